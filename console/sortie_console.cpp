@@ -1,0 +1,194 @@
+// The console display (see sortie_console.h).
+#include "sortie_console.h"
+
+#include <thread>
+
+namespace {
+
+std::u32string decoder(const char *texte) {
+    std::u32string resultat;
+    const auto *p = reinterpret_cast<const unsigned char *>(texte);
+    while (*p) {
+        char32_t c = *p;
+        int suite = 0;
+        if (c >= 0xF0) {
+            c &= 0x07;
+            suite = 3;
+        } else if (c >= 0xE0) {
+            c &= 0x0F;
+            suite = 2;
+        } else if (c >= 0xC0) {
+            c &= 0x1F;
+            suite = 1;
+        }
+        ++p;
+        for (int k = 0; k < suite && (*p & 0xC0) == 0x80; ++k, ++p) c = (c << 6) | (*p & 0x3F);
+        resultat += c;
+    }
+    return resultat;
+}
+
+std::string encoder(const std::u32string &texte) {
+    std::string r;
+    for (char32_t c : texte) {
+        if (c < 0x80) {
+            r += static_cast<char>(c);
+        } else if (c < 0x800) {
+            r += static_cast<char>(0xC0 | (c >> 6));
+            r += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            r += static_cast<char>(0xE0 | (c >> 12));
+            r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            r += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            r += static_cast<char>(0xF0 | (c >> 18));
+            r += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            r += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return r;
+}
+
+constexpr long LIGNES_GARDEES = 64;  // no running value goes further up
+
+}  // namespace
+
+t_sortie_console::t_sortie_console(t_terminal *terminal, t_page_de_code page)
+    : terminal_(terminal), page_(page), curseur_mobile_(terminal->e_curseur_mobile()),
+      largeur_(terminal->i_largeur()), lignes_(1) {}
+
+t_sortie_console::~t_sortie_console() { vider(); }
+
+void t_sortie_console::poser(char32_t c) {
+    if (c == '\n') {
+        ++ligne_;
+        colonne_ = 1;
+    } else {
+        if (largeur_ > 0 && colonne_ > largeur_) {
+            ++ligne_;
+            colonne_ = 1;
+        }
+        while (ligne_ - premiere_ >= static_cast<long>(lignes_.size())) lignes_.emplace_back();
+        std::u32string &rang = lignes_[static_cast<size_t>(ligne_ - premiere_)];
+        if (static_cast<int>(rang.size()) < colonne_) rang.resize(static_cast<size_t>(colonne_), U' ');
+        rang[static_cast<size_t>(colonne_ - 1)] = c;
+        ++colonne_;
+    }
+    while (ligne_ - premiere_ >= static_cast<long>(lignes_.size())) lignes_.emplace_back();
+}
+
+bool t_sortie_console::texte(const char *texte) {
+    if (defaut_) return false;
+    for (char32_t c : decoder(texte)) poser(c);
+    garder_peu_de_lignes();
+    if (curseur_mobile_) {
+        en_attente_ += convertir_depuis_utf8(texte, page_);
+        return envoyer(false);
+    }
+    return true;
+}
+
+bool t_sortie_console::message(t_genre, const char *cadre_rempli, const char *) { return texte(cadre_rempli); }
+
+bool t_sortie_console::legende(const char *console, const char *, int &colonne, int &ligne) {
+    bool bon = texte(console);
+    colonne = colonne_;
+    ligne = static_cast<int>(ligne_);
+    return bon;
+}
+
+bool t_sortie_console::ligne_de_rapport(const char *t) { return texte(t) && texte("\n"); }
+
+bool t_sortie_console::aller_a(int colonne, int ligne) {
+    if (colonne < 1) colonne = 1;
+    if (ligne < premiere_) ligne = static_cast<int>(premiere_);
+    long ecart = ligne - ligne_;
+    ligne_ = ligne;
+    colonne_ = colonne;
+    while (ligne_ - premiere_ >= static_cast<long>(lignes_.size())) lignes_.emplace_back();
+    if (!curseur_mobile_) return true;
+    if (!envoyer(true)) return false;
+    return terminal_->deplacer(static_cast<int>(ecart), colonne);
+}
+
+bool t_sortie_console::envoyer(bool tout) {
+    if (en_attente_.empty()) return true;
+    auto maintenant = std::chrono::steady_clock::now();
+    // Many short writes (a count after every object) are sent together.
+    if (!tout && en_attente_.size() < 4096 && maintenant - dernier_envoi_ < std::chrono::milliseconds(40)) return true;
+    dernier_envoi_ = maintenant;
+    bool bon = terminal_->ecrire(en_attente_);
+    en_attente_.clear();
+    if (!bon) defaut_ = true;
+    return bon;
+}
+
+// The pipe form writes out the rows that lie too far above the cursor to be
+// changed again, so the memory kept stays small.
+// The first row as text, from what is not yet written out; the row is
+// dropped unless it is kept (the cursor's own row).
+std::string t_sortie_console::rang_avant(bool garder) {
+    std::u32string &rang = lignes_.front();
+    std::u32string reste = deja_ecrit_ < rang.size() ? rang.substr(deja_ecrit_) : std::u32string();
+    if (garder) {
+        deja_ecrit_ = rang.size();
+    } else {
+        lignes_.pop_front();
+        ++premiere_;
+        deja_ecrit_ = 0;
+    }
+    return convertir_depuis_utf8(encoder(reste).c_str(), page_);
+}
+
+void t_sortie_console::garder_peu_de_lignes() {
+    std::string sortie;
+    while (ligne_ - premiere_ > LIGNES_GARDEES && lignes_.size() > 1) {
+        std::string rang = rang_avant(false);
+        if (!curseur_mobile_) sortie += rang + "\n";
+    }
+    if (!sortie.empty() && !terminal_->ecrire(sortie)) defaut_ = true;
+}
+
+void t_sortie_console::vider() {
+    if (curseur_mobile_) {
+        envoyer(true);
+        return;
+    }
+    // Every row up to the cursor's; the cursor's own row when it holds text.
+    std::string sortie;
+    while (premiere_ < ligne_ && !lignes_.empty()) sortie += rang_avant(false) + "\n";
+    if (lignes_.empty()) lignes_.emplace_back();
+    // What is already out of the cursor's row stays out; the row goes on.
+    sortie += rang_avant(true);
+    if (!sortie.empty() && !terminal_->ecrire(sortie)) defaut_ = true;
+}
+
+bool t_sortie_console::question(const char *t) {
+    if (!texte(t)) return false;
+    vider();
+    for (;;) {
+        int touche = terminal_->lire_touche();
+        if (touche == -2) return false;  // the stop: the caller takes the exit
+        if (touche == 'o' || touche == 'O') {
+            texte("oui\n");
+            return true;
+        }
+        if (touche == 'n' || touche == 'N' || touche == -1) {
+            texte("non\n");
+            return false;
+        }
+    }
+}
+
+void t_sortie_console::terminer() {
+    if (colonne_ != 1) texte("\n");
+    vider();
+}
+
+void t_sortie_console::pause(int secondes) { std::this_thread::sleep_for(std::chrono::seconds(secondes)); }
+
+int t_sortie_console::i_colonnes(const char *t) const {
+    if (page_ != t_page_de_code::UTF8) return static_cast<int>(std::char_traits<char>::length(t));
+    return i_nb_caracteres_utf8(t, std::char_traits<char>::length(t));
+}

@@ -1,0 +1,56 @@
+// The console form of what a conversion shows: texts written as they come,
+// the running values put in place by cursor addressing on a terminal. When
+// the output is no terminal (a pipe, a log file) no control sequence is
+// written: the rows are kept until no running value can change them any more,
+// so the log reads like the terminal's final screen.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "../core/pages_de_code.h"
+#include "../core/sortie.h"
+#include "terminal.h"
+
+class t_sortie_console : public t_sortie {
+public:
+    t_sortie_console(t_terminal *terminal, t_page_de_code page);
+    ~t_sortie_console() override;
+
+    bool texte(const char *texte) override;
+    bool message(t_genre genre, const char *cadre_rempli, const char *texte) override;
+    bool legende(const char *console, const char *fenetre, int &colonne, int &ligne) override;
+    bool ligne_de_rapport(const char *texte) override;
+    void fin_de_phase() override {}
+    bool aller_a(int colonne, int ligne) override;
+    bool e_etat_affiche() const override { return true; }
+    bool question(const char *texte) override;
+    bool e_anniversaire_permis() const override { return true; }
+    void pause(int secondes) override;
+    int i_colonnes(const char *texte) const override;
+    void vider() override;
+    // Ends the program's output on a line of its own.
+    void terminer();
+
+private:
+    bool envoyer(bool tout);
+    void poser(char32_t c);
+    void garder_peu_de_lignes();
+    std::string rang_avant(bool garder);
+
+    std::unique_ptr<t_terminal> terminal_;
+    t_page_de_code page_;
+    bool curseur_mobile_;
+    int largeur_;
+    // The screen as the user sees it (pipe form): rows from premiere_ on.
+    std::deque<std::u32string> lignes_;
+    long premiere_ = 1;
+    size_t deja_ecrit_ = 0;  // cells of the first row already written out
+    long ligne_ = 1;
+    int colonne_ = 1;
+    std::string en_attente_;  // terminal form: bytes not yet written
+    std::chrono::steady_clock::time_point dernier_envoi_;
+    bool defaut_ = false;
+};

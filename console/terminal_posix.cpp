@@ -1,0 +1,100 @@
+// POSIX terminal: ANSI cursor sequences on a tty, termios for one key without
+// echo (the terminal's settings come back on every way out of the wait).
+#ifndef _WIN32
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "../core/plateforme.h"
+#include "terminal.h"
+
+namespace {
+
+class t_terminal_posix : public t_terminal {
+public:
+    t_terminal_posix() : tty_(isatty(STDOUT_FILENO) == 1) {}
+
+    bool e_curseur_mobile() const override { return tty_; }
+
+    int i_largeur() const override {
+        if (!tty_) return 0;
+        struct winsize w;
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &w) == 0 && w.ws_col > 0) return w.ws_col;
+        return 80;
+    }
+
+    bool ecrire(const std::string &octets) override {
+        size_t fait = 0;
+        while (fait < octets.size()) {
+            ssize_t n = write(STDOUT_FILENO, octets.data() + fait, octets.size() - fait);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            fait += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    bool deplacer(int lignes, int colonne) override {
+        char sequence[48];
+        std::string texte;
+        if (lignes < 0) {
+            std::snprintf(sequence, sizeof sequence, "\x1b[%dA", -lignes);
+            texte += sequence;
+        }
+        if (lignes > 0) {
+            std::snprintf(sequence, sizeof sequence, "\x1b[%dB", lignes);
+            texte += sequence;
+        }
+        std::snprintf(sequence, sizeof sequence, "\x1b[%dG", colonne);
+        texte += sequence;
+        return ecrire(texte);
+    }
+
+    int lire_touche() override {
+        struct termios ancien;
+        bool brut = isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &ancien) == 0;
+        if (brut) {
+            struct termios nouveau = ancien;
+            nouveau.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+            nouveau.c_cc[VMIN] = 1;
+            nouveau.c_cc[VTIME] = 0;
+            tcsetattr(STDIN_FILENO, TCSANOW, &nouveau);
+        }
+        int resultat;
+        for (;;) {
+            if (g_arret_demande) {
+                resultat = -2;
+                break;
+            }
+            // A bounded wait, so that a stop arriving just before it is seen.
+            struct pollfd attente = {STDIN_FILENO, POLLIN, 0};
+            int pret = poll(&attente, 1, 100);
+            if (pret == 0 || (pret < 0 && errno == EINTR)) continue;
+            unsigned char c;
+            ssize_t n = read(STDIN_FILENO, &c, 1);
+            if (n == 1) {
+                resultat = c;
+                break;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            resultat = -1;
+            break;
+        }
+        if (brut) tcsetattr(STDIN_FILENO, TCSANOW, &ancien);
+        return resultat;
+    }
+
+private:
+    bool tty_;
+};
+
+}  // namespace
+
+t_terminal *creer_terminal_standard() { return new t_terminal_posix(); }
+#endif

@@ -1,0 +1,97 @@
+// The item definitions of the attribute table whose records become the MID
+// rows (.AAT for lines, .PAT otherwise): the coverage's own bookkeeping
+// items are passed over, each kept item's type and width are checked, and
+// the width is turned into the characters its values take in a record.
+#include <cstring>
+
+#include "noyau.h"
+
+namespace {
+constexpr int LONGUEUR_LECTURE = TAILLE_LIGNE_LUE;
+}
+
+void recuperation_attributs_labels(t_etat &e) {
+    int comptables = e.i_type_voulu_de_fichier == TYPE_LIGNES ? 6 : 3;
+    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info);
+    bool lu[3] = {};
+    e.i_nb_attributs_utilises = static_cast<int>(lire_entier(e.t_ligne_lue, 34, 4, lu[0]));
+    e.i_nb_attributs_reels = static_cast<int>(lire_entier(e.t_ligne_lue, 38, 4, lu[1]));
+    e.l_nb_labels = lire_entier(e.t_ligne_lue, 46, 10, lu[2]);
+    const char *table = e.i_type_voulu_de_fichier == TYPE_LIGNES ? "AAT" : "PAT";
+    // A header whose counts cannot be read, or that lacks the bookkeeping
+    // items every attribute table opens with, gives nothing to convert.
+    if (!lu[0] || !lu[1] || !lu[2] || e.l_nb_labels < 0 || e.i_nb_attributs_reels < comptables ||
+        e.i_nb_attributs_utilises > e.i_nb_attributs_reels) {
+        composer(e.t_message, "l'en-tête de la table \"%s\" est illisible dans le fichier ARC/INFO", table);
+        erreur_traitement(e, e.t_message);
+    }
+    int ecart = e.i_nb_attributs_reels - e.i_nb_attributs_utilises;
+    if (ecart == 1) {
+        remarque(e, "le dernier champ des attributs est toujours vide");
+    } else if (ecart > 1) {
+        composer(e.t_message, "les %d derniers champs des attributs sont tous vides", ecart);
+        remarque(e, e.t_message);
+    }
+    MALLOC_OCTET(e, &e.b_attribut_arc_info, e.i_nb_attributs_reels);
+    MALLOC_ENTIER(e, &e.i_longueur_attribut_arc_info, e.i_nb_attributs_reels);
+    e.i_nb_attributs_reels -= comptables;
+    e.i_nb_attributs_utilises -= comptables;
+    if (e.i_nb_attributs_utilises < 0) e.i_nb_attributs_utilises = 0;
+    for (int i = 0; i < comptables; ++i) {
+        lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info);
+    }
+    e.l_pos_noms_des_attributs = e.s_arc_info->position();
+    for (int i = 0; i < e.i_nb_attributs_reels; ++i) {
+        lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info);
+        bool largeur_lue = false;
+        // A line too short to hold its type code has none.
+        unsigned char type = std::strlen(e.t_ligne_lue) > 35
+                                 ? static_cast<unsigned char>(e.t_ligne_lue[35] - '0')
+                                 : static_cast<unsigned char>(0);
+        int largeur = static_cast<int>(lire_entier(e.t_ligne_lue, 15, 4, largeur_lue));
+        e.b_attribut_arc_info[i] = type;
+        if (!largeur_lue) largeur = -1;
+        teste_validite_de_l_attribut(e, type, largeur);
+        e.i_longueur_attribut_arc_info[i] = largeur;
+    }
+    e.l_pos_debut_donnees_label = e.s_arc_info->position();
+}
+
+void teste_validite_de_l_attribut(t_etat &e, unsigned char type, int &longueur) {
+    switch (type) {
+    case 1:
+        if (longueur != 8) longueur_attribut_non_prevue(e);
+        break;
+    case 2:
+        if (longueur < 1 || longueur > 4096) longueur_attribut_non_prevue(e);
+        break;
+    case 3:
+        if (longueur < 1 || longueur > 16) longueur_attribut_non_prevue(e);
+        break;
+    case 4:
+        if (longueur < 1 || longueur > 14) longueur_attribut_non_prevue(e);
+        longueur = 14;
+        break;
+    case 5:
+        if (longueur != 4) longueur_attribut_non_prevue(e);
+        longueur = 11;
+        break;
+    case 6:
+        if (longueur == 4) {
+            longueur = 14;
+        } else if (longueur == 8) {
+            longueur = 24;
+        } else {
+            longueur_attribut_non_prevue(e);
+        }
+        break;
+    default:
+        composer(e.t_message, "type d'ATTRIBUT indéfini dans la ligne :\n%s", e.t_ligne_lue);
+        erreur_traitement(e, e.t_message);
+    }
+}
+
+void longueur_attribut_non_prevue(t_etat &e) {
+    composer(e.t_message, "Longueur de l'attribut non prévue dans la ligne : %s", e.t_ligne_lue);
+    erreur_traitement(e, e.t_message);
+}

@@ -1,0 +1,87 @@
+// The MIF header: version, delimiter, the coordinate system (with the
+// coverage's bounds copied as the E00 spells them when the coordinates are
+// planar), the column list cleaned of the characters MapInfo refuses in a
+// name, and the Data line after which the objects follow.
+#include <cstdio>
+#include <cstring>
+
+#include "noyau.h"
+
+namespace {
+
+const char *const MOTS_DES_TYPES[] = {"", "Date", "Char", "Integer", "Float", "Decimal", "Float"};
+
+void enlever_fin_de_ligne(char *texte) { texte[std::strcspn(texte, "\r\n")] = '\0'; }
+
+}  // namespace
+
+void ecrire_en_tete_dans_map_info(t_etat &e) {
+    ecrire_systeme_de_projection(e);
+    ecrire_table_des_attributs(e);
+}
+
+void ecrire_systeme_de_projection(t_etat &e) {
+    FPRINTF(e, e.s_map_info, "Version 2\n");
+    FPRINTF(e, e.s_map_info, "Delimiter \",\"\n");
+    if (e.e_degres_decimaux) {
+        FPRINTF(e, e.s_map_info, "CoordSys Earth Projection 1, 0\n");
+        return;
+    }
+    FPRINTF(e, e.s_map_info,
+            e.e_coordonnees_tablettes_en_km ? "CoordSys NonEarth Units \"km\" " : "CoordSys NonEarth Units \"m\" ");
+    int64_t ici = e.s_arc_info->position();
+    FSEEK(e, e.s_arc_info, e.l_pos_coordonnees_tablettes);
+    char morceaux[4][16];
+    for (auto &morceau : morceaux) {
+        lire_sauf_eol_et_test_eof(e, morceau, 14, e.s_arc_info);
+        enlever_fin_de_ligne(morceau);
+    }
+    char ligne[96];
+    std::snprintf(ligne, sizeof ligne, "bounds (%14s,%14s) (%14s,%14s)\n", morceaux[0], morceaux[1], morceaux[2],
+                  morceaux[3]);
+    FPRINTF(e, e.s_map_info, ligne);
+    FSEEK(e, e.s_arc_info, ici);
+}
+
+// Cuts the item name out of its definition line and makes it a MIF name.
+void nettoyer_nom_de_colonne(const t_etat &e, char *nom) {
+    enlever_fin_de_ligne(nom);
+    const char *espace = std::strchr(nom, ' ');
+    size_t fin = espace != nullptr && espace - nom <= 14 ? static_cast<size_t>(espace - nom) : 15;
+    if (std::strlen(nom) > fin) nom[fin] = '\0';
+    const t_jeu_remplacement &j = e.jeu_remplacement;
+    const unsigned char remplaces[] = {j.exposant_deux, '"', '\'', '{', '(', '[', '-', '|', '`', '\\', '^', ')', ']',
+                                       '}', j.livre, '$', j.micro, '*', j.paragraphe, ':', '/', '.', ';', '?', ',',
+                                       '<', '>'};
+    for (char *p = nom; *p != '\0'; ++p) {
+        for (unsigned char r : remplaces) {
+            if (static_cast<unsigned char>(*p) == r) *p = '_';
+        }
+    }
+    if (nom[0] != '\0' && std::strchr("0123456789#&@%", nom[0]) != nullptr) nom[0] = '_';
+}
+
+void ecrire_table_des_attributs(t_etat &e) {
+    char texte[32];
+    std::snprintf(texte, sizeof texte, "Columns %d\n", e.i_nb_attributs_reels);
+    FPRINTF(e, e.s_map_info, texte);
+    FSEEK(e, e.s_arc_info, e.l_pos_noms_des_attributs);
+    for (int i = 0; i < e.i_nb_attributs_reels; ++i) {
+        lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_arc_info);
+        char nom[TAILLE_LIGNE_LUE];
+        std::snprintf(nom, sizeof nom, "%s", e.t_ligne_lue);
+        nettoyer_nom_de_colonne(e, nom);
+        unsigned char code = e.b_attribut_arc_info[i];
+        char ligne[TAILLE_LIGNE_LUE + 48];
+        int n = std::snprintf(ligne, sizeof ligne, "  %s %s", nom, MOTS_DES_TYPES[code]);
+        if (code == 2) {
+            std::snprintf(ligne + n, sizeof ligne - static_cast<size_t>(n), " (%d)\n", e.i_longueur_attribut_arc_info[i]);
+        } else if (code == 5) {
+            std::snprintf(ligne + n, sizeof ligne - static_cast<size_t>(n), " (%d,0)\n", e.i_longueur_attribut_arc_info[i]);
+        } else {
+            std::snprintf(ligne + n, sizeof ligne - static_cast<size_t>(n), "\n");
+        }
+        FPRINTF(e, e.s_map_info, ligne);
+    }
+    FPRINTF(e, e.s_map_info, "Data\n\n");
+}

@@ -1,0 +1,305 @@
+// Guarded wrappers of output, memory and files, and the small helpers of the
+// core. A wrapper succeeds, or reports the failure in the core's words and
+// takes the clean exit; callers test only yes/no answers and end marks.
+// Every wrapper is also a point where a pending user stop is honoured.
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "noyau.h"
+#include "plateforme.h"
+
+namespace {
+
+constexpr const char *NOM_STDOUT = "stdout";
+
+[[noreturn]] void ecriture_impossible_fichier(t_etat &e, int64_t longueur, const char *texte_message) {
+    int erreur = errno;
+    int64_t libre = l_place_disque_libre(e, e.i_disque_de_travail);
+    if (erreur == ENOSPC || longueur > libre) erreur_traitement(e, "Plus assez de place sur disque.");
+    erreur_systeme(e, texte_message);
+}
+
+}  // namespace
+
+void verifier_arret(t_etat &e) { i_test_du_control_break(e); }
+
+void composer(char *tampon, const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(tampon, TAILLE_MESSAGE, format, args);
+    va_end(args);
+    if (n >= TAILLE_MESSAGE) {
+        // Cut at 245 bytes, never inside a character.
+        int fin = TAILLE_MESSAGE - 1;
+        while (fin > 0 && (static_cast<unsigned char>(tampon[fin]) & 0xC0) == 0x80) --fin;
+        tampon[fin] = '\0';
+    }
+}
+
+int FPRINTF_STDOUT(t_etat &e, const char *texte) {
+    verifier_arret(e);
+    if (!e.sortie->texte(texte)) {
+        // Written unguarded: nothing more can be done if this fails too.
+        e.sortie->texte("\nécriture impossible sur ");
+        e.sortie->texte(NOM_STDOUT);
+        e.sortie->texte(" de la chaîne :\n");
+        e.sortie->texte(texte);
+        sortie_propre(e);
+    }
+    return static_cast<int>(std::strlen(texte));
+}
+
+int FPRINTF(t_etat &e, t_flux *flux, const char *texte) {
+    verifier_arret(e);
+    size_t longueur = std::strlen(texte);
+    if (!flux->ecrire(texte, longueur)) {
+        char *m = e.t_message;
+        composer(m, "écriture de \"%s\" sur fichier", texte);
+        ecriture_impossible_fichier(e, static_cast<int64_t>(longueur), m);
+    }
+    return static_cast<int>(longueur);
+}
+
+int FPRINTF_ENTIER_STDOUT(t_etat &e, int n) {
+    char chiffres[16];
+    std::snprintf(chiffres, sizeof chiffres, "%d", n);
+    verifier_arret(e);
+    if (!e.sortie->texte(chiffres)) {
+        e.sortie->texte("\nécriture impossible sur ");
+        e.sortie->texte(NOM_STDOUT);
+        e.sortie->texte(" de l'entier :\n");
+        e.sortie->texte(chiffres);
+        sortie_propre(e);
+    }
+    return static_cast<int>(std::strlen(chiffres));
+}
+
+int FPRINTF_ENTIER(t_etat &e, t_flux *flux, int n) {
+    char chiffres[16];
+    std::snprintf(chiffres, sizeof chiffres, "%d", n);
+    verifier_arret(e);
+    if (!flux->ecrire(chiffres, std::strlen(chiffres))) {
+        composer(e.t_message, "écriture de \"%d\" sur fichier", n);
+        ecriture_impossible_fichier(e, 6, e.t_message);
+    }
+    return static_cast<int>(std::strlen(chiffres));
+}
+
+void LEGENDE(t_etat &e, const char *console, const char *fenetre, int &x, int &y) {
+    verifier_arret(e);
+    if (!e.sortie->legende(console, fenetre, x, y)) FPRINTF_STDOUT(e, console);
+}
+
+void LIGNE_DE_RAPPORT(t_etat &e, const char *texte) {
+    verifier_arret(e);
+    if (!e.sortie->ligne_de_rapport(texte)) FPRINTF_STDOUT(e, texte);
+}
+
+void afficher_tableau_de_lignes(t_etat &e, const char *const *lignes, int nombre) {
+    for (int i = 0; i < nombre; ++i) {
+        FPRINTF_STDOUT(e, lignes[i]);
+        FPRINTF_STDOUT(e, "\n");
+    }
+}
+
+void MALLOC_CHAINE(t_etat &e, char **texte, int64_t taille) {
+    *texte = taille > 0 ? static_cast<char *>(std::calloc(static_cast<size_t>(taille), 1)) : nullptr;
+    if (*texte == nullptr) {
+        FPRINTF_STDOUT(e, "Erreur système : ");
+        FPRINTF_STDOUT(e, "allocation mémoire d'une chaîne de ");
+        FPRINTF_ENTIER_STDOUT(e, static_cast<int>(taille));
+        FPRINTF_STDOUT(e, " caractères impossible");
+        sortie_propre(e);
+    }
+}
+
+void MALLOC_OCTET(t_etat &e, unsigned char **octets, int64_t n) {
+    // An empty array is still a block, so that "allocated" always means usable.
+    *octets = static_cast<unsigned char *>(std::calloc(static_cast<size_t>(n > 0 ? n : 1), 1));
+    if (*octets == nullptr) {
+        composer(e.t_message, "allocation mémoire d'un tableau de %d octets", static_cast<int>(n));
+        erreur_systeme(e, e.t_message);
+    }
+}
+
+void MALLOC_ENTIER(t_etat &e, int **entiers, int64_t n) {
+    *entiers = static_cast<int *>(std::calloc(static_cast<size_t>(n > 0 ? n : 1), sizeof(int)));
+    if (*entiers == nullptr) {
+        composer(e.t_message, "allocation mémoire d'un tableau de %d entiers", static_cast<int>(n));
+        erreur_systeme(e, e.t_message);
+    }
+}
+
+bool e_FOPEN(t_etat &e, t_flux **flux, const char *nom, const char *mode, bool rapport) {
+    verifier_arret(e);
+    bool ecriture = std::strchr(mode, 'w') != nullptr;
+    *flux = t_flux::ouvrir(nom, ecriture ? t_flux::ECRITURE_LECTURE : t_flux::LECTURE);
+    if (*flux == nullptr && rapport) {
+        composer(e.t_message, "ouverture du fichier \"%s\"", nom);
+        erreur_systeme(e, e.t_message);
+    }
+    return *flux != nullptr;
+}
+
+bool e_FGETS(t_etat &e, char *tampon, int n, t_flux *flux) {
+    verifier_arret(e);
+    int taille = n < TAILLE_LIGNE_LUE ? n + 1 : TAILLE_LIGNE_LUE;
+    if (!flux->lire_ligne(tampon, taille)) {
+        char texte[TAILLE_MESSAGE];
+        composer(texte, "lecture de %d caractères impossible", n);
+        avertissement(e, texte);
+    }
+    return flux->e_fin();
+}
+
+void lire_sauf_eol(t_etat &e, char *tampon, int n, t_flux *flux, bool &marque) {
+    tampon[0] = '\0';
+    do {
+        marque = e_FGETS(e, tampon, n, flux);
+    } while (!marque && std::strcmp(tampon, "\n") == 0);
+}
+
+void lire_sauf_eol_et_test_eof(t_etat &e, char *tampon, int n, t_flux *flux) {
+    bool marque = false;
+    lire_sauf_eol(e, tampon, n, flux, marque);
+    if (marque) erreur_traitement(e, "fin de fichier atteinte");
+}
+
+void FCLOSE(t_etat &e, t_flux **flux, bool rapport) {
+    if (*flux == nullptr) return;
+    if (rapport) {
+        verifier_arret(e);
+        // What the buffer still holds is a write like any other: a failure
+        // here is reported as such, never as a mere warning.
+        if (!(*flux)->vider()) {
+            delete *flux;
+            *flux = nullptr;
+            ecriture_impossible_fichier(e, 1, "écriture de fin de fichier");
+        }
+    }
+    bool bon = (*flux)->fermer();
+    delete *flux;
+    *flux = nullptr;
+    if (!bon && rapport) avertissement(e, "fermeture fichier impossible");
+}
+
+void REMOVE(t_etat &e, const char *nom, bool rapport) {
+    if (rapport) verifier_arret(e);
+    if (std::remove(nom) != 0 && rapport) {
+        char texte[TAILLE_MESSAGE];
+        composer(texte, "effacement fichier de travail impossible : %s", std::strerror(errno));
+        avertissement(e, texte);
+    }
+}
+
+void FFLUSH(t_etat &e, t_flux *flux) {
+    verifier_arret(e);
+    if (!flux->vider()) ecriture_impossible_fichier(e, 1, "écriture de fin de fichier");
+}
+
+void ligne_illisible(t_etat &e) {
+    composer(e.t_message, "ligne illisible dans le fichier ARC/INFO :\n%s", e.t_ligne_lue);
+    erreur_traitement(e, e.t_message);
+}
+
+void FSEEK(t_etat &e, t_flux *flux, int64_t position) {
+    if (!flux->aller_a(position < 0 ? 0 : position)) erreur_traitement(e, "fin de fichier atteinte");
+}
+
+void ouvrir_fichier_test_ecriture(t_etat &e, t_flux **flux, const char *nom, const char *mode) {
+    if (std::strchr(mode, 'w') != nullptr) {
+        t_flux *essai = nullptr;
+        if (e_FOPEN(e, &essai, nom, "r", false)) {
+            int64_t taille = l_taille_fichier_flux(essai);
+            FCLOSE(e, &essai, false);
+            if (taille > 0) {
+                composer(e.t_message, "\"%s\" existe déjà. Voulez-vous l'effacer (o/n) ? : ", nom);
+                if (!e_oui_non(e, e.t_message)) sortie_propre(e);
+            }
+        }
+    }
+    e_FOPEN(e, flux, nom, mode, true);
+}
+
+bool e_oui_non(t_etat &e, const char *question) {
+    verifier_arret(e);
+    bool oui = e.sortie->question(question);
+    verifier_arret(e);
+    return oui;
+}
+
+void mise_en_majuscules(char *texte, int64_t n) {
+    for (int64_t i = 0; i < n && texte[i] != '\0'; ++i) {
+        if (texte[i] >= 'a' && texte[i] <= 'z') texte[i] = static_cast<char>(texte[i] - 'a' + 'A');
+    }
+}
+
+int64_t l_taille_fichier_flux(t_flux *flux) {
+    int64_t ici = flux->position();
+    flux->aller_a_la_fin();
+    int64_t taille = flux->position();
+    flux->aller_a(ici);
+    return taille;
+}
+
+int64_t l_place_disque_libre(t_etat &e, int disque) {
+    int64_t octets = 0;
+    const char *nom = e.t_fichier_arc_info ? e.t_fichier_arc_info : ".";
+    if (!e_place_libre(nom, disque, octets)) {
+        composer(e.t_message, "récupération de la place libre sur disque n° %d", disque + 1);
+        erreur_systeme(e, e.t_message);
+    }
+    return octets;
+}
+
+int64_t l_arrondi_superieur(int64_t n, int k) {
+    int64_t p = 1;
+    for (int i = 0; i < k; ++i) p *= 10;
+    int64_t q = n;
+    int d = 0;
+    while (q > p) {
+        q /= 10;
+        ++d;
+    }
+    if (d > 0 && n % q != 0) ++q;
+    for (int i = 0; i < d; ++i) q *= 10;
+    return q;
+}
+
+bool e_nombre_impair(int64_t n) { return n % 2 == 1; }
+
+int i_pourcentage_traitement_fich(t_flux *flux, int64_t debut, int64_t fin) {
+    if (fin <= debut) return 100;
+    int64_t pct = (flux->position() - debut) * 100 / (fin - debut);
+    if (pct < 0) return 0;
+    return pct > 100 ? 100 : static_cast<int>(pct);
+}
+
+long lire_entier(const char *texte, int64_t decalage, int largeur, bool &lu) {
+    lu = false;
+    if (decalage < 0 || decalage > static_cast<int64_t>(std::strlen(texte))) return 0;
+    const char *p = texte + decalage;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
+    int pris = 0;
+    bool negatif = false;
+    if (pris < largeur && (*p == '-' || *p == '+')) {
+        negatif = *p == '-';
+        ++p;
+        ++pris;
+    }
+    long long valeur = 0;
+    while (pris < largeur && *p >= '0' && *p <= '9') {
+        if (valeur < 100000000000000000LL) valeur = valeur * 10 + (*p - '0');
+        lu = true;
+        ++p;
+        ++pris;
+    }
+    if (negatif) valeur = -valeur;
+    if (valeur > 2147483647LL) valeur = 2147483647LL;
+    if (valeur < -2147483647LL) valeur = -2147483647LL;
+    return static_cast<long>(valeur);
+}

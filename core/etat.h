@@ -1,0 +1,127 @@
+// The conversion state: the one record of named fields that every core
+// operation reads and writes during a conversion. A run creates it zeroed,
+// hands it to every operation as first argument, and drops it at the end.
+// Positions and sizes are 64-bit byte offsets (2 bytes per line end in the
+// files the core writes); small codes and counts are plain ints.
+#pragma once
+
+#include <cstdint>
+
+#include "flux.h"
+
+class t_sortie;
+
+// Type codes of the coverage (found and wanted).
+enum : int {
+    TYPE_INDETERMINE = -1,
+    TYPE_POLYGONES = 1,
+    TYPE_LIGNES = 2,
+    TYPE_LIGNES_ET_POLYGONES = 3,
+    TYPE_POINTS = 4,
+    TYPE_ARCS_FERMES = 6,
+};
+
+// Option codes.
+enum : int {
+    OPTION_AUCUNE = 0,
+    OPTION_INFORMATION = 5,  // ?
+    OPTION_ARCS_FERMES = 6,  // a
+    OPTION_LIGNES = 7,       // l
+    OPTION_REDUCTION = 8,    // r (second code)
+};
+
+constexpr int TAILLE_MESSAGE = 246;  // 245 characters and the zero
+constexpr int TAILLE_LIGNE_LUE = 82;  // 80 characters, line end, zero
+constexpr int TAILLE_POINT = 29;      // 28 characters and the zero
+
+// The bytes of the column-name replacement set that depend on the code page
+// in which the program reads its input: superscript two, pound, micro, section.
+struct t_jeu_remplacement {
+    unsigned char exposant_deux, livre, micro, paragraphe;
+};
+constexpr t_jeu_remplacement JEU_CP850 = {0xFD, 0x9C, 0xE6, 0x15};
+constexpr t_jeu_remplacement JEU_CP1252 = {0xB2, 0xA3, 0xB5, 0xA7};
+
+struct t_etat {
+    // What the run talks to: the console, the Windows window, or a recorder.
+    t_sortie *sortie = nullptr;
+    t_jeu_remplacement jeu_remplacement = JEU_CP850;
+
+    // Text buffers and names.
+    char *t_message = nullptr;
+    char *t_erreur = nullptr;
+    char *t_ligne_lue = nullptr;
+    char *t_nom_de_base = nullptr;
+    const char *t_ptr_argv_1 = nullptr;
+    char *t_fichier_arc_info = nullptr;
+    char *t_fichier_map_info = nullptr;
+    char *t_fichier_mid = nullptr;
+    char *t_fichier_arcs_temporaires = nullptr;
+    char *t_fichier_index_arcs_tempo = nullptr;
+
+    // Streams.
+    t_flux *s_arc_info = nullptr;
+    t_flux *s_map_info = nullptr;
+    t_flux *s_mid_info = nullptr;
+    t_flux *s_arcs_tmp = nullptr;
+    t_flux *s_idx_arcs = nullptr;
+    // A second reader of the E00 polygon section, for the MID rows of the
+    // closed-arc conversion (one row per ring written).
+    t_flux *s_anneaux = nullptr;
+
+    // Positions, sizes and counts.
+    int64_t l_taille_fichier_arc_info = 0;
+    int64_t l_pos_debut_table_arcs = 0;
+    int64_t l_pos_fin_table_arcs = 0;
+    int64_t l_pos_debut_table_poly = 0;
+    int64_t l_pos_fin_table_poly = 0;
+    int64_t l_pos_noms_des_attributs = 0;
+    int64_t l_pos_debut_donnees_label = 0;
+    int64_t l_nb_labels = 0;
+    int64_t l_nb_arcs = 0;
+    int64_t l_pos_table_labels_polygones = 0;
+    int64_t l_pos_table_labels_lignes = 0;
+    int64_t l_pos_coordonnees_tablettes = 0;
+    int64_t l_nb_erreurs_possibles = 0;
+    int64_t l_nb_arcs_trop_gros = 0;
+    int64_t l_nb_virgules_ou_guillemets = 0;
+
+    // Codes and small counts.
+    int i_disque_de_travail = 0;
+    int i_option = 0;
+    int i_option_2 = 0;
+    int i_type_reel_du_fichier = 0;
+    int i_type_voulu_de_fichier = 0;
+    int i_longueur_argv_1 = 0;
+    int i_longueur_msg_arcs_tmp = 0;
+    int i_longueur_msg_idx_arcs = 0;
+    int i_nb_attributs_utilises = 0;
+    int i_nb_attributs_reels = 0;
+
+    // Attribute items (one element per item definition of the table).
+    int *i_longueur_attribut_arc_info = nullptr;
+    unsigned char *b_attribut_arc_info = nullptr;
+
+    // Flags.
+    bool e_anniversaire = false;
+    bool e_fichiers_de_travail_effaces = false;
+    bool e_degres_decimaux = false;
+    bool e_coordonnees_tablettes_en_km = false;
+    bool e_table_des_polygones_presente = false;
+    bool e_table_PFF_presente = false;
+    bool e_table_des_bords_lue = false;
+
+    // What the displays and the writers keep for the whole run.
+    int i_memoire_pourcentage_analyse = -1;
+    int i_memoire_pourcentage_travail = -1;
+    int i_memoire_pourcentage_mif = -1;
+    int i_memoire_pourcentage_mid = -1;
+    bool e_legende_ouverts_a_ecrire = true;
+    char t_point_precedent[TAILLE_POINT] = {};
+    int i_decalage_legende = 0;  // extra columns taken by a long base name
+    unsigned i_numero_temporaire = 0;
+
+    // Clean exit bookkeeping.
+    bool e_sortie_propre_en_cours = false;
+    bool e_allocations_faites = false;
+};

@@ -1,0 +1,127 @@
+// The arc work files: every arc's points, checked character by character,
+// copied out of the E00 arc section into the coordinates file (one 30-byte
+// record per point) and the index file (one 12-byte record per arc), so
+// that the MIF writers reach any arc, either way, by seeks alone.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "noyau.h"
+
+namespace {
+
+constexpr int LONGUEUR_LECTURE = TAILLE_LIGNE_LUE;
+constexpr int LONGUEUR_POINT = 28;
+
+bool e_chiffre(char c) { return c >= '0' && c <= '9'; }
+
+// The form of one 14-character value, position by position (1-based).
+bool e_caractere_valide(int position, char c) {
+    switch (position) {
+    case 1: return c == '-' || c == ' ';
+    case 3: return c == '.';
+    case 11: return c == 'E';
+    case 12: return c == '-' || c == '+';
+    default: return e_chiffre(c);
+    }
+}
+
+void lire_en_tete_d_arc(t_etat &e, long &numero, int64_t &nb_points) {
+    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info);
+    bool numero_lu = false;
+    bool points_lus = false;
+    numero = lire_entier(e.t_ligne_lue, 0, 10, numero_lu);
+    nb_points = lire_entier(e.t_ligne_lue, 60, 1000, points_lus);
+    if (!numero_lu) ligne_illisible(e);
+    if (numero == -1 && !points_lus) nb_points = 0;
+    if (!points_lus && numero != -1) ligne_illisible(e);
+    if (nb_points < 0) ligne_illisible(e);
+}
+
+}  // namespace
+
+void creation_fichiers_de_travail(t_etat &e) {
+    char *point = nullptr;
+    MALLOC_CHAINE(e, &point, TAILLE_POINT);
+    try {
+        int x = 0;
+        int y = 0;
+        preliminaires_fichiers_travail(e, x, y);
+        int64_t nb_ecrits = 0;
+        long numero = 0;
+        do {
+            int64_t nb_points = 0;
+            lire_en_tete_d_arc(e, numero, nb_points);
+            affiche_pourcent_creat_travail(e, x, y);
+            if (numero != -1) ++e.l_nb_arcs;
+            int64_t gardes = nb_points;
+            for (int64_t i = 0; i < nb_points; ++i) {
+                lecture_point_xy(e, point);
+                ecrire_points_arcs_tmp(e, point, i == 0, gardes);
+            }
+            char index[32];
+            std::snprintf(index, sizeof index, "%*lld\n", 10, static_cast<long long>(nb_ecrits));
+            FPRINTF(e, e.s_idx_arcs, index);
+            nb_ecrits += gardes;
+        } while (numero != -1);
+        FFLUSH(e, e.s_arcs_tmp);
+        FFLUSH(e, e.s_idx_arcs);
+    } catch (...) {
+        std::free(point);
+        throw;
+    }
+    std::free(point);
+    FPRINTF_STDOUT(e, "\n");
+    e.sortie->fin_de_phase();
+}
+
+void preliminaires_fichiers_travail(t_etat &e, int &x, int &y) {
+    e.i_decalage_legende = 0;
+    LEGENDE(e, "Création des fichiers de travail      :\n", "Création des fichiers de travail :", x, y);
+    messages_dans_fichiers_travail(e);
+    e.l_nb_arcs = 0;
+    lire_fichier_jusqu_a_trouver(e, "ARC");
+}
+
+void affiche_pourcent_creat_travail(t_etat &e, int x, int y) {
+    int pct = i_pourcentage_traitement_fich(e.s_arc_info, e.l_pos_debut_table_arcs, e.l_pos_fin_table_arcs);
+    affichage_commun_du_pourcentage(e, e.i_memoire_pourcentage_travail, pct, x, y, 1);
+}
+
+void lecture_point_xy(t_etat &e, char *point) {
+    lire_sauf_eol_et_test_eof(e, point, LONGUEUR_POINT, e.s_arc_info);
+    verifier_point_xy(e, point, LONGUEUR_POINT);
+}
+
+void verifier_point_xy(t_etat &e, const char *point, int longueur) {
+    if (e_nombre_impair(longueur)) {
+        composer(e.t_message, "%s%s", "la longueur d'un point xy",
+                 " dans le fichier ARC/INFO\n   ne doit pas être impaire");
+        erreur_traitement(e, e.t_message);
+    }
+    if (longueur != LONGUEUR_POINT) erreur_traitement(e, "un point ARC/INFO doit être égal à 28 caractères");
+    verifier_validite_coordonnee(e, point, 0);
+    verifier_validite_coordonnee(e, point, 14);
+}
+
+void verifier_validite_coordonnee(t_etat &e, const char *point, int decalage) {
+    for (int position = 1; position <= 14; ++position) {
+        // The terminating zero fails every test, so no character past it is read.
+        if (!e_caractere_valide(position, point[decalage + position - 1])) {
+            composer(e.t_message, "le caractère n°%d du point \"%s\" %s", decalage + position, point,
+                     "   lu dans le fichier ARC/INFO est incorrect");
+            erreur_traitement(e, e.t_message);
+        }
+    }
+}
+
+void ecrire_points_arcs_tmp(t_etat &e, const char *point, bool premier, int64_t &nb_points) {
+    if (premier || std::strncmp(point, e.t_point_precedent, LONGUEUR_POINT) != 0) {
+        char enregistrement[TAILLE_POINT + 1];
+        std::snprintf(enregistrement, sizeof enregistrement, "%.28s\n", point);
+        FPRINTF(e, e.s_arcs_tmp, enregistrement);
+    } else {
+        --nb_points;
+    }
+    std::snprintf(e.t_point_precedent, sizeof e.t_point_precedent, "%.28s", point);
+}

@@ -1,0 +1,71 @@
+// The file layer: one buffered stream over the system's own read, write and
+// seek, for every file the core touches (the E00 input, the MIF and MID
+// outputs, the two work files).
+//
+// Files are handled as text the way the core needs it: a "\n" written is
+// stored as CR LF, a CR LF read comes back as one "\n" (a lone LF too), and
+// every position is a byte offset on disk. A single window of the file is
+// kept in memory; reads, writes and seeks inside it touch no system call, so
+// the many short moves of the writers (count fields filled in afterwards,
+// values shifted in the MID file, arcs read backwards) stay cheap.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class t_flux {
+public:
+    enum t_mode { LECTURE, ECRITURE_LECTURE };
+
+    // Opens a regular file; nullptr on failure (the system's error number is
+    // then in errno). ECRITURE_LECTURE creates or empties the file.
+    static t_flux *ouvrir(const char *nom, t_mode mode);
+    ~t_flux();
+    t_flux(const t_flux &) = delete;
+    t_flux &operator=(const t_flux &) = delete;
+
+    // One character in text form: '\n' for CR LF, -1 at the end of the file.
+    int lire_caractere() {
+        if (pos_ >= base_ && pos_ < base_ + long_ && buf_[pos_ - base_] != '\r') {
+            return static_cast<unsigned char>(buf_[pos_++ - base_]);
+        }
+        return lire_caractere_lent();
+    }
+    // Reads one line of at most n - 1 characters, keeping its "\n", and
+    // terminates it. Answers false when nothing at all could be read.
+    bool lire_ligne(char *tampon, int n);
+
+    // Writes the text, each "\n" as CR LF. Answers false on failure (errno).
+    bool ecrire(const char *texte, size_t longueur);
+
+    int64_t position() const { return pos_; }
+    bool aller_a(int64_t position);  // absolute seek; clears the end mark
+    bool avancer(int64_t deplacement) { return aller_a(pos_ + deplacement); }
+    bool aller_a_la_fin() { return aller_a(taille()); }
+    int64_t taille() const;
+
+    bool e_fin() const { return fin_; }
+    bool tronquer();  // the file ends at the current position
+    bool vider();   // writes what the window holds; false on failure
+    bool fermer();  // vider, then closes; false on failure
+
+    static constexpr int64_t CAPACITE = 256 * 1024;
+
+private:
+    t_flux(int descripteur, int64_t taille, bool ecriture);
+    int lire_caractere_lent();
+    bool charger(int64_t position);
+    bool ecrire_octet(char octet);
+
+    int fd_;
+    bool ecriture_;
+    bool fin_ = false;
+    bool defaut_ = false;  // a write-back failed: every later write fails
+    char *buf_;
+    int64_t base_ = 0;        // file offset of the window
+    int64_t long_ = 0;        // valid bytes in the window
+    int64_t pos_ = 0;         // current position
+    int64_t taille_ = 0;      // file size as far as written or read
+    int64_t sale_debut_ = 0;  // window part not yet written back
+    int64_t sale_fin_ = 0;
+};

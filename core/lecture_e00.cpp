@@ -1,0 +1,113 @@
+// Reading the E00 file: searches for a word at the start of a line or
+// anywhere in it, the test of a line's first character, the step back over
+// the line just read, and the running percentage of the analysis.
+#include <cstdio>
+#include <cstring>
+
+#include "noyau.h"
+
+const char *const CHIFFRES_ET_SIGNES = " -+0123456789";
+
+namespace {
+
+constexpr int LONGUEUR_LECTURE = TAILLE_LIGNE_LUE;  // characters asked for each line read
+
+void copier_en_majuscules(char *copie, size_t taille, const char *mot) {
+    std::snprintf(copie, taille, "%s", mot);
+    mise_en_majuscules(copie, static_cast<int64_t>(std::strlen(copie)));
+}
+
+bool e_ligne_de_table(const char *ligne) {
+    static const char *const NOMS[] = {".AAT", ".BND", ".LUT", ".PAT", ".TIC"};
+    if (std::strncmp(ligne, "EOI", 3) == 0) return true;
+    for (const char *nom : NOMS) {
+        if (std::strstr(ligne, nom) != nullptr) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Gives the line just read back to the stream: the next read returns it.
+void reculer_d_une_ligne(t_etat &e) {
+    int64_t recul = static_cast<int64_t>(std::strlen(e.t_ligne_lue)) + 1;
+    FSEEK(e, e.s_arc_info, e.s_arc_info->position() - recul);
+}
+
+void lire_fichier_jusqu_a_trouver(t_etat &e, const char *mot) {
+    char cherche[TAILLE_LIGNE_LUE];
+    copier_en_majuscules(cherche, sizeof cherche, mot);
+    size_t l = std::strlen(cherche);
+    for (;;) {
+        bool fin = false;
+        lire_sauf_eol(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info, fin);
+        if (fin) arret_car_mot_introuvable(e, cherche, 0);
+        mise_en_majuscules(e.t_ligne_lue, static_cast<int64_t>(l));
+        if (std::strncmp(e.t_ligne_lue, cherche, l) == 0) return;
+    }
+}
+
+void lire_jusqu_avant_le_mot_inclu(t_etat &e, const char *mot) {
+    char cherche[TAILLE_LIGNE_LUE];
+    copier_en_majuscules(cherche, sizeof cherche, mot);
+    for (;;) {
+        bool fin = false;
+        lire_sauf_eol(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info, fin);
+        if (fin) arret_car_mot_introuvable(e, cherche, 1);
+        mise_en_majuscules(e.t_ligne_lue, static_cast<int64_t>(std::strlen(e.t_ligne_lue)));
+        if (std::strstr(e.t_ligne_lue, cherche) != nullptr) {
+            reculer_d_une_ligne(e);
+            return;
+        }
+    }
+}
+
+// Moves before the next line that names one of the tables the analysis
+// knows, or that closes the INFO part: tables of other names, in any order,
+// are passed over whatever their records hold. At the end of the file the
+// word that the caller expected is reported missing.
+void lire_jusqu_avant_une_table(t_etat &e, const char *mot_si_absent) {
+    for (;;) {
+        bool fin = false;
+        lire_sauf_eol(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info, fin);
+        if (fin) arret_car_mot_introuvable(e, mot_si_absent, 1);
+        if (e_ligne_de_table(e.t_ligne_lue)) {
+            reculer_d_une_ligne(e);
+            return;
+        }
+    }
+}
+
+bool e_present_en_premiere_position(const char *ligne, const char *ensemble) {
+    return ligne[0] != '\0' && std::strchr(ensemble, ligne[0]) != nullptr;
+}
+
+void arret_car_mot_introuvable(t_etat &e, const char *mot, unsigned char inclu) {
+    if (inclu == 1) {
+        composer(e.t_message, "le mot inclu \"%s\" est introuvable dans le fichier ARC/INFO", mot);
+    } else {
+        composer(e.t_message, "le mot \"%s\" est introuvable dans le fichier ARC/INFO", mot);
+    }
+    erreur_traitement(e, e.t_message);
+}
+
+void preliminaire_a_l_analyse(t_etat &e, int &x, int &y) {
+    e.i_decalage_legende = 0;
+    LEGENDE(e, "Analyse du fichier au format ARC/INFO :\n", "Analyse du fichier au format ARC/INFO :", x, y);
+}
+
+void affichage_commun_du_pourcentage(t_etat &e, int &memoire, int pourcentage, int x, int y,
+                                     int lignes_a_remonter) {
+    if (pourcentage == memoire) return;
+    if (!e.sortie->e_etat_affiche()) return;
+    e.sortie->aller_a(x + 41 + e.i_decalage_legende, y - lignes_a_remonter);
+    char texte[16];
+    std::snprintf(texte, sizeof texte, "%3d %%", pourcentage);
+    FPRINTF_STDOUT(e, texte);
+    memoire = pourcentage;
+}
+
+void affiche_pourcentage_analyse(t_etat &e, int x, int y) {
+    int pct = i_pourcentage_traitement_fich(e.s_arc_info, 0, e.l_taille_fichier_arc_info);
+    affichage_commun_du_pourcentage(e, e.i_memoire_pourcentage_analyse, pct, x, y, 1);
+}

@@ -1,0 +1,226 @@
+// The command line of the console program: whether a conversion runs, the
+// option codes, and the fixed texts shown outside the conversion proper
+// (usage, information, the two complaints, the birthday greeting and
+// farewell). The fixed texts are checked against alteration.
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string_view>
+
+#include "noyau.h"
+
+namespace {
+
+const char *const USAGE[] = {
+    "Usage :\n",
+    "KERDAN ?               : informations sur KERDAN.",
+    "KERDAN nomfich[.E00]   : conversion du fichier au format ARC/INFO :",
+    "                         nomfich.E00 (non compressé) en fichiers au",
+    "                         format MAPINFO : nomfich.MIF et nomfich.MID.",
+    "KERDAN nomfich[.E00] ? : information sur le type du fichier ARC/INFO.",
+    "KERDAN nomfich[.E00] a : force un fichier de polygones (ou de lignes et",
+    "                         polygones) à être converti en fichier d'arcs",
+    "                         fermés.",
+    "KERDAN nomfich[.E00] l : force un fichier de lignes et polygones à être",
+    "                         converti en fichier de lignes.",
+    "KERDAN nomfich[.E00] r : réduit à 1 point les polygones contenant plus de",
+    "                         4092 points et les lignes en contenant plus de 8126",
+    "                         car MAPINFO 2.0 ne peut les afficher. Cette option",
+    "                         peut être combinée avec l'option \"a\" ou \"l\".",
+};
+
+const char *const INFORMATIONS[] = {
+    "Nom         : Kerdan Dos",
+    "Auteur      : l'équipe du projet Kerdan",
+    "Version     : 1.01",
+    "Date        : Mai 1995",
+    "Description : Programme de conversion de fichiers au format ARC/INFO",
+    "              en fichiers au format MAPINFO :",
+    "              nomfich.E00 (non compressé) -> nomfich.MIF + nomfich.MID",
+    "",
+    "              ",
+    "                                Projet Kerdan",
+    "                             Contact : voir le fichier README",
+    "                                 du projet, rubrique Contact",
+    "                               Logiciel libre de conversion",
+    "                                    SIG",
+};
+
+const char *const DATE_ANNIVERSAIRE = "Feb 25";
+const char *const SALUT[] = {
+    "Aujourd'hui, c'est mon anniversaire ...\n",
+    "... alors je fais ce que je veux !\n",
+    "( le stagiaire fou a encore frappé )\n",
+};
+const char *const ADIEU = "\nA l'année prochaine.\n";
+
+constexpr uint32_t fnv(uint32_t h, std::string_view texte) {
+    for (char c : texte) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+
+// Every fixed text, in one list, read through a volatile view so that the
+// sum is made over the bytes the program really holds.
+const char *const TEXTES_FIXES[] = {
+    USAGE[0], USAGE[1], USAGE[2], USAGE[3], USAGE[4], USAGE[5], USAGE[6], USAGE[7],
+    USAGE[8], USAGE[9], USAGE[10], USAGE[11], USAGE[12], USAGE[13], USAGE[14],
+    INFORMATIONS[0], INFORMATIONS[1], INFORMATIONS[2], INFORMATIONS[3], INFORMATIONS[4],
+    INFORMATIONS[5], INFORMATIONS[6], INFORMATIONS[7], INFORMATIONS[8], INFORMATIONS[9],
+    INFORMATIONS[10], INFORMATIONS[11], INFORMATIONS[12], INFORMATIONS[13],
+    DATE_ANNIVERSAIRE, SALUT[0], SALUT[1], SALUT[2], ADIEU,
+};
+
+constexpr uint32_t somme_attendue() {
+    constexpr std::string_view t[] = {
+        "Usage :\n",
+        "KERDAN ?               : informations sur KERDAN.",
+        "KERDAN nomfich[.E00]   : conversion du fichier au format ARC/INFO :",
+        "                         nomfich.E00 (non compressé) en fichiers au",
+        "                         format MAPINFO : nomfich.MIF et nomfich.MID.",
+        "KERDAN nomfich[.E00] ? : information sur le type du fichier ARC/INFO.",
+        "KERDAN nomfich[.E00] a : force un fichier de polygones (ou de lignes et",
+        "                         polygones) à être converti en fichier d'arcs",
+        "                         fermés.",
+        "KERDAN nomfich[.E00] l : force un fichier de lignes et polygones à être",
+        "                         converti en fichier de lignes.",
+        "KERDAN nomfich[.E00] r : réduit à 1 point les polygones contenant plus de",
+        "                         4092 points et les lignes en contenant plus de 8126",
+        "                         car MAPINFO 2.0 ne peut les afficher. Cette option",
+        "                         peut être combinée avec l'option \"a\" ou \"l\".",
+        "Nom         : Kerdan Dos",
+        "Auteur      : l'équipe du projet Kerdan",
+        "Version     : 1.01",
+        "Date        : Mai 1995",
+        "Description : Programme de conversion de fichiers au format ARC/INFO",
+        "              en fichiers au format MAPINFO :",
+        "              nomfich.E00 (non compressé) -> nomfich.MIF + nomfich.MID",
+        "",
+        "              ",
+        "                                Projet Kerdan",
+        "                             Contact : voir le fichier README",
+        "                                 du projet, rubrique Contact",
+        "                               Logiciel libre de conversion",
+        "                                    SIG",
+        "Feb 25",
+        "Aujourd'hui, c'est mon anniversaire ...\n",
+        "... alors je fais ce que je veux !\n",
+        "( le stagiaire fou a encore frappé )\n",
+        "\nA l'année prochaine.\n",
+        "Si vous arrivez à comprendre quelque chose, prévenez-moi.",
+        "J'ai moi-même du mal à savoir ce que j'ai fait.",
+        "Alors, on espionne ?",
+    };
+    uint32_t h = 2166136261u;
+    for (auto s : t) h = fnv(h, s);
+    return h;
+}
+
+}  // namespace
+
+void verifie_textes_fixes(t_etat &e) {
+    const char *const volatile *liste = TEXTES_FIXES;
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < sizeof TEXTES_FIXES / sizeof TEXTES_FIXES[0]; ++i) h = fnv(h, liste[i]);
+    const char *const volatile *tetes = TEXTES_TETE_ARCS;
+    h = fnv(h, tetes[0]);
+    h = fnv(h, tetes[1]);
+    const char *volatile index = TEXTE_TETE_INDEX;
+    h = fnv(h, index);
+    if (h != somme_attendue()) erreur_traitement(e, "les textes du programme ont été altérés");
+}
+
+bool e_teste_usage(t_etat &e, int argc, char **argv) {
+    bool reponse = false;
+    if (argc == 1) {
+        montre_usage(e);
+    } else if (argc == 2) {
+        if (std::strcmp(argv[1], "?") == 0) {
+            montre_informations(e);
+        } else {
+            parametres_corrects(e, reponse, argv[1]);
+        }
+    } else if (argc == 3) {
+        test_du_deuxieme_parametre(e, reponse, argv);
+    } else {
+        FPRINTF_STDOUT(e, "Trop de paramètres !\n");
+        montre_usage(e);
+    }
+    return reponse;
+}
+
+void test_du_deuxieme_parametre(t_etat &e, bool &reponse, char **argv) {
+    struct t_code {
+        const char *texte;
+        int option, option_2;
+    };
+    static const t_code CODES[] = {
+        {"?", OPTION_INFORMATION, 0},          {"A", OPTION_ARCS_FERMES, 0},
+        {"L", OPTION_LIGNES, 0},               {"R", 0, OPTION_REDUCTION},
+        {"AR", OPTION_ARCS_FERMES, OPTION_REDUCTION}, {"RA", OPTION_ARCS_FERMES, OPTION_REDUCTION},
+        {"LR", OPTION_LIGNES, OPTION_REDUCTION},      {"RL", OPTION_LIGNES, OPTION_REDUCTION},
+    };
+    e.i_option = 0;
+    e.i_option_2 = 0;
+    mise_en_majuscules(argv[2], static_cast<int64_t>(std::strlen(argv[2])));
+    for (const t_code &code : CODES) {
+        if (std::strcmp(argv[2], code.texte) == 0) {
+            e.i_option = code.option;
+            e.i_option_2 = code.option_2;
+            parametres_corrects(e, reponse, argv[1]);
+            return;
+        }
+    }
+    FPRINTF_STDOUT(e, "\"");
+    FPRINTF_STDOUT(e, argv[2]);
+    FPRINTF_STDOUT(e, "\" paramètre inconnu");
+}
+
+void parametres_corrects(t_etat &e, bool &reponse, const char *argument) {
+    reponse = true;
+    e.t_ptr_argv_1 = argument;
+    size_t n = std::strlen(argument);
+    e.i_longueur_argv_1 = n > 1000000 ? 1000000 : static_cast<int>(n);
+}
+
+void montre_usage(t_etat &e) { afficher_tableau_de_lignes(e, USAGE, 15); }
+
+void montre_informations(t_etat &e) { afficher_tableau_de_lignes(e, INFORMATIONS, 14); }
+
+bool e_date_anniversaire(const char *date_du_jour) {
+    char ligne[32];
+    std::strncpy(ligne, date_du_jour, sizeof ligne - 1);
+    ligne[sizeof ligne - 1] = '\0';
+    char date[8];
+    std::strncpy(date, DATE_ANNIVERSAIRE, sizeof date - 1);
+    date[sizeof date - 1] = '\0';
+    mise_en_majuscules(date, 6);
+    mise_en_majuscules(ligne, static_cast<int64_t>(std::strlen(ligne)));
+    return std::strlen(ligne) >= 10 && std::strncmp(ligne + 4, date, 6) == 0;
+}
+
+void teste_anniversaire_debut(t_etat &e) {
+    e.e_anniversaire = false;
+    if (!e.sortie->e_anniversaire_permis()) return;
+    static const char *const JOURS[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char *const MOIS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::time_t maintenant = std::time(nullptr);
+    std::tm *utc = std::gmtime(&maintenant);
+    if (utc == nullptr) return;
+    char ligne[64];
+    std::snprintf(ligne, sizeof ligne, "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", JOURS[utc->tm_wday % 7],
+                  MOIS[utc->tm_mon % 12], utc->tm_mday, utc->tm_hour, utc->tm_min, utc->tm_sec,
+                  1900 + utc->tm_year);
+    if (!e_date_anniversaire(ligne)) return;
+    e.e_anniversaire = true;
+    for (const char *salut : SALUT) {
+        FPRINTF_STDOUT(e, salut);
+        e.sortie->vider();
+        e.sortie->pause(3);
+    }
+    FPRINTF_STDOUT(e, "\n");
+}
+
+void teste_anniversaire_fin(t_etat &e, bool rapport) {
+    if (rapport && e.e_anniversaire) FPRINTF_STDOUT(e, ADIEU);
+}

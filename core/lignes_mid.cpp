@@ -1,0 +1,225 @@
+// The MID file: one row of attribute values per MIF object, read character
+// by character from the records of the attribute table in their fixed-width
+// layout (lines of 80), blanks trimmed, dates rewritten day/month/year, and
+// values holding a comma or a double quote enclosed in double quotes. The
+// trimming, the dates and the quoting are done in the MID file itself, by
+// short moves back within the value being written.
+#include <cstdio>
+#include <cstring>
+
+#include "noyau.h"
+
+namespace {
+
+constexpr int LARGEUR_LIGNE = 80;
+
+void ecrire_texte_mid(t_etat &e, bool ecrire, const char *texte) {
+    for (const char *p = texte; *p != '\0'; ++p) ecriture_caractere_fichier_mid(e, ecrire, *p);
+}
+
+int lire_caractere_e00(t_etat &e) {
+    int c = e.s_arc_info->lire_caractere();
+    if (c < 0) erreur_traitement(e, "fin de fichier atteinte");
+    return c;
+}
+
+// One record: its bookkeeping values passed over, its used items written,
+// one empty field for each trailing item, the line end.
+void ecrire_un_enregistrement(t_etat &e, bool ecrire) {
+    int fixes = e.i_type_voulu_de_fichier == TYPE_LIGNES ? 69 : 39;
+    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, fixes, e.s_arc_info);
+    int colonne = fixes;
+    // A line that ended inside the bookkeeping values: the rest is blank.
+    bool lire = std::strchr(e.t_ligne_lue, '\n') == nullptr;
+    for (int i = 0; i < e.i_nb_attributs_utilises; ++i) {
+        lecture_ecriture_d_une_donnee(e, colonne, i, ecrire, lire);
+        if (i + 1 < e.i_nb_attributs_utilises) ecriture_caractere_fichier_mid(e, ecrire, ',');
+    }
+    for (int i = e.i_nb_attributs_utilises; i < e.i_nb_attributs_reels; ++i) {
+        ecriture_caractere_fichier_mid(e, ecrire, ',');
+    }
+    ecriture_caractere_fichier_mid(e, ecrire, '\n');
+}
+
+// The number of rings of the next polygon of the section, as the closed-arc
+// conversion wrote them: each run of non-zero arc numbers is one Pline.
+int64_t l_anneaux_du_polygone_suivant(t_etat &e, bool &fin_de_section) {
+    if (fin_de_section) return 0;
+    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_anneaux);
+    bool lu = false;
+    int64_t entrees = lire_entier(e.t_ligne_lue, 0, 10, lu);
+    if (!lu) ligne_illisible(e);
+    if (entrees == -1) {
+        fin_de_section = true;
+        return 0;
+    }
+    int64_t anneaux = 0;
+    bool dans_un_anneau = false;
+    for (int64_t i = 0; i < entrees; ++i) {
+        lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, 30, e.s_anneaux);
+        bool arc_lu = false;
+        bool non_nul = lire_entier(e.t_ligne_lue, 0, 10, arc_lu) != 0;
+        if (non_nul && !dans_un_anneau) ++anneaux;
+        dans_un_anneau = non_nul;
+    }
+    return anneaux;
+}
+
+void ouvrir_lecteur_d_anneaux(t_etat &e) {
+    e_FOPEN(e, &e.s_anneaux, e.t_fichier_arc_info, "rt", true);
+    FSEEK(e, e.s_anneaux, e.l_pos_debut_table_poly);
+    bool fin_de_section = false;
+    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_anneaux);
+    bool lu = false;
+    int64_t entrees = lire_entier(e.t_ligne_lue, 0, 10, lu);
+    if (!lu) ligne_illisible(e);
+    for (int64_t i = 0; i < entrees; ++i) lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, 30, e.s_anneaux);
+    (void)fin_de_section;
+}
+
+}  // namespace
+
+void creation_du_fichier_mid(t_etat &e) {
+    int x = 0;
+    int y = 0;
+    preliminaires_du_fichier_mid(e, x, y);
+    e.l_nb_virgules_ou_guillemets = 0;
+    bool polygones = e.i_type_voulu_de_fichier == TYPE_POLYGONES || e.i_type_voulu_de_fichier == TYPE_ARCS_FERMES;
+    bool par_anneau = e.i_type_voulu_de_fichier == TYPE_ARCS_FERMES;
+    if (par_anneau) ouvrir_lecteur_d_anneaux(e);
+    bool fin_de_section = false;
+    for (int64_t r = 0; r < e.l_nb_labels; ++r) {
+        affiche_pourcent_conver_mid(e, x, y, r);
+        if (r == 0 && polygones) {
+            ecrire_un_enregistrement(e, false);
+        } else if (par_anneau) {
+            // One row for each Pline of the polygon, none when it gave none.
+            int64_t fois = l_anneaux_du_polygone_suivant(e, fin_de_section);
+            int64_t debut = e.s_arc_info->position();
+            if (fois == 0) ecrire_un_enregistrement(e, false);
+            for (int64_t k = 0; k < fois; ++k) {
+                if (k > 0) FSEEK(e, e.s_arc_info, debut);
+                ecrire_un_enregistrement(e, true);
+            }
+        } else {
+            ecrire_un_enregistrement(e, true);
+        }
+    }
+    FCLOSE(e, &e.s_anneaux, true);
+    // What the moves back withdrew must not stay after the last row.
+    if (!e.s_mid_info->tronquer()) {
+        composer(e.t_message, "écriture de \"%s\" sur fichier", "");
+        erreur_systeme(e, e.t_message);
+    }
+    e.sortie->fin_de_phase();
+    if (e.l_nb_virgules_ou_guillemets > 0) montre_probleme_virgule_guil(e);
+}
+
+void preliminaires_du_fichier_mid(t_etat &e, int &x, int &y) {
+    legende_avec_nom_de_base(e, "MID", "\n", x, y);
+    FSEEK(e, e.s_arc_info, e.l_pos_debut_donnees_label);
+}
+
+void affiche_pourcent_conver_mid(t_etat &e, int x, int y, int64_t r) {
+    int pct = e.l_nb_labels > 0 ? static_cast<int>((r + 1) * 100 / e.l_nb_labels) : 100;
+    affichage_commun_du_pourcentage(e, e.i_memoire_pourcentage_mid, pct, x, y, 1);
+}
+
+void lecture_ecriture_d_une_donnee(t_etat &e, int &colonne, int i, bool ecrire, bool &lire) {
+    unsigned char type = e.b_attribut_arc_info[i];
+    int largeur = e.i_longueur_attribut_arc_info[i];
+    int64_t debut = e.s_mid_info->position();
+    int64_t fin = debut;
+    bool non_blanc = false;
+    bool special = false;
+    int k = 0;
+    while (k < largeur) {
+        int c = lire ? lire_caractere_e00(e) : ' ';
+        if (c == '\n') {
+            if (colonne <= LARGEUR_LIGNE) lire = false;
+            continue;
+        }
+        if (c != ' ') {
+            non_blanc = true;
+            if (c == ',' || c == '"') special = true;
+        }
+        if (non_blanc) {
+            ecriture_caractere_fichier_mid(e, ecrire, static_cast<char>(c));
+            if (c == '"') ecriture_caractere_fichier_mid(e, ecrire, '"');
+        }
+        if (c != ' ') fin = e.s_mid_info->position();
+        ++colonne;
+        if (colonne == LARGEUR_LIGNE) {
+            if (lire) lire_caractere_e00(e);
+            lire = true;
+            colonne = 0;
+        }
+        ++k;
+    }
+    if (type == 1 && ecrire) cas_particulier_de_la_date(e, debut, ecrire);
+    if (type == 2) FSEEK(e, e.s_mid_info, fin);
+    if (special && ecrire) cas_particuliers_champ_car(e, debut, ecrire);
+}
+
+void ecriture_caractere_fichier_mid(t_etat &e, bool ecrire, char c) {
+    if (!ecrire) return;
+    char texte[2] = {c, '\0'};
+    FPRINTF(e, e.s_mid_info, texte);
+}
+
+void cas_particulier_de_la_date(t_etat &e, int64_t debut, bool ecrire) {
+    ecrire_texte_mid(e, true, "        ");
+    FSEEK(e, e.s_mid_info, debut);
+    char annee[8], mois[8], jour[8];
+    const int longueurs[3] = {4, 2, 2};
+    char *parties[3] = {annee, mois, jour};
+    bool vide = true;
+    for (int p = 0; p < 3; ++p) {
+        lire_sauf_eol_et_test_eof(e, parties[p], longueurs[p], e.s_mid_info);
+        parties[p][std::strcspn(parties[p], "\n")] = '\0';
+        bool lu = false;
+        if (lire_entier(parties[p], 0, longueurs[p], lu) == 0) {
+            std::memset(parties[p], ' ', static_cast<size_t>(longueurs[p]));
+            parties[p][longueurs[p]] = '\0';
+        } else {
+            vide = false;
+        }
+    }
+    FSEEK(e, e.s_mid_info, debut);
+    if (!vide && ecrire) {
+        char date[32];
+        std::snprintf(date, sizeof date, "%2s/%2s/%4s", jour, mois, annee);
+        ecrire_texte_mid(e, ecrire, date);
+    }
+}
+
+void cas_particuliers_champ_car(t_etat &e, int64_t debut, bool ecrire) {
+    ++e.l_nb_virgules_ou_guillemets;
+    ecrire_texte_mid(e, ecrire, " \"");
+    int64_t p = e.s_mid_info->position();
+    int64_t longueur = p - debut - 2;
+    for (int64_t i = 0; i < longueur; ++i) {
+        FSEEK(e, e.s_mid_info, e.s_mid_info->position() - 3);
+        int c = e.s_mid_info->lire_caractere();
+        if (c < 0) erreur_traitement(e, "fin de fichier atteinte");
+        ecriture_caractere_fichier_mid(e, ecrire, static_cast<char>(c));
+    }
+    FSEEK(e, e.s_mid_info, e.s_mid_info->position() - 2);
+    ecriture_caractere_fichier_mid(e, ecrire, '"');
+    FSEEK(e, e.s_mid_info, p);
+}
+
+void montre_probleme_virgule_guil(t_etat &e) {
+    if (e.l_nb_virgules_ou_guillemets == 1) {
+        composer(e.t_message, "%lld %s%s%s", static_cast<long long>(e.l_nb_virgules_ou_guillemets),
+                 "champ de type caractère contient un ou plusieurs\n",
+                 "   virgules et guillemets. MAPINFO 2.0 peut avoir des problèmes,\n",
+                 "   modifiez-le avec un éditeur de texte si nécessaire");
+    } else {
+        composer(e.t_message, "%lld %s%s%s", static_cast<long long>(e.l_nb_virgules_ou_guillemets),
+                 "champs de type caractère contiennent un ou plusieurs\n",
+                 "   virgules et guillemets. MAPINFO 2.0 peut avoir des problèmes,\n",
+                 "   modifiez-les avec un éditeur de texte si nécessaire");
+    }
+    avertissement(e, e.t_message);
+}

@@ -1,0 +1,195 @@
+// Pline objects for line coverages (one per arc) and Point objects for point
+// coverages (one per label), and what the polygon writer shares with them:
+// the common preamble, the point-count field filled in once an object is
+// complete, and the copy of one arc out of the work files, either way.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "noyau.h"
+
+namespace {
+
+constexpr int LONGUEUR_POINT = 28;
+
+// Reads one 30-byte record of the coordinates file into the point text.
+void lire_point_de_travail(t_etat &e, char *point) {
+    char enregistrement[TAILLE_POINT + 2];
+    lire_sauf_eol_et_test_eof(e, enregistrement, LONGUEUR_POINT + 1, e.s_arcs_tmp);
+    std::snprintf(point, TAILLE_POINT, "%.28s", enregistrement);
+}
+
+int64_t lire_index(t_etat &e, int n) {
+    char enregistrement[16];
+    lire_sauf_eol_et_test_eof(e, enregistrement, n, e.s_idx_arcs);
+    bool lu = false;
+    int64_t valeur = lire_entier(enregistrement, 0, 10, lu);
+    if (!lu) erreur_traitement(e, "fin de fichier atteinte");
+    return valeur;
+}
+
+}  // namespace
+
+void legende_avec_nom_de_base(t_etat &e, const char *extension, const char *fin_console, int &x, int &y) {
+    int colonnes = e.sortie->i_colonnes(e.t_nom_de_base);
+    int largeur = 12 - colonnes < 1 ? 1 : 12 - colonnes;
+    // The colon stands in column 39; a longer name pushes it, and the running
+    // value with it, to the right.
+    e.i_decalage_legende = colonnes > 11 ? colonnes - 11 : 0;
+    char console[TAILLE_MESSAGE];
+    char fenetre[TAILLE_MESSAGE];
+    composer(console, "Création du  fichier  %s.%s %*c%s", e.t_nom_de_base, extension, largeur, ':', fin_console);
+    composer(fenetre, "Création du  fichier  %s.%s :", e.t_nom_de_base, extension);
+    LEGENDE(e, console, fenetre, x, y);
+}
+
+void preliminaire_commun_a_tout_mif(t_etat &e, int &x, int &y) {
+    legende_avec_nom_de_base(e, "MIF", "\n\n", x, y);
+    ecrire_en_tete_dans_map_info(e);
+}
+
+// A point line: x then y as the E00 spells them, with one blank between the
+// two when y's minus sign would otherwise run into x.
+void ecrire_ligne_de_point(t_etat &e, const char *point) {
+    char ligne[TAILLE_POINT + 4];
+    if (point[14] == '-') {
+        std::snprintf(ligne, sizeof ligne, "%.14s %.14s\n", point, point + 14);
+    } else {
+        std::snprintf(ligne, sizeof ligne, "%.28s\n", point);
+    }
+    FPRINTF(e, e.s_map_info, ligne);
+}
+
+// The number of points of an arc and the rank of its first point; an arc
+// number outside the arc section is refused.
+int64_t l_nb_points_de_l_arc(t_etat &e, int64_t arc, int64_t &debut) {
+    int64_t numero = arc < 0 ? -arc : arc;
+    if (numero < 1 || numero > e.l_nb_arcs) {
+        composer(e.t_message, "l'arc n°%lld n'existe pas dans le fichier ARC/INFO", static_cast<long long>(arc));
+        erreur_traitement(e, e.t_message);
+    }
+    FSEEK(e, e.s_idx_arcs, (numero - 1) * 12 + e.i_longueur_msg_idx_arcs);
+    debut = lire_index(e, 11);
+    int64_t suivant = lire_index(e, 10);
+    return suivant - debut;
+}
+
+void creation_du_fichier_lignes_mif(t_etat &e) {
+    int x = 0;
+    int y = 0;
+    preliminaire_commun_a_tout_mif(e, x, y);
+    for (int64_t k = 1; k <= e.l_nb_arcs; ++k) {
+        int64_t debut = 0;
+        if (l_nb_points_de_l_arc(e, k, debut) <= 0) {
+            // An arc without points gives a row without an object.
+            FPRINTF(e, e.s_map_info, "None\n");
+        } else {
+            int64_t pos = 0;
+            int64_t n = 0;
+            char premier[TAILLE_POINT];
+            char dernier[TAILLE_POINT];
+            ecriture_mot_pline_ou_pas_3(e, pos, n);
+            ecriture_arc_dans_fich_map_info(e, k, true, n, premier, dernier);
+            teste_nb_points_arcs_max(e, n);
+            ecriture_nb_points_4(e, pos, n);
+        }
+        affiche_etat_du_traitement(e, x, y, k, k == e.l_nb_arcs);
+    }
+    if (e.l_nb_arcs == 0) affiche_etat_du_traitement(e, x, y, 0, true);
+}
+
+void creation_du_fichier_points_mif(t_etat &e) {
+    int x = 0;
+    int y = 0;
+    preliminaire_commun_a_tout_mif(e, x, y);
+    int64_t nb_points = 0;
+    FSEEK(e, e.s_arc_info, e.l_pos_debut_table_poly);
+    long numero = 0;
+    do {
+        lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_arc_info);
+        bool lu = false;
+        numero = lire_entier(e.t_ligne_lue, 0, 10, lu);
+        if (!lu) ligne_illisible(e);
+        if (numero != -1) {
+            ++nb_points;
+            lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_arc_info);
+            char point[TAILLE_POINT];
+            std::snprintf(point, sizeof point, "%.28s", e.t_ligne_lue);
+            // A short or malformed line would break the Point line: refused.
+            verifier_point_xy(e, point, LONGUEUR_POINT);
+            char ligne[TAILLE_POINT + 16];
+            if (point[14] == '-') {
+                std::snprintf(ligne, sizeof ligne, "Point %.14s %.14s \n", point, point + 14);
+            } else {
+                std::snprintf(ligne, sizeof ligne, "Point %s \n", point);
+            }
+            FPRINTF(e, e.s_map_info, ligne);
+        }
+        affiche_etat_du_traitement(e, x, y, nb_points, numero == -1);
+    } while (numero != -1);
+}
+
+void ecriture_mot_pline_ou_pas_3(t_etat &e, int64_t &pos, int64_t &n) {
+    int type = e.i_type_voulu_de_fichier;
+    if (type == TYPE_LIGNES || type == TYPE_ARCS_FERMES) {
+        FPRINTF(e, e.s_map_info, "Pline ");
+    } else if (type != TYPE_POLYGONES) {
+        erreur_au_niveau(e, 9);
+    }
+    pos = e.s_map_info->position();
+    FPRINTF(e, e.s_map_info, "          \n");
+    n = 0;
+}
+
+void ecriture_arc_dans_fich_map_info(t_etat &e, int64_t arc, bool premier, int64_t &n, char *premier_point,
+                                     char *dernier_point) {
+    int64_t debut = 0;
+    int64_t c = l_nb_points_de_l_arc(e, arc, debut);
+    if (c <= 0) return;  // nothing to copy, and nothing of a neighbour read
+    bool avant = arc > 0;
+    int64_t rang = avant ? debut : debut + c - 1;
+    FSEEK(e, e.s_arcs_tmp, rang * 30 + e.i_longueur_msg_arcs_tmp);
+    char point[TAILLE_POINT];
+    lire_point_de_travail(e, point);
+    std::memcpy(premier_point, point, TAILLE_POINT);
+    if (premier) {
+        ecrire_ligne_de_point(e, point);
+        n += c;
+    } else {
+        n += c - 1;
+    }
+    for (int64_t i = 1; i < c; ++i) {
+        if (!avant) FSEEK(e, e.s_arcs_tmp, e.s_arcs_tmp->position() - 60);
+        lire_point_de_travail(e, point);
+        ecrire_ligne_de_point(e, point);
+    }
+    std::memcpy(dernier_point, point, TAILLE_POINT);
+}
+
+void ecriture_nb_points_4(t_etat &e, int64_t pos, int64_t n) {
+    FSEEK(e, e.s_map_info, pos);
+    bool reduire = e.i_option_2 == OPTION_REDUCTION;
+    char compte[32];
+    switch (e.i_type_voulu_de_fichier) {
+    case TYPE_POLYGONES:
+        if (n > NB_POINTS_POLY_MAX && reduire) {
+            reduction_de_l_arc(e, pos, n);
+        } else {
+            std::snprintf(compte, sizeof compte, "%4lld", static_cast<long long>(n));
+            FPRINTF(e, e.s_map_info, compte);
+        }
+        break;
+    case TYPE_LIGNES:
+    case TYPE_ARCS_FERMES:
+        if (n > NB_POINTS_ARCS_MAX && reduire) {
+            reduction_de_l_arc(e, pos, n);
+        } else {
+            std::snprintf(compte, sizeof compte, "%-4lld", static_cast<long long>(n));
+            FPRINTF(e, e.s_map_info, compte);
+        }
+        break;
+    default:
+        erreur_au_niveau(e, 10);
+    }
+    FSEEK(e, e.s_map_info, e.s_map_info->taille());
+}

@@ -1,0 +1,168 @@
+// MapInfo 2.0's point limits (4092 for a region ring, 8126 for a polyline),
+// the reduction of an object over them to its first point under option r,
+// and the running display of the MIF phase with its end-of-run reports.
+#include <cstdio>
+#include <cstring>
+
+#include "noyau.h"
+
+namespace {
+
+void ecrire_compte(t_etat &e, int colonne, int ligne, int64_t compte) {
+    char texte[32];
+    std::snprintf(texte, sizeof texte, "%4lld", static_cast<long long>(compte));
+    e.sortie->aller_a(colonne, ligne);
+    FPRINTF_STDOUT(e, texte);
+}
+
+void ecrire_legende_de_compte(t_etat &e, int ligne, const char *legende) {
+    e.sortie->aller_a(4, ligne);
+    FPRINTF_STDOUT(e, legende);
+    e.sortie->aller_a(39, ligne);
+    FPRINTF_STDOUT(e, ":");
+}
+
+}  // namespace
+
+void teste_nb_points_poly_max(t_etat &e, int64_t n) {
+    if (n > NB_POINTS_POLY_MAX) ++e.l_nb_arcs_trop_gros;
+}
+
+void teste_nb_points_arcs_max(t_etat &e, int64_t n) {
+    if (n > NB_POINTS_ARCS_MAX) ++e.l_nb_arcs_trop_gros;
+}
+
+// The object declares 1 point and keeps its first; each following point
+// line is blanked over its own length, so the file keeps its length.
+void reduction_de_l_arc(t_etat &e, int64_t pos, int64_t n) {
+    FPRINTF(e, e.s_map_info, "   1");
+    FSEEK(e, e.s_map_info, pos + 12);
+    char ligne[TAILLE_LIGNE_LUE];
+    lire_sauf_eol_et_test_eof(e, ligne, TAILLE_LIGNE_LUE - 1, e.s_map_info);
+    for (int64_t i = 1; i < n; ++i) {
+        int64_t debut = e.s_map_info->position();
+        lire_sauf_eol_et_test_eof(e, ligne, TAILLE_LIGNE_LUE - 1, e.s_map_info);
+        size_t longueur = std::strcspn(ligne, "\n");
+        FSEEK(e, e.s_map_info, debut);
+        char blancs[TAILLE_LIGNE_LUE + 1];
+        std::memset(blancs, ' ', longueur);
+        blancs[longueur] = '\n';
+        blancs[longueur + 1] = '\0';
+        FPRINTF(e, e.s_map_info, blancs);
+    }
+}
+
+void affiche_etat_du_traitement(t_etat &e, int x, int y, int64_t compte, bool dernier) {
+    if (!e.sortie->e_etat_affiche()) return;
+    int pct = 0;
+    affiche_pourcentage_traitement(e, x, y, compte, dernier, pct);
+    affiche_nb_poly_arcs_ou_points(e, y, compte);
+    affiche_poly_ou_arcs_ouverts(e, y);
+    tests_finals_erreur_depassement(e, pct);
+}
+
+// The value is 100 on the phase's last call, and only there: a section
+// that ends with lines after its terminating record (some exports add one)
+// must still close the phase and give its reports, once.
+void affiche_pourcentage_traitement(t_etat &e, int x, int y, int64_t compte, bool dernier, int &pct) {
+    if (e.i_type_voulu_de_fichier == TYPE_LIGNES) {
+        pct = e.l_nb_arcs > 0 ? static_cast<int>(compte * 100 / e.l_nb_arcs) : 100;
+    } else {
+        pct = i_pourcentage_traitement_fich(e.s_arc_info, e.l_pos_debut_table_poly, e.l_pos_fin_table_poly);
+    }
+    if (dernier) pct = 100;
+    if (!dernier && pct > 99) pct = 99;
+    affichage_commun_du_pourcentage(e, e.i_memoire_pourcentage_mif, pct, x, y, 2);
+}
+
+void affiche_nb_poly_arcs_ou_points(t_etat &e, int y, int64_t compte) {
+    if (compte == 1) {
+        const char *legende = nullptr;
+        switch (e.i_type_voulu_de_fichier) {
+        case TYPE_POLYGONES: legende = "Nombre de polygones"; break;
+        case TYPE_LIGNES: legende = "Nombre de lignes"; break;
+        case TYPE_POINTS: legende = "Nombre de points"; break;
+        case TYPE_ARCS_FERMES: legende = "Nombre d'arcs fermés"; break;
+        default: erreur_au_niveau(e, 5);
+        }
+        ecrire_legende_de_compte(e, y - 1, legende);
+    }
+    ecrire_compte(e, 41, y - 1, compte);
+}
+
+void affiche_poly_ou_arcs_ouverts(t_etat &e, int y) {
+    if (e.e_legende_ouverts_a_ecrire && e.l_nb_erreurs_possibles > 0) {
+        const char *legende = nullptr;
+        switch (e.i_type_voulu_de_fichier) {
+        case TYPE_POLYGONES: legende = "Nombre de polygones ouverts"; break;
+        case TYPE_ARCS_FERMES: legende = "Nombre d'arcs fermés ouverts"; break;
+        default: erreur_au_niveau(e, 6);
+        }
+        ecrire_legende_de_compte(e, y, legende);
+        e.e_legende_ouverts_a_ecrire = false;
+    }
+    if (e.l_nb_erreurs_possibles > 0) ecrire_compte(e, 41, y, e.l_nb_erreurs_possibles);
+}
+
+void tests_finals_erreur_depassement(t_etat &e, int pct) {
+    if (pct != 100) return;
+    FPRINTF_STDOUT(e, "\n");
+    if (e.l_nb_erreurs_possibles > 0) montre_infos_sur_poly_ouvert(e);
+    teste_depassement_nb_points(e);
+}
+
+void montre_infos_sur_poly_ouvert(t_etat &e) {
+    const char *lignes[] = {
+        e.i_type_voulu_de_fichier == TYPE_ARCS_FERMES
+            ? "      Repérage des arcs fermés ouverts sous ARC/INFO par les commandes :"
+            : "      Repérage des polygones ouverts sous ARC/INFO par les commandes :",
+        "      \"labelerror\", \"nodeerror\", ou :",
+        "      \"editcov\" \"draw arc node dangle\",",
+        "      \"editplot\" \"Plot Dangle node errors\" (N or Y)? YES, etc ...",
+        "      ou effacement des arcs reliant les polygones par \"dissolve\".",
+    };
+    afficher_tableau_de_lignes(e, lignes, 5);
+}
+
+void teste_depassement_nb_points(t_etat &e) {
+    if (e.l_nb_arcs_trop_gros > 0) {
+        montre_depassement_nb_points(e);
+    } else if (e.i_option_2 == OPTION_REDUCTION) {
+        FPRINTF_STDOUT(e, "Il était inutile de prendre l'option \"r\".\n");
+    }
+}
+
+void montre_depassement_nb_points(t_etat &e) {
+    switch (e.i_type_voulu_de_fichier) {
+    case TYPE_POLYGONES:
+        montre_depassement_points(e, e.l_nb_arcs_trop_gros, NB_POINTS_POLY_MAX, "polygone", "polygones");
+        break;
+    case TYPE_LIGNES:
+        montre_depassement_points(e, e.l_nb_arcs_trop_gros, NB_POINTS_ARCS_MAX, "arc simple", "arcs simples");
+        break;
+    case TYPE_ARCS_FERMES:
+        montre_depassement_points(e, e.l_nb_arcs_trop_gros, NB_POINTS_ARCS_MAX, "arc fermé", "arcs fermés");
+        break;
+    default:
+        erreur_au_niveau(e, 4);
+    }
+}
+
+void montre_depassement_points(t_etat &e, int64_t n, int64_t limite, const char *singulier, const char *pluriel) {
+    if (n == 1) {
+        composer(e.t_message, "%lld %s dépasse %lld points. MAPINFO 2.0 ne peut l'afficher",
+                 static_cast<long long>(n), singulier, static_cast<long long>(limite));
+    } else {
+        composer(e.t_message, "%lld %s dépassent %lld points. MAPINFO 2.0 ne peut les afficher",
+                 static_cast<long long>(n), pluriel, static_cast<long long>(limite));
+    }
+    avertissement(e, e.t_message);
+    if (e.i_option_2 == OPTION_REDUCTION) {
+        FPRINTF_STDOUT(e, "L'option \"r\" utilisée permettra peut-être de résoudre ce problème\n");
+        if (e.i_type_voulu_de_fichier == TYPE_POLYGONES) {
+            FPRINTF_STDOUT(e, "si le nombre de polygones inclus n'est pas trop grand\n");
+        }
+    } else {
+        FPRINTF_STDOUT(e, "Utilisez l'option \"r\"\n");
+    }
+}

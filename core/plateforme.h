@@ -1,0 +1,31 @@
+// The few services of the operating system that the core needs beyond the
+// standard library: the user stop, free space of the work drive, the
+// current drive, file existence. One implementation for POSIX systems and
+// one for Windows; nothing else in the core depends on the platform.
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+
+// Set by the user-stop handler; the guarded operations look at it.
+extern volatile std::sig_atomic_t g_arret_demande;
+
+// Installs the handler of the user stop (Ctrl-C; also the end of the
+// terminal session and a plain kill on POSIX systems).
+void installer_arret_utilisateur();
+
+// Free bytes for a file that would be created beside the named file, on the
+// given drive (Windows; 0 = A) or on the file system that holds the file's
+// directory (POSIX). Answers false when the system cannot tell.
+bool e_place_libre(const char *nom_de_fichier, int disque, int64_t &octets);
+
+// The current drive, counted from 0 (0 = A). POSIX systems have none: the
+// file system of the input stands for it and is shown as C.
+int i_disque_courant();
+
+// Whether the separator set of the platform includes ':' and '\\' (drive
+// letters and backslashes) or only '/'.
+bool e_noms_avec_lecteur();
+
+// True when a file or directory of that name exists.
+bool e_fichier_existe(const char *nom);

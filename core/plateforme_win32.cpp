@@ -1,0 +1,36 @@
+// Windows services of the core: the console control handler for the user
+// stop, the free space and the current drive.
+#ifdef _WIN32
+#include "plateforme.h"
+
+#include <direct.h>
+#include <windows.h>
+
+volatile std::sig_atomic_t g_arret_demande = 0;
+
+namespace {
+BOOL WINAPI noter_arret(DWORD evenement) {
+    if (evenement == CTRL_C_EVENT || evenement == CTRL_BREAK_EVENT || evenement == CTRL_CLOSE_EVENT) {
+        g_arret_demande = 1;
+        return TRUE;
+    }
+    return FALSE;
+}
+}  // namespace
+
+void installer_arret_utilisateur() { SetConsoleCtrlHandler(noter_arret, TRUE); }
+
+bool e_place_libre(const char *, int disque, int64_t &octets) {
+    char racine[4] = {static_cast<char>('A' + disque), ':', '\\', '\0'};
+    ULARGE_INTEGER libres;
+    if (!GetDiskFreeSpaceExA(racine, &libres, nullptr, nullptr)) return false;
+    octets = static_cast<int64_t>(libres.QuadPart);
+    return true;
+}
+
+int i_disque_courant() { return _getdrive() - 1; }
+
+bool e_noms_avec_lecteur() { return true; }
+
+bool e_fichier_existe(const char *nom) { return GetFileAttributesA(nom) != INVALID_FILE_ATTRIBUTES; }
+#endif

@@ -1,0 +1,179 @@
+// Location and length of the sections of the E00 file, in one forward pass:
+// the ARC section, the polygon (PAL) or label (LAB) section, and the INFO
+// tables (.AAT, .BND, .LUT, .PAT, .TIC), with the bounds that decide between
+// degrees and planar coordinates.
+#include <cstdlib>
+#include <cstring>
+
+#include "noyau.h"
+
+namespace {
+
+constexpr int LONGUEUR_LECTURE = TAILLE_LIGNE_LUE;
+
+void lire_ligne_requise(t_etat &e) { lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info); }
+
+// The second blank-separated word of the line, as an integer ("%*s %d").
+bool e_deuxieme_mot_entier(const char *ligne, long &valeur) {
+    const char *p = ligne;
+    while (*p == ' ' || *p == '\t') ++p;
+    while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\n') ++p;
+    bool lu = false;
+    valeur = lire_entier(p, 0, 1000, lu);
+    return lu;
+}
+
+// Four single-precision reals of 14 characters ("%14f%14f%14f%14f").
+bool e_lire_quatre_reels(const char *ligne, float valeurs[4]) {
+    const char *p = ligne;
+    for (int i = 0; i < 4; ++i) {
+        while (*p == ' ' || *p == '\t') ++p;
+        char champ[15] = {};
+        size_t n = 0;
+        while (n < 14 && p[n] != '\0' && p[n] != '\n' && p[n] != '\r') {
+            champ[n] = p[n];
+            ++n;
+        }
+        char *fin = nullptr;
+        valeurs[i] = std::strtof(champ, &fin);
+        if (fin == champ) return false;
+        p += fin - champ;
+    }
+    return true;
+}
+
+}  // namespace
+
+void teste_existence_des_arcs(t_etat &e) {
+    lire_ligne_requise(e);
+    mise_en_majuscules(e.t_ligne_lue, 3);
+    if (std::strncmp(e.t_ligne_lue, "ARC", 3) != 0) {
+        e.i_type_reel_du_fichier = TYPE_POINTS;
+    } else {
+        long precision = 0;
+        if (!e_deuxieme_mot_entier(e.t_ligne_lue, precision)) {
+            erreur_traitement(e, "la précision de la section \"ARC\" est illisible dans le fichier ARC/INFO");
+        }
+        if (precision != 2) {
+            composer(e.t_message, "%s%s", "fichier ARC/INFO en triple précision. Impossible de continuer.\n",
+                     "Sous ARC/INFO, faites \"precison single\" avant de l'exporter.");
+            erreur_traitement(e, e.t_message);
+        }
+        e.l_pos_debut_table_arcs = e.s_arc_info->position();
+        lire_ligne_requise(e);
+        bool lu = false;
+        if (lire_entier(e.t_ligne_lue, 0, 10, lu) == -1 && lu) e.i_type_reel_du_fichier = TYPE_POINTS;
+    }
+    reculer_d_une_ligne(e);
+}
+
+void calcule_longueur_table_arcs(t_etat &e, int x, int y) {
+    do {
+        affiche_pourcentage_analyse(e, x, y);
+        lire_ligne_requise(e);
+    } while (e_present_en_premiere_position(e.t_ligne_lue, CHIFFRES_ET_SIGNES));
+    reculer_d_une_ligne(e);
+    e.l_pos_fin_table_arcs = e.s_arc_info->position();
+}
+
+void teste_presence_table_polygones(t_etat &e, int x, int y) {
+    static const char *const MOTS[] = {"PFF", "PAL", "TOL", "TXT", "IFO"};
+    for (;;) {
+        affiche_pourcentage_analyse(e, x, y);
+        lire_ligne_requise(e);
+        const char *trouve = nullptr;
+        for (const char *mot : MOTS) {
+            if (std::strncmp(e.t_ligne_lue, mot, 3) == 0) trouve = mot;
+        }
+        if (trouve == nullptr) continue;
+        if (std::strcmp(trouve, "PAL") == 0) {
+            e.e_table_des_polygones_presente = true;
+        } else {
+            e.e_table_des_polygones_presente = false;
+            e.e_table_PFF_presente = std::strcmp(trouve, "PFF") == 0;
+        }
+        reculer_d_une_ligne(e);
+        return;
+    }
+}
+
+void trouve_long_table_a_partir_de(t_etat &e, int x, int y, const char *mot) {
+    lire_fichier_jusqu_a_trouver(e, mot);
+    e.l_pos_debut_table_poly = e.s_arc_info->position();
+    do {
+        affiche_pourcentage_analyse(e, x, y);
+        bool fin = false;
+        lire_sauf_eol(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info, fin);
+        if (fin) arret_car_mot_introuvable(e, mot, 0);
+    } while (e_present_en_premiere_position(e.t_ligne_lue, CHIFFRES_ET_SIGNES));
+    reculer_d_une_ligne(e);
+    e.l_pos_fin_table_poly = e.s_arc_info->position();
+}
+
+void sauter_informations_de_la_table(t_etat &e, int x, int y, const char *table) {
+    bool lu_items = false;
+    bool lu_lignes = false;
+    e.i_nb_attributs_reels = static_cast<int>(lire_entier(e.t_ligne_lue, 38, 4, lu_items));
+    e.l_nb_labels = lire_entier(e.t_ligne_lue, 46, 10, lu_lignes);
+    if (!lu_items || !lu_lignes || e.i_nb_attributs_reels < 0 || e.l_nb_labels < 0) {
+        composer(e.t_message, "l'en-tête de la table \"%s\" est illisible dans le fichier ARC/INFO", table);
+        erreur_traitement(e, e.t_message);
+    }
+    if (e.l_nb_labels == 0) {
+        composer(e.t_message, "la table \"%s\" est vide", table + 1);
+        avertissement(e, e.t_message);
+    }
+    int64_t a_lire = static_cast<int64_t>(e.i_nb_attributs_reels) + e.l_nb_labels;
+    for (int64_t i = 0; i < a_lire; ++i) {
+        bool fin = false;
+        lire_sauf_eol(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info, fin);
+        if (fin) {
+            composer(e.t_message, "la table \"%s\" ne peut être lue en entier dans le fichier ARC/INFO", table);
+            erreur_traitement(e, e.t_message);
+        }
+        affiche_pourcentage_analyse(e, x, y);
+    }
+}
+
+void lire_table_des_lignes(t_etat &e, int x, int y, int64_t position, const char *table) {
+    e.i_type_reel_du_fichier = e.i_type_reel_du_fichier == TYPE_POLYGONES ? TYPE_LIGNES_ET_POLYGONES : TYPE_LIGNES;
+    e.l_pos_table_labels_lignes = position;
+    sauter_informations_de_la_table(e, x, y, table);
+    lire_jusqu_avant_une_table(e, ".BND");
+}
+
+void lire_table_des_bords(t_etat &e, int x, int y, const char *table) {
+    sauter_informations_de_la_table(e, x, y, table);
+    float bords[4];
+    if (e.l_nb_labels == 0 || !e_lire_quatre_reels(e.t_ligne_lue, bords)) {
+        composer(e.t_message, "la table \"%s\" ne donne pas les limites de la couverture", table);
+        erreur_traitement(e, e.t_message);
+    }
+    e.e_table_des_bords_lue = true;
+    float xmin = bords[0], ymin = bords[1], xmax = bords[2], ymax = bords[3];
+    if (xmin >= -180.0f && xmax <= 180.0f && ymin >= -90.0f && ymax <= 90.0f) {
+        e.e_degres_decimaux = true;
+        return;
+    }
+    e.e_degres_decimaux = false;
+    e.e_coordonnees_tablettes_en_km = xmin <= 100000.0f && ymin <= 100000.0f && xmax <= 100000.0f && ymax <= 100000.0f;
+    e.l_pos_coordonnees_tablettes =
+        e.s_arc_info->position() - static_cast<int64_t>(std::strlen(e.t_ligne_lue)) - 1;
+    if (e.l_pos_coordonnees_tablettes < 0) e.l_pos_coordonnees_tablettes = 0;
+}
+
+void lire_table_des_couleurs(t_etat &e, int x, int y, const char *table) { sauter_informations_de_la_table(e, x, y, table); }
+
+void lire_table_des_polygones(t_etat &e, int x, int y, int64_t position, const char *table) {
+    if (e.e_table_des_polygones_presente) {
+        e.i_type_reel_du_fichier =
+            e.i_type_reel_du_fichier == TYPE_LIGNES ? TYPE_LIGNES_ET_POLYGONES : TYPE_POLYGONES;
+    }
+    e.l_pos_table_labels_polygones = position;
+    sauter_informations_de_la_table(e, x, y, table);
+    lire_jusqu_avant_une_table(e, ".TIC");
+}
+
+void lire_table_des_points_de_calage(t_etat &e, int x, int y, const char *table) {
+    sauter_informations_de_la_table(e, x, y, table);
+}

@@ -1,0 +1,55 @@
+// What a conversion shows and asks goes through this interface: the console
+// program (terminal or pipe), the Windows program (lines on the window,
+// message boxes) and the test recorder each implement it. The core never asks
+// which program it runs in; each implementation holds the difference.
+//
+// Texts reach the interface as UTF-8; each implementation writes them in its
+// own code page.
+#pragma once
+
+#include <cstdint>
+
+enum class t_genre { REMARQUE, AVERTISSEMENT, ERREUR_SYSTEME, ERREUR_TRAITEMENT };
+
+class t_sortie {
+public:
+    virtual ~t_sortie() = default;
+
+    // Plain text on the standard output, unchanged. Answers false when the
+    // write failed (the caller reports it).
+    virtual bool texte(const char *texte) = 0;
+    // A framed message of one of the four kinds; the frame is given with it
+    // (the console's "\nRemarque : %s\n" already filled in) next to the bare
+    // text, for the forms that frame it otherwise.
+    virtual bool message(t_genre genre, const char *cadre_rempli, const char *texte) = 0;
+
+    // A phase caption. The console writes the console text and answers the
+    // cursor column and row right after it; the window draws its own text as
+    // a new line.
+    virtual bool legende(const char *console, const char *fenetre, int &colonne, int &ligne) = 0;
+    // A line of the analysis report (a type word, a conversion choice),
+    // without its line end.
+    virtual bool ligne_de_rapport(const char *texte) = 0;
+    // The end of a phase that the window closes with its "100 %" line.
+    virtual void fin_de_phase() = 0;
+
+    // Cursor addressing of the running display (1-based column and row).
+    // Implementations without a running display do nothing.
+    virtual bool aller_a(int colonne, int ligne) = 0;
+    // Whether the running percentages, the counts of the MIF phase and its
+    // end-of-run reports are shown at all.
+    virtual bool e_etat_affiche() const = 0;
+
+    // The overwrite question: answers true for yes. At the end of the input
+    // the answer is no. Forms that never ask answer yes at once.
+    virtual bool question(const char *texte) = 0;
+    // The birthday greeting is shown only by forms that talk on a console.
+    virtual bool e_anniversaire_permis() const = 0;
+    // Pause between the greeting lines.
+    virtual void pause(int secondes) = 0;
+    // The columns that a name takes on the display (its characters).
+    virtual int i_colonnes(const char *texte) const = 0;
+    // Writes out what is still held back (a pipe keeps the rows that a
+    // running value may still change).
+    virtual void vider() = 0;
+};

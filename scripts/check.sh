@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Every test: installs what is missing, builds (release and sanitizers),
+# runs the whole suite in both builds.
+set -euo pipefail
+racine=$(cd "$(dirname "$0")/.." && pwd)
+cd "$racine"
+bash scripts/installer-dependances.sh
+jobs=$(nproc)
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j "$jobs"
+
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKERDAN_SANITIZE=ON
+cmake --build build-sanitize -j "$jobs"
+
+if [[ -f scripts/windows.sh ]]; then bash scripts/windows.sh build; fi
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+statut=0
+echo "== tests (release)"
+(cd build && ctest --output-on-failure -j "$jobs") || statut=1
+echo "== tests (sanitizers)"
+(cd build-sanitize && ctest --output-on-failure -j "$jobs" -LE lent) || statut=1
+exit $statut

@@ -1,0 +1,59 @@
+// In-process conversions for the tests (see conversion.h).
+#include "conversion.h"
+
+#include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "../../console/sortie_console.h"
+#include "../../core/noyau.h"
+#include "terminal_factice.h"
+
+t_resultat convertir(const std::vector<std::string> &args, const std::string &touches, bool terminal) {
+    std::string ecran;
+    int statut = 0;
+    {
+        auto *faux = new t_terminal_factice(terminal, touches);
+        faux->rediriger(&ecran);
+        t_sortie_console sortie(faux, t_page_de_code::UTF8);
+        t_etat etat;
+        etat.sortie = &sortie;
+        std::vector<std::string> copie = args;
+        copie.insert(copie.begin(), "kerdan");
+        std::vector<char *> argv;
+        for (auto &a : copie) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        statut = executer_conversion(etat, static_cast<int>(copie.size()), argv.data());
+        sortie.terminer();
+    }
+    return {statut, ecran};
+}
+
+std::string lire_fichier(const std::string &nom) {
+    std::ifstream f(nom, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+bool fichier_existe(const std::string &nom) { return std::filesystem::exists(nom); }
+
+void ecrire_fichier(const std::string &nom, const std::string &octets) {
+    std::ofstream f(nom, std::ios::binary);
+    f << octets;
+}
+
+std::string repertoire_temporaire(const std::string &nom) {
+    auto base = std::filesystem::temp_directory_path() / ("kerdan-tests-" + std::to_string(::getpid()));
+    auto rep = base / nom;
+    std::filesystem::remove_all(rep);
+    std::filesystem::create_directories(rep);
+    return rep.string() + "/";
+}
+
+std::string repertoire_corpus() {
+    const char *r = std::getenv("KERDAN_CORPUS");
+    return r ? std::string(r) + "/" : std::string(KERDAN_CORPUS_DEFAUT) + "/";
+}

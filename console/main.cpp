@@ -10,6 +10,12 @@ int main(int argc, char **argv) {
     etat.sortie = &sortie;
     etat.jeu_remplacement = JEU_CP850;
     int statut = executer_conversion(etat, argc, argv);
-    sortie.terminer();
+    // The argument texts end where they end (the unknown-option complaint has
+    // no line end); a conversion's display ends on a line of its own.
+    if (etat.e_allocations_faites) {
+        sortie.terminer();
+    } else {
+        sortie.vider();
+    }
     return statut;
 }

@@ -33,10 +33,14 @@ void composer(char *tampon, const char *format, ...) {
     int n = std::vsnprintf(tampon, TAILLE_MESSAGE, format, args);
     va_end(args);
     if (n >= TAILLE_MESSAGE) {
-        // Cut at 245 bytes, never inside a character.
+        // Cut at 245 bytes, never inside a character: a last character whose
+        // bytes do not all fit is left out whole.
         int fin = TAILLE_MESSAGE - 1;
-        while (fin > 0 && (static_cast<unsigned char>(tampon[fin]) & 0xC0) == 0x80) --fin;
-        tampon[fin] = '\0';
+        int debut = fin - 1;
+        while (debut > 0 && fin - debut < 4 && (static_cast<unsigned char>(tampon[debut]) & 0xC0) == 0x80) --debut;
+        auto tete = static_cast<unsigned char>(tampon[debut]);
+        int octets = tete >= 0xF0 ? 4 : tete >= 0xE0 ? 3 : tete >= 0xC0 ? 2 : 1;
+        if (debut + octets > fin) tampon[debut] = '\0';
     }
 }
 

@@ -26,7 +26,13 @@ t_resultat convertir(const std::vector<std::string> &args, const std::string &to
         for (auto &a : copie) argv.push_back(a.data());
         argv.push_back(nullptr);
         statut = executer_conversion(etat, static_cast<int>(copie.size()), argv.data());
-        sortie.terminer();
+        // The argument texts end where they end (the unknown-option complaint has
+        // no line end); a conversion's display ends on a line of its own.
+        if (etat.e_allocations_faites) {
+            sortie.terminer();
+        } else {
+            sortie.vider();
+        }
     }
     return {statut, ecran};
 }

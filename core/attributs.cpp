@@ -14,14 +14,14 @@ void recuperation_attributs_labels(t_etat &e) {
     int comptables = e.i_type_voulu_de_fichier == TYPE_LIGNES ? 6 : 3;
     lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info);
     bool lu[3] = {};
-    e.i_nb_attributs_utilises = static_cast<int>(lire_entier(e.t_ligne_lue, 34, 4, lu[0]));
-    e.i_nb_attributs_reels = static_cast<int>(lire_entier(e.t_ligne_lue, 38, 4, lu[1]));
-    e.l_nb_labels = lire_entier(e.t_ligne_lue, 46, 10, lu[2]);
-    const char *table = e.i_type_voulu_de_fichier == TYPE_LIGNES ? "AAT" : "PAT";
+    e.i_nb_attributs_utilises = static_cast<int>(lire_entier_en_colonnes(e.t_ligne_lue, 34, 4, lu[0]));
+    e.i_nb_attributs_reels = static_cast<int>(lire_entier_en_colonnes(e.t_ligne_lue, 38, 4, lu[1]));
+    e.l_nb_labels = lire_entier_en_colonnes(e.t_ligne_lue, 46, 10, lu[2]);
+    const char *table = e.i_type_voulu_de_fichier == TYPE_LIGNES ? ".AAT" : ".PAT";
     // A header whose counts cannot be read, or that lacks the bookkeeping
     // items every attribute table opens with, gives nothing to convert.
     if (!lu[0] || !lu[1] || !lu[2] || e.l_nb_labels < 0 || e.i_nb_attributs_reels < comptables ||
-        e.i_nb_attributs_utilises > e.i_nb_attributs_reels) {
+        e.i_nb_attributs_utilises < 0 || e.i_nb_attributs_utilises > e.i_nb_attributs_reels) {
         composer(e.t_message, "l'en-tête de la table \"%s\" est illisible dans le fichier ARC/INFO", table);
         erreur_traitement(e, e.t_message);
     }

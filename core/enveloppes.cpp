@@ -307,3 +307,12 @@ long lire_entier(const char *texte, int64_t decalage, int largeur, bool &lu) {
     if (valeur < -2147483647LL) valeur = -2147483647LL;
     return static_cast<long>(valeur);
 }
+
+long lire_entier_en_colonnes(const char *texte, int64_t decalage, int colonnes, bool &lu) {
+    lu = false;
+    if (decalage < 0 || decalage > static_cast<int64_t>(std::strlen(texte)) || colonnes <= 0) return 0;
+    char champ[32] = {};
+    size_t n = static_cast<size_t>(colonnes) < sizeof champ - 1 ? static_cast<size_t>(colonnes) : sizeof champ - 1;
+    std::strncpy(champ, texte + decalage, n);
+    return lire_entier(champ, 0, colonnes, lu);
+}

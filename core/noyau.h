@@ -56,7 +56,7 @@ extern const char *const TEXTE_TETE_INDEX;
 // ---- E00 reading primitives (lecture_e00.cpp)
 void lire_fichier_jusqu_a_trouver(t_etat &e, const char *mot);
 void lire_jusqu_avant_le_mot_inclu(t_etat &e, const char *mot);
-void lire_jusqu_avant_une_table(t_etat &e, const char *mot_si_absent);
+void lire_jusqu_avant_une_table(t_etat &e, const char *mot_si_absent, unsigned char inclu = 1);
 bool e_present_en_premiere_position(const char *ligne, const char *ensemble);
 [[noreturn]] void arret_car_mot_introuvable(t_etat &e, const char *mot, unsigned char inclu);
 void reculer_d_une_ligne(t_etat &e);
@@ -196,3 +196,5 @@ bool e_nombre_impair(int64_t n);
 int i_pourcentage_traitement_fich(t_flux *flux, int64_t debut, int64_t fin);
 void verifier_arret(t_etat &e);
 long lire_entier(const char *texte, int64_t decalage, int largeur, bool &lu);
+// The same, for a field of fixed columns: blanks included, nothing past them is read.
+long lire_entier_en_colonnes(const char *texte, int64_t decalage, int colonnes, bool &lu);

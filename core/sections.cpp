@@ -113,8 +113,8 @@ void trouve_long_table_a_partir_de(t_etat &e, int x, int y, const char *mot) {
 void sauter_informations_de_la_table(t_etat &e, int x, int y, const char *table) {
     bool lu_items = false;
     bool lu_lignes = false;
-    e.i_nb_attributs_reels = static_cast<int>(lire_entier(e.t_ligne_lue, 38, 4, lu_items));
-    e.l_nb_labels = lire_entier(e.t_ligne_lue, 46, 10, lu_lignes);
+    e.i_nb_attributs_reels = static_cast<int>(lire_entier_en_colonnes(e.t_ligne_lue, 38, 4, lu_items));
+    e.l_nb_labels = lire_entier_en_colonnes(e.t_ligne_lue, 46, 10, lu_lignes);
     if (!lu_items || !lu_lignes || e.i_nb_attributs_reels < 0 || e.l_nb_labels < 0) {
         composer(e.t_message, "l'en-tête de la table \"%s\" est illisible dans le fichier ARC/INFO", table);
         erreur_traitement(e, e.t_message);

@@ -1,0 +1,713 @@
+// generer_e00: writes large, valid, uncompressed single-precision E00
+// coverages for tests and benchmarks. The output depends on the arguments
+// only (no clock, no random source), so two runs give the same bytes.
+//
+//   generer_e00 lignes|points|polygones TAILLE_MO SORTIE.e00 [--degres|--metres]
+//
+// lignes     an ARC section of polylines and an .AAT whose items are of
+//            every kind: integer digits, number text, 4- and 8-byte reals,
+//            characters (some holding commas and double quotes), dates
+//            (some blank, some with the year only), 4-byte integers.
+// points     a LAB section and its .PAT.
+// polygones  a grid of square cells sharing their arcs, every seventh cell
+//            holding an island; each shared arc is walked forwards by one
+//            cell and backwards by its neighbour. ARC, LAB, PAL (universe
+//            polygon first), .BND, .PAT, .TIC.
+//
+// --degres (the default) places the coverage in decimal degrees with
+// negative x and y (south-western hemisphere); --metres in metres.
+// TAILLE_MO is the size aimed at, in MB of 10^6 bytes (a real number); the
+// file comes out within a few objects of it.
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Where the text goes: a file, or nowhere (to measure what a count gives).
+class t_sortie {
+public:
+    explicit t_sortie(std::FILE *f) : f_(f) {
+        if (f_) std::setvbuf(f_, nullptr, _IOFBF, 1 << 20);
+    }
+    void ecrire(const char *t, size_t n) {
+        octets_ += n;
+        if (f_ && std::fwrite(t, 1, n, f_) != n) {
+            std::perror("generer_e00: écriture");
+            std::exit(1);
+        }
+    }
+    void ligne(const std::string &t) {
+        ecrire(t.data(), t.size());
+        ecrire("\r\n", 2);
+    }
+    void printf_ligne(const char *format, ...) __attribute__((format(printf, 2, 3))) {
+        char tampon[512];
+        va_list args;
+        va_start(args, format);
+        int n = std::vsnprintf(tampon, sizeof tampon, format, args);
+        va_end(args);
+        ecrire(tampon, static_cast<size_t>(n));
+        ecrire("\r\n", 2);
+    }
+    uint64_t octets() const { return octets_; }
+
+private:
+    std::FILE *f_;
+    uint64_t octets_ = 0;
+};
+
+// A coordinate as the arc, label and bounds sections spell it: 14 characters.
+std::string reel14(double v) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%14.7E", v);
+    return t;
+}
+
+// The value that the 14-character text gives back: every point is held as
+// its text says it, so that the areas and lengths computed here are those
+// of the file.
+double arrondi(double v) { return std::strtod(reel14(v).c_str(), nullptr); }
+
+struct t_point {
+    double x, y;
+    t_point(double x_, double y_) : x(arrondi(x_)), y(arrondi(y_)) {}
+};
+
+// Points run on, two to a line of 56 characters.
+void ecrire_points(t_sortie &s, const std::vector<t_point> &points) {
+    std::string ligne;
+    for (size_t i = 0; i < points.size(); ++i) {
+        ligne += reel14(points[i].x);
+        ligne += reel14(points[i].y);
+        if (i % 2 == 1 || i + 1 == points.size()) {
+            s.ligne(ligne);
+            ligne.clear();
+        }
+    }
+}
+
+// ---- INFO tables
+
+struct t_item {
+    const char *nom;
+    int taille;    // bytes in the binary table
+    int largeur;   // output width
+    int decimales; // -1 when none
+    int type;      // 1 date, 2 characters, 3 integer digits, 4 number, 5 integer, 6 real
+};
+
+void ecrire_en_tete_de_table(t_sortie &s, const std::string &nom, const std::vector<t_item> &items, long nb) {
+    int longueur = 0;
+    for (const t_item &it : items) longueur += it.taille;
+    int n = static_cast<int>(items.size());
+    s.printf_ligne("%-32sXX%4d%4d%4d%10ld", nom.c_str(), n, n, longueur, nb);
+    int debut = 1;
+    for (int i = 0; i < n; ++i) {
+        const t_item &it = items[static_cast<size_t>(i)];
+        s.printf_ligne("%-16s%3d-1%4d4-1%4d%2d%3d-1  -1  -1-1%20d-", it.nom, it.taille, debut, it.largeur,
+                       it.decimales, it.type * 10, i + 1);
+        debut += it.taille;
+    }
+}
+
+// A record: the values side by side, on lines of 80 characters.
+class t_enregistrement {
+public:
+    void ajouter(const std::string &valeur) { texte_ += valeur; }
+    void entier11(long v) { format("%11ld", v); }
+    void reel14(double v) { format("%14.7E", v); }
+    void reel24(double v) { format("%24.17E", v); }
+    void format(const char *f, ...) __attribute__((format(printf, 2, 3))) {
+        char t[128];
+        va_list args;
+        va_start(args, f);
+        std::vsnprintf(t, sizeof t, f, args);
+        va_end(args);
+        texte_ += t;
+    }
+    void ecrire(t_sortie &s) {
+        for (size_t i = 0; i < texte_.size(); i += 80) s.ligne(texte_.substr(i, 80));
+        texte_.clear();
+    }
+
+private:
+    std::string texte_;
+};
+
+// Fits a text to a width: cut, or padded with blanks on the right.
+std::string cadrer(const std::string &t, int largeur) {
+    std::string r = t.substr(0, static_cast<size_t>(largeur));
+    r.resize(static_cast<size_t>(largeur), ' ');
+    return r;
+}
+
+const char *const NOMS[] = {
+    "Rue de la Paix",  "Paris, 8e",      "5\"",          "dit \"le Grand\", ou pas",
+    "",                "  Pont Neuf  ",  "Quai,Est",     "Chemin des Dames",
+    "A",               "\"",             "Route de Brest", "Lann, Ty, Ker",
+};
+const char *const DATES[] = {"19950527", "        ", "19950000", "20011231", "00000000", "18991102", "20240000"};
+
+// The user's items of the attribute tables, after the bookkeeping ones.
+const std::vector<t_item> ITEMS_UTILISATEUR = {
+    {"ENTIER", 6, 6, -1, 3},   {"NOMBRE", 9, 9, 2, 4},      {"REEL4", 4, 12, 3, 6}, {"REEL8", 8, 18, 5, 6},
+    {"NOM", 30, 30, -1, 2},    {"DATE_RELEVE", 8, 10, -1, 1}, {"CLASSE", 4, 5, -1, 5},
+};
+
+void ajouter_valeurs_utilisateur(t_enregistrement &r, long k) {
+    r.format("%6ld", (k * 7919) % 100000 - (k % 3 == 0 ? 50000 : 0));
+    // A number item travels in the exponent form of the reals.
+    r.reel14(static_cast<double>((k * 31337) % 1000000) / 100.0 - (k % 5 == 0 ? 12345.0 : 0.0));
+    r.reel14(static_cast<double>(k % 1000) * 1.25 - 300.0);
+    r.reel24(static_cast<double>(k) * 0.001 + 1.0 / 3.0);
+    r.ajouter(cadrer(NOMS[k % 12], 30));
+    r.ajouter(DATES[k % 7]);
+    r.entier11(k % 17);
+}
+
+std::string nom_de_couverture(const char *chemin) {
+    const char *base = std::strrchr(chemin, '/');
+    base = base ? base + 1 : chemin;
+    std::string nom;
+    for (const char *p = base; *p && *p != '.' && nom.size() < 20; ++p) {
+        char c = *p;
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) c = '_';
+        nom += c;
+    }
+    return nom.empty() ? std::string("GENERE") : nom;
+}
+
+struct t_emprise {
+    double x0, y0;  // lower-left corner
+    double pas;     // one unit of the grid or the walks
+};
+
+t_emprise emprise(bool degres) {
+    // Degrees: south of the equator and west of Greenwich, so that both
+    // coordinates are negative. Metres: a projected grid.
+    return degres ? t_emprise{-74.5, -52.25, 0.0005} : t_emprise{312500.0, 4187500.0, 10.0};
+}
+
+void ecrire_tic_et_fin(t_sortie &s, const std::string &cov, double xmin, double ymin, double xmax, double ymax) {
+    std::vector<t_item> tics = {{"IDTIC", 4, 5, -1, 5}, {"XTIC", 4, 12, 3, 6}, {"YTIC", 4, 12, 3, 6}};
+    ecrire_en_tete_de_table(s, cov + ".TIC", tics, 4);
+    const double xs[4] = {xmin, xmin, xmax, xmax};
+    const double ys[4] = {ymin, ymax, ymax, ymin};
+    for (int i = 0; i < 4; ++i) {
+        t_enregistrement r;
+        r.entier11(i + 1);
+        r.reel14(xs[i]);
+        r.reel14(ys[i]);
+        r.ecrire(s);
+    }
+    s.ligne("EOI");
+    s.ligne("EOS");
+}
+
+void ecrire_bnd(t_sortie &s, const std::string &cov, double xmin, double ymin, double xmax, double ymax) {
+    std::vector<t_item> bnd = {
+        {"XMIN", 4, 12, 3, 6}, {"YMIN", 4, 12, 3, 6}, {"XMAX", 4, 12, 3, 6}, {"YMAX", 4, 12, 3, 6}};
+    ecrire_en_tete_de_table(s, cov + ".BND", bnd, 1);
+    s.ligne(reel14(xmin) + reel14(ymin) + reel14(xmax) + reel14(ymax));
+}
+
+std::vector<t_item> items_avec(std::vector<t_item> tete) {
+    for (const t_item &it : ITEMS_UTILISATEUR) tete.push_back(it);
+    return tete;
+}
+
+// ---- Lines: arcs as short walks across a band, several per row.
+
+struct t_ligne_gen {
+    long nb_arcs;
+    bool degres;
+};
+
+std::vector<t_point> points_de_l_arc(const t_emprise &em, long k) {
+    int n = 2 + static_cast<int>((k * 37) % 59);  // 2 to 60 points
+    long rangee = k / 200;
+    long colonne = k % 200;
+    double x = em.x0 + static_cast<double>(colonne) * 64.0 * em.pas;
+    double y = em.y0 + static_cast<double>(rangee) * 8.0 * em.pas;
+    std::vector<t_point> p;
+    for (int i = 0; i < n; ++i) {
+        double dy = static_cast<double>(((k + i) * 13) % 7) * em.pas;
+        p.push_back({x + static_cast<double>(i) * em.pas, y + dy});
+    }
+    return p;
+}
+
+double longueur(const std::vector<t_point> &p) {
+    double l = 0;
+    for (size_t i = 1; i < p.size(); ++i) l += std::hypot(p[i].x - p[i - 1].x, p[i].y - p[i - 1].y);
+    return l;
+}
+
+void generer_lignes(t_sortie &s, const std::string &cov, long nb, bool degres) {
+    t_emprise em = emprise(degres);
+    s.printf_ligne("EXP  0 /GENERE/%s.E00", cov.c_str());
+    s.ligne("ARC  2");
+    double xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300;
+    for (long k = 0; k < nb; ++k) {
+        std::vector<t_point> p = points_de_l_arc(em, k);
+        s.printf_ligne("%10ld%10ld%10ld%10ld%10d%10d%10zu", k + 1, k + 1, 2 * k + 1, 2 * k + 2, 0, 0, p.size());
+        ecrire_points(s, p);
+        for (const t_point &q : p) {
+            xmin = std::min(xmin, q.x);
+            xmax = std::max(xmax, q.x);
+            ymin = std::min(ymin, q.y);
+            ymax = std::max(ymax, q.y);
+        }
+    }
+    if (nb == 0) xmin = ymin = xmax = ymax = 0;
+    s.printf_ligne("%10d%10d%10d%10d%10d%10d%10d", -1, 0, 0, 0, 0, 0, 0);
+    s.ligne("SIN  2");
+    s.ligne("EOX");
+    s.ligne("IFO  2");
+    std::vector<t_item> items = items_avec({{"FNODE#", 4, 5, -1, 5},
+                                            {"TNODE#", 4, 5, -1, 5},
+                                            {"LPOLY#", 4, 5, -1, 5},
+                                            {"RPOLY#", 4, 5, -1, 5},
+                                            {"LENGTH", 4, 12, 3, 6},
+                                            {(cov + "#").c_str(), 4, 5, -1, 5},
+                                            {(cov + "-ID").c_str(), 4, 5, -1, 5}});
+    std::string diese = cov + "#", ident = cov + "-ID";
+    items[5].nom = diese.c_str();
+    items[6].nom = ident.c_str();
+    ecrire_en_tete_de_table(s, cov + ".AAT", items, nb);
+    for (long k = 0; k < nb; ++k) {
+        t_enregistrement r;
+        r.entier11(2 * k + 1);
+        r.entier11(2 * k + 2);
+        r.entier11(0);
+        r.entier11(0);
+        r.reel14(longueur(points_de_l_arc(em, k)));
+        r.entier11(k + 1);
+        r.entier11(k + 1);
+        ajouter_valeurs_utilisateur(r, k);
+        r.ecrire(s);
+    }
+    ecrire_bnd(s, cov, xmin, ymin, xmax, ymax);
+    ecrire_tic_et_fin(s, cov, xmin, ymin, xmax, ymax);
+}
+
+// ---- Points: labels on a square grid.
+
+t_point position_du_point(const t_emprise &em, long k) {
+    long c = k % 1000;
+    long r = k / 1000;
+    return {em.x0 + static_cast<double>(c) * 3.0 * em.pas + static_cast<double>(r % 3) * em.pas,
+            em.y0 + static_cast<double>(r) * 3.0 * em.pas};
+}
+
+void generer_points(t_sortie &s, const std::string &cov, long nb, bool degres) {
+    t_emprise em = emprise(degres);
+    s.printf_ligne("EXP  0 /GENERE/%s.E00", cov.c_str());
+    s.ligne("LAB  2");
+    double xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300;
+    for (long k = 0; k < nb; ++k) {
+        t_point p = position_du_point(em, k);
+        s.printf_ligne("%10ld%10d%s%s", k + 1, 0, reel14(p.x).c_str(), reel14(p.y).c_str());
+        s.ligne(reel14(p.x) + reel14(p.y) + reel14(p.x) + reel14(p.y));
+        xmin = std::min(xmin, p.x);
+        xmax = std::max(xmax, p.x);
+        ymin = std::min(ymin, p.y);
+        ymax = std::max(ymax, p.y);
+    }
+    if (nb == 0) xmin = ymin = xmax = ymax = 0;
+    s.printf_ligne("%10d%10d%s%s", -1, 0, reel14(0).c_str(), reel14(0).c_str());
+    s.ligne("SIN  2");
+    s.ligne("EOX");
+    s.ligne("IFO  2");
+    ecrire_bnd(s, cov, xmin, ymin, xmax, ymax);
+    std::string diese = cov + "#", ident = cov + "-ID";
+    std::vector<t_item> items = items_avec({{"AREA", 4, 12, 3, 6},
+                                            {"PERIMETER", 4, 12, 3, 6},
+                                            {diese.c_str(), 4, 5, -1, 5},
+                                            {ident.c_str(), 4, 5, -1, 5}});
+    ecrire_en_tete_de_table(s, cov + ".PAT", items, nb);
+    for (long k = 0; k < nb; ++k) {
+        t_enregistrement r;
+        r.reel14(0);
+        r.reel14(0);
+        r.entier11(k + 1);
+        r.entier11(k + 1);
+        ajouter_valeurs_utilisateur(r, k);
+        r.ecrire(s);
+    }
+    ecrire_tic_et_fin(s, cov, xmin, ymin, xmax, ymax);
+}
+
+// ---- Polygons: a grid of nx by ny cells.
+//
+// Nodes (i, j), 0 <= i <= nx, 0 <= j <= ny. Arcs are written row by row:
+// for row j the horizontal arcs H(i, j) (from node (i, j) eastwards), then,
+// below the top row, the vertical arcs V(i, j) (from (i, j) northwards),
+// then the islands of the row's cells. A cell is walked clockwise:
+// +V(i, j), +H(i, j+1), -V(i+1, j), -H(i, j); so every shared arc is read
+// forwards by one cell and backwards by the other. Every seventh cell holds
+// a square island (one closed arc, walked counter-clockwise by the cell,
+// clockwise by the island's own polygon).
+
+constexpr int POINTS_PAR_COTE = 12;  // points of a cell side, both nodes included
+constexpr int POINTS_PAR_ILE = 17;   // island ring, closed
+
+struct t_grille {
+    long nx, ny;
+    t_emprise em;
+    double cote;  // cell side
+    std::vector<long> premiere_ile;  // per row: number of islands before it
+
+    t_grille(long nx_, long ny_, bool degres) : nx(nx_), ny(ny_), em(emprise(degres)) {
+        cote = em.pas * 40.0;
+        premiere_ile.resize(static_cast<size_t>(ny + 1));
+        long n = 0;
+        for (long j = 0; j <= ny; ++j) {
+            premiere_ile[static_cast<size_t>(j)] = n;
+            if (j < ny) {
+                for (long i = 0; i < nx; ++i) n += a_une_ile(i, j);
+            }
+        }
+    }
+    bool a_une_ile(long i, long j) const { return (i + j * nx) % 7 == 3; }
+    long nb_iles() const { return premiere_ile[static_cast<size_t>(ny)]; }
+    // Arcs of rows before j: nx horizontal, nx + 1 vertical and the islands per row.
+    long arcs_avant_rangee(long j) const { return j * (2 * nx + 1) + premiere_ile[static_cast<size_t>(j)]; }
+    long arc_h(long i, long j) const { return arcs_avant_rangee(j) + i + 1; }
+    long arc_v(long i, long j) const { return arcs_avant_rangee(j) + nx + i + 1; }
+    long arc_ile(long i, long j) const {
+        long n = 0;
+        for (long k = 0; k < i; ++k) n += a_une_ile(k, j);
+        return arcs_avant_rangee(j) + 2 * nx + 1 + n + 1;
+    }
+    long nb_arcs() const { return arcs_avant_rangee(ny) + nx; }
+    long noeud(long i, long j) const { return j * (nx + 1) + i + 1; }
+    long polygone(long i, long j) const { return 2 + j * nx + i; }  // 1 is the universe
+    long polygone_ile(long n) const { return 2 + nx * ny + n; }     // n: island rank
+    long nb_polygones() const { return 1 + nx * ny + nb_iles(); }
+
+    t_point noeud_xy(long i, long j) const {
+        return {em.x0 + static_cast<double>(i) * cote, em.y0 + static_cast<double>(j) * cote};
+    }
+    // A side from node a to node b, its inner points pushed a little aside
+    // (never as far as an island).
+    std::vector<t_point> cote_de(t_point a, t_point b, long graine) const {
+        std::vector<t_point> p;
+        double nxv = -(b.y - a.y), nyv = b.x - a.x;  // normal, length of the side
+        for (int k = 0; k < POINTS_PAR_COTE; ++k) {
+            double t = static_cast<double>(k) / (POINTS_PAR_COTE - 1);
+            double d = (k == 0 || k == POINTS_PAR_COTE - 1) ? 0.0
+                                                            : 0.02 * static_cast<double>(((graine + k) * 3) % 5 - 2);
+            p.push_back({a.x + t * (b.x - a.x) + d * nxv, a.y + t * (b.y - a.y) + d * nyv});
+        }
+        return p;
+    }
+    std::vector<t_point> arc_horizontal(long i, long j) const {
+        return cote_de(noeud_xy(i, j), noeud_xy(i + 1, j), i * 3 + j);
+    }
+    std::vector<t_point> arc_vertical(long i, long j) const {
+        return cote_de(noeud_xy(i, j), noeud_xy(i, j + 1), i + j * 5);
+    }
+    // The island of cell (i, j), clockwise, from and back to its node.
+    std::vector<t_point> ile(long i, long j) const {
+        t_point c = noeud_xy(i, j);
+        double a = c.x + cote * 0.3, b = c.y + cote * 0.3, l = cote * 0.4;
+        std::vector<t_point> p;
+        const int par_cote = (POINTS_PAR_ILE - 1) / 4;
+        // (a, b) -> (a, b + l) -> (a + l, b + l) -> (a + l, b) -> (a, b)
+        for (int s = 0; s < 4; ++s) {
+            for (int k = 0; k < par_cote; ++k) {
+                double t = l * static_cast<double>(k) / par_cote;
+                switch (s) {
+                case 0: p.push_back({a, b + t}); break;
+                case 1: p.push_back({a + t, b + l}); break;
+                case 2: p.push_back({a + l, b + l - t}); break;
+                default: p.push_back({a + l - t, b}); break;
+                }
+            }
+        }
+        p.push_back({a, b});
+        return p;
+    }
+};
+
+// Area of a ring by the shoelace formula (positive when clockwise, as
+// ARC/INFO counts a polygon's own area).
+double aire_horaire(const std::vector<t_point> &p) {
+    double s = 0;
+    for (size_t k = 0; k + 1 < p.size(); ++k) s += p[k].x * p[k + 1].y - p[k + 1].x * p[k].y;
+    return -s / 2;
+}
+
+void ecrire_arc(t_sortie &s, long numero, long de, long a, long gauche, long droite, const std::vector<t_point> &p) {
+    s.printf_ligne("%10ld%10ld%10ld%10ld%10ld%10ld%10zu", numero, numero, de, a, gauche, droite, p.size());
+    ecrire_points(s, p);
+}
+
+// One polygon record: its entry count, its box, then its entries two to a line.
+void ecrire_polygone(t_sortie &s, const std::vector<long> &entrees, double xmin, double ymin, double xmax,
+                     double ymax) {
+    s.printf_ligne("%10zu%s%s%s%s", entrees.size() / 3, reel14(xmin).c_str(), reel14(ymin).c_str(),
+                   reel14(xmax).c_str(), reel14(ymax).c_str());
+    std::string ligne;
+    char t[16];
+    for (size_t k = 0; k < entrees.size(); ++k) {
+        std::snprintf(t, sizeof t, "%10ld", entrees[k]);
+        ligne += t;
+        if (k % 6 == 5 || k + 1 == entrees.size()) {
+            s.ligne(ligne);
+            ligne.clear();
+        }
+    }
+}
+
+void generer_polygones(t_sortie &s, const std::string &cov, long nx, long ny, bool degres) {
+    t_grille g(nx, ny, degres);
+    s.printf_ligne("EXP  0 /GENERE/%s.E00", cov.c_str());
+    s.ligne("ARC  2");
+    long ile = 0;
+    for (long j = 0; j <= ny; ++j) {
+        for (long i = 0; i < nx; ++i) {
+            long gauche = j < ny ? g.polygone(i, j) : 1;  // north of an eastward arc
+            long droite = j > 0 ? g.polygone(i, j - 1) : 1;
+            ecrire_arc(s, g.arc_h(i, j), g.noeud(i, j), g.noeud(i + 1, j), gauche, droite, g.arc_horizontal(i, j));
+        }
+        if (j == ny) break;
+        for (long i = 0; i <= nx; ++i) {
+            long gauche = i > 0 ? g.polygone(i - 1, j) : 1;  // west of a northward arc
+            long droite = i < nx ? g.polygone(i, j) : 1;
+            ecrire_arc(s, g.arc_v(i, j), g.noeud(i, j), g.noeud(i, j + 1), gauche, droite, g.arc_vertical(i, j));
+        }
+        for (long i = 0; i < nx; ++i) {
+            if (!g.a_une_ile(i, j)) continue;
+            long n = (nx + 1) * (ny + 1) + ile + 1;
+            ecrire_arc(s, g.arc_ile(i, j), n, n, g.polygone(i, j), g.polygone_ile(ile), g.ile(i, j));
+            ++ile;
+        }
+    }
+    s.printf_ligne("%10d%10d%10d%10d%10d%10d%10d", -1, 0, 0, 0, 0, 0, 0);
+
+    // One label inside each polygon (cells: in their south-western quarter,
+    // away from the island; islands: at their centre).
+    s.ligne("LAB  2");
+    ile = 0;
+    for (long j = 0; j < ny; ++j) {
+        for (long i = 0; i < nx; ++i) {
+            t_point c = g.noeud_xy(i, j);
+            t_point p{c.x + g.cote * 0.15, c.y + g.cote * 0.15};
+            s.printf_ligne("%10ld%10ld%s%s", g.polygone(i, j) - 1, g.polygone(i, j), reel14(p.x).c_str(),
+                           reel14(p.y).c_str());
+            s.ligne(reel14(p.x) + reel14(p.y) + reel14(p.x) + reel14(p.y));
+        }
+    }
+    for (long j = 0; j < ny; ++j) {
+        for (long i = 0; i < nx; ++i) {
+            if (!g.a_une_ile(i, j)) continue;
+            t_point c = g.noeud_xy(i, j);
+            t_point p{c.x + g.cote * 0.5, c.y + g.cote * 0.5};
+            s.printf_ligne("%10ld%10ld%s%s", g.polygone_ile(ile) - 1, g.polygone_ile(ile), reel14(p.x).c_str(),
+                           reel14(p.y).c_str());
+            s.ligne(reel14(p.x) + reel14(p.y) + reel14(p.x) + reel14(p.y));
+            ++ile;
+        }
+    }
+    s.printf_ligne("%10d%10d%s%s", -1, 0, reel14(0).c_str(), reel14(0).c_str());
+
+    t_point bas = g.noeud_xy(0, 0), haut = g.noeud_xy(nx, ny);
+    double marge = g.cote * 0.1;  // the sides wander a little outside
+    double xmin = bas.x - marge, ymin = bas.y - marge, xmax = haut.x + marge, ymax = haut.y + marge;
+
+    s.ligne("PAL  2");
+    // The universe: a leading separator, then the outer boundary
+    // counter-clockwise (the universe lies on the right of each arc).
+    std::vector<long> u = {0, 0, 0};
+    for (long i = 0; i < nx; ++i) u.insert(u.end(), {g.arc_h(i, 0), g.noeud(i, 0), g.polygone(i, 0)});
+    for (long j = 0; j < ny; ++j) u.insert(u.end(), {g.arc_v(nx, j), g.noeud(nx, j), g.polygone(nx - 1, j)});
+    for (long i = nx - 1; i >= 0; --i) u.insert(u.end(), {-g.arc_h(i, ny), g.noeud(i + 1, ny), g.polygone(i, ny - 1)});
+    for (long j = ny - 1; j >= 0; --j) u.insert(u.end(), {-g.arc_v(0, j), g.noeud(0, j + 1), g.polygone(0, j)});
+    ecrire_polygone(s, u, xmin, ymin, xmax, ymax);
+    ile = 0;
+    std::vector<double> aires;  // cells, then islands
+    std::vector<double> perimetres;
+    std::vector<double> aires_iles, perimetres_iles;
+    double cote_peri = longueur(g.arc_horizontal(0, 0));
+    for (long j = 0; j < ny; ++j) {
+        for (long i = 0; i < nx; ++i) {
+            auto voisin = [&](long a, long b) { return (a < 0 || b < 0 || a >= nx || b >= ny) ? 1 : g.polygone(a, b); };
+            std::vector<long> e = {g.arc_v(i, j),      g.noeud(i, j),         voisin(i - 1, j),
+                                   g.arc_h(i, j + 1),  g.noeud(i, j + 1),     voisin(i, j + 1),
+                                   -g.arc_v(i + 1, j), g.noeud(i + 1, j + 1), voisin(i + 1, j),
+                                   -g.arc_h(i, j),     g.noeud(i + 1, j),     voisin(i, j - 1)};
+            // The cell's own area: its four sides, with their wandering points.
+            std::vector<t_point> anneau;
+            auto ajouter = [&](std::vector<t_point> p, bool arriere) {
+                if (arriere) std::reverse(p.begin(), p.end());
+                anneau.insert(anneau.end(), anneau.empty() ? p.begin() : p.begin() + 1, p.end());
+            };
+            ajouter(g.arc_vertical(i, j), false);
+            ajouter(g.arc_horizontal(i, j + 1), false);
+            ajouter(g.arc_vertical(i + 1, j), true);
+            ajouter(g.arc_horizontal(i, j), true);
+            double aire = aire_horaire(anneau);
+            double perimetre = longueur(anneau);
+            t_point c = g.noeud_xy(i, j);
+            double x0 = c.x - marge, y0 = c.y - marge, x1 = c.x + g.cote + marge, y1 = c.y + g.cote + marge;
+            if (g.a_une_ile(i, j)) {
+                long n = (nx + 1) * (ny + 1) + ile + 1;
+                e.insert(e.end(), {0, 0, 0, -g.arc_ile(i, j), n, g.polygone_ile(ile)});
+                std::vector<t_point> p = g.ile(i, j);
+                aire -= aire_horaire(p);
+                perimetre += longueur(p);
+                aires_iles.push_back(aire_horaire(p));
+                perimetres_iles.push_back(longueur(p));
+                ++ile;
+            }
+            aires.push_back(aire);
+            perimetres.push_back(perimetre);
+            ecrire_polygone(s, e, x0, y0, x1, y1);
+        }
+    }
+    (void)cote_peri;
+    ile = 0;
+    for (long j = 0; j < ny; ++j) {
+        for (long i = 0; i < nx; ++i) {
+            if (!g.a_une_ile(i, j)) continue;
+            std::vector<t_point> p = g.ile(i, j);
+            double x0 = p[0].x, y0 = p[0].y, x1 = p[0].x, y1 = p[0].y;
+            for (const t_point &q : p) {
+                x0 = std::min(x0, q.x);
+                y0 = std::min(y0, q.y);
+                x1 = std::max(x1, q.x);
+                y1 = std::max(y1, q.y);
+            }
+            long n = (nx + 1) * (ny + 1) + ile + 1;
+            ecrire_polygone(s, {g.arc_ile(i, j), n, g.polygone(i, j)}, x0, y0, x1, y1);
+            ++ile;
+        }
+    }
+    s.printf_ligne("%10d%10d%10d%10d%10d%10d%10d", -1, 0, 0, 0, 0, 0, 0);
+    s.ligne("SIN  2");
+    s.ligne("EOX");
+    s.ligne("IFO  2");
+    ecrire_bnd(s, cov, xmin, ymin, xmax, ymax);
+    std::string diese = cov + "#", ident = cov + "-ID";
+    std::vector<t_item> items = items_avec({{"AREA", 4, 12, 3, 6},
+                                            {"PERIMETER", 4, 12, 3, 6},
+                                            {diese.c_str(), 4, 5, -1, 5},
+                                            {ident.c_str(), 4, 5, -1, 5}});
+    long nb = g.nb_polygones();
+    ecrire_en_tete_de_table(s, cov + ".PAT", items, nb);
+    double total = 0;
+    for (double a : aires) total += a;
+    {
+        t_enregistrement r;  // the universe: minus the whole area
+        r.reel14(-total);
+        r.reel14(2.0 * static_cast<double>(nx + ny) * cote_peri);
+        r.entier11(1);
+        r.entier11(0);
+        ajouter_valeurs_utilisateur(r, 0);
+        r.ecrire(s);
+    }
+    for (long k = 0; k + 1 < nb; ++k) {
+        bool cellule = k < nx * ny;
+        size_t q = static_cast<size_t>(cellule ? k : k - nx * ny);
+        t_enregistrement r;
+        r.reel14(cellule ? aires[q] : aires_iles[q]);
+        r.reel14(cellule ? perimetres[q] : perimetres_iles[q]);
+        r.entier11(k + 2);
+        r.entier11(k + 1);
+        ajouter_valeurs_utilisateur(r, k + 1);
+        r.ecrire(s);
+    }
+    ecrire_tic_et_fin(s, cov, xmin, ymin, xmax, ymax);
+}
+
+enum class t_mode { LIGNES, POINTS, POLYGONES };
+
+// Bytes that a count of objects (lines, points) or a grid side gives.
+uint64_t taille_pour(t_mode mode, long n, bool degres) {
+    t_sortie nulle(nullptr);
+    switch (mode) {
+    case t_mode::LIGNES: generer_lignes(nulle, "GENERE", n, degres); break;
+    case t_mode::POINTS: generer_points(nulle, "GENERE", n, degres); break;
+    case t_mode::POLYGONES: generer_polygones(nulle, "GENERE", n, n, degres); break;
+    }
+    return nulle.octets();
+}
+
+[[noreturn]] void usage() {
+    std::fprintf(stderr,
+                 "usage : generer_e00 lignes|points|polygones TAILLE_MO SORTIE.e00 [--degres|--metres]\n");
+    std::exit(2);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 4 || argc > 5) usage();
+    t_mode mode;
+    if (std::strcmp(argv[1], "lignes") == 0) {
+        mode = t_mode::LIGNES;
+    } else if (std::strcmp(argv[1], "points") == 0) {
+        mode = t_mode::POINTS;
+    } else if (std::strcmp(argv[1], "polygones") == 0) {
+        mode = t_mode::POLYGONES;
+    } else {
+        usage();
+    }
+    char *fin = nullptr;
+    double mo = std::strtod(argv[2], &fin);
+    if (fin == argv[2] || *fin != '\0' || !(mo > 0) || mo > 100000) usage();
+    bool degres = true;
+    if (argc == 5) {
+        if (std::strcmp(argv[4], "--metres") == 0) {
+            degres = false;
+        } else if (std::strcmp(argv[4], "--degres") != 0) {
+            usage();
+        }
+    }
+    auto cible = static_cast<uint64_t>(mo * 1e6);
+    // The count is taken from the size of two small runs: files grow linearly
+    // with the count of objects (with the square of the grid side).
+    long n = 0;
+    if (mode == t_mode::POLYGONES) {
+        uint64_t a = taille_pour(mode, 10, degres), b = taille_pour(mode, 20, degres);
+        double par_cellule = static_cast<double>(b - a) / 300.0;
+        double fixe = static_cast<double>(a) - 100.0 * par_cellule;
+        double cellules = (static_cast<double>(cible) - fixe) / par_cellule;
+        n = std::max(2L, std::lround(std::sqrt(std::max(4.0, cellules))));
+    } else {
+        uint64_t a = taille_pour(mode, 1000, degres), b = taille_pour(mode, 2000, degres);
+        double par_objet = static_cast<double>(b - a) / 1000.0;
+        double fixe = static_cast<double>(a) - 1000.0 * par_objet;
+        n = std::max(1L, std::lround((static_cast<double>(cible) - fixe) / par_objet));
+    }
+    std::FILE *f = std::fopen(argv[3], "wb");
+    if (!f) {
+        std::perror(argv[3]);
+        return 1;
+    }
+    t_sortie s(f);
+    std::string cov = nom_de_couverture(argv[3]);
+    switch (mode) {
+    case t_mode::LIGNES: generer_lignes(s, cov, n, degres); break;
+    case t_mode::POINTS: generer_points(s, cov, n, degres); break;
+    case t_mode::POLYGONES: generer_polygones(s, cov, n, n, degres); break;
+    }
+    if (std::fclose(f) != 0) {
+        std::perror(argv[3]);
+        return 1;
+    }
+    std::fprintf(stderr, "%s : %llu octets, %ld %s\n", argv[3], static_cast<unsigned long long>(s.octets()),
+                 mode == t_mode::POLYGONES ? n * n : n,
+                 mode == t_mode::LIGNES ? "arcs" : mode == t_mode::POINTS ? "points" : "cellules");
+    return 0;
+}

@@ -86,6 +86,8 @@ void traitement(t_etat &e) {
     default:
         erreur_au_niveau(e, 2);
     }
+    // The window closes the MIF phase with its "100 %" line.
+    e.sortie->fin_de_phase();
     creation_du_fichier_mid(e);
 }
 

@@ -1,0 +1,34 @@
+// The display surface of a conversion: its lines drawn one below the other
+// on the main window's backing bitmap, shown at once.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "erreur.h"
+
+class TFenPrinc;
+
+class TAffichage {
+public:
+    TAffichage(TFenPrinc &fenetre, HBITMAP bitmap);
+    ~TAffichage();
+    TAffichage(const TAffichage &) = delete;
+    TAffichage &operator=(const TAffichage &) = delete;
+
+    // Whitens the bitmap under the client area, shows it, back to the top.
+    void Effacer();
+    int16_t Position_x(int16_t nouveau_x);
+    int16_t Avancer(int16_t dy);
+    // Draws the text (code page 1252) at (x, y) and shows it at once.
+    int Ecrire(int16_t x_texte, int16_t y_texte, const char *texte);
+
+private:
+    TFenPrinc &fenetre;
+    HBITMAP bitmap;
+    TErreur *erreur;
+    TMemoire *memoire;
+    int16_t x = 0;
+    int16_t y = 0;
+};

@@ -1,0 +1,84 @@
+// TMa_classe (see conversion.h).
+#include "conversion.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "../core/noyau.h"
+#include "fenetre_principale.h"
+
+TMa_classe::TMa_classe(TFenPrinc &fenetre_principale)
+    : fenetre(fenetre_principale), bitmap(fenetre_principale.bitmap), erreur(fenetre_principale.erreur),
+      affichage(new (std::nothrow) TAffichage(fenetre_principale, fenetre_principale.bitmap)) {
+    erreur->Verifier_creation(affichage, "TAffichage", "TMa_classe::TMa_classe().");
+}
+
+TMa_classe::~TMa_classe() { delete affichage; }
+
+void TMa_classe::Convertir(char *nom) {
+    // Every run starts from a fresh state, whatever an earlier run left.
+    t_etat etat;
+    etat.sortie = this;
+    etat.jeu_remplacement = JEU_CP1252;
+    char programme[] = "Nom du programme";
+    char *arguments[] = {programme, nom, nullptr};
+    int statut = executer_conversion(etat, 2, arguments);
+    // The clean exit has closed and removed what the run had opened: the
+    // program ends there.
+    if (statut != 0) std::exit(statut);
+}
+
+void TMa_classe::nouvelle_ligne(const char *utf8) {
+    int16_t y = affichage->Avancer(16);
+    int16_t x = affichage->Position_x(10);
+    affichage->Ecrire(x, y, ansi(utf8).c_str());
+}
+
+bool TMa_classe::texte(const char *) { return true; }
+
+bool TMa_classe::message(t_genre genre, const char *, const char *texte_nu) {
+    char cadre[TAILLE_MESSAGE];
+    const char *titre = nullptr;
+    const char *montre = texte_nu;
+    switch (genre) {
+    case t_genre::REMARQUE:
+        std::snprintf(cadre, sizeof cadre, "\r\n Remarque : %s\r\n", texte_nu);
+        titre = "Remarque";
+        montre = cadre;
+        break;
+    case t_genre::AVERTISSEMENT:
+        std::snprintf(cadre, sizeof cadre, "\r\n Attention : %s\r\n", texte_nu);
+        titre = "Avertissement";
+        montre = cadre;
+        break;
+    case t_genre::ERREUR_SYSTEME: titre = "Erreur système"; break;
+    case t_genre::ERREUR_TRAITEMENT: titre = "Erreur de traitement"; break;
+    }
+    // No owner, OK only, no icon, not task-modal.
+    MessageBoxA(nullptr, ansi(montre).c_str(), ansi(titre).c_str(), MB_OK);
+    return true;
+}
+
+bool TMa_classe::legende(const char *, const char *texte_fenetre, int &colonne, int &ligne) {
+    nouvelle_ligne(texte_fenetre);
+    colonne = 0;
+    ligne = 0;
+    return true;
+}
+
+bool TMa_classe::ligne_de_rapport(const char *texte_ligne) {
+    nouvelle_ligne(texte_ligne);
+    return true;
+}
+
+void TMa_classe::fin_de_phase() { nouvelle_ligne("         100 %"); }
+
+bool TMa_classe::aller_a(int, int) { return true; }
+
+bool TMa_classe::question(const char *) { return true; }
+
+void TMa_classe::pause(int) {}
+
+int TMa_classe::i_colonnes(const char *texte_nom) const { return static_cast<int>(std::strlen(texte_nom)); }

@@ -1,0 +1,47 @@
+// One conversion in the Windows program: the chosen file handed to the core,
+// whose running dialogue becomes lines on the window and whose messages
+// become message boxes.
+#pragma once
+
+#include <windows.h>
+
+#include "../core/sortie.h"
+#include "affichage.h"
+#include "erreur.h"
+
+class TFenPrinc;
+
+class TMa_classe : public t_sortie {
+public:
+    explicit TMa_classe(TFenPrinc &fenetre);
+    ~TMa_classe() override;
+    TMa_classe(const TMa_classe &) = delete;
+    TMa_classe &operator=(const TMa_classe &) = delete;
+
+    // Converts the file; returns after a normal end. The clean exit ends the
+    // program with status 1.
+    void Convertir(char *nom);
+
+    // What the core shows, in its Windows forms.
+    bool texte(const char *texte) override;
+    bool message(t_genre genre, const char *cadre_rempli, const char *texte) override;
+    bool legende(const char *console, const char *fenetre, int &colonne, int &ligne) override;
+    bool ligne_de_rapport(const char *texte) override;
+    void fin_de_phase() override;
+    bool aller_a(int colonne, int ligne) override;
+    bool e_etat_affiche() const override { return false; }
+    bool question(const char *texte) override;
+    bool e_anniversaire_permis() const override { return false; }
+    void pause(int secondes) override;
+    int i_colonnes(const char *texte) const override;
+    void vider() override {}
+
+private:
+    // A new line of the window: 16 pixels below the last, at x = 10.
+    void nouvelle_ligne(const char *utf8);
+
+    TFenPrinc &fenetre;
+    HBITMAP bitmap;
+    TErreur *erreur;
+    TAffichage *affichage;
+};

@@ -1,0 +1,103 @@
+// The program's own small window layer over the Win32 API: an application
+// object with its message loop, a frame window whose menu commands are
+// dispatched by identifier and which paints through a hook, modal dialogs
+// from the resources, and the file-open dialog.
+#pragma once
+
+#include <windows.h>
+
+class t_fenetre_cadre;
+class t_dialogue;
+
+class t_application {
+public:
+    t_application(const char *nom, HINSTANCE instance, HINSTANCE precedente, const char *ligne_de_commande,
+                  int montrer);
+    virtual ~t_application();
+    t_application(const t_application &) = delete;
+    t_application &operator=(const t_application &) = delete;
+
+    // Creates the main window (InitMainWindow), shows it, runs the message
+    // loop until the main window is destroyed; answers the program's status.
+    int Run();
+    // Runs a dialog modally with the main window as owner; answers its result.
+    int ExecDialog(t_dialogue *dialogue);
+
+    const char *nom() const { return nom_; }
+    HINSTANCE instance() const { return instance_; }
+    static t_application *courante() { return courante_; }
+
+protected:
+    virtual void InitMainWindow() = 0;
+    t_fenetre_cadre *MainWindow = nullptr;
+
+private:
+    const char *nom_;
+    HINSTANCE instance_;
+    int montrer_;
+    static t_application *courante_;
+};
+
+class t_fenetre_cadre {
+public:
+    t_fenetre_cadre(t_fenetre_cadre *parent, const char *titre);
+    virtual ~t_fenetre_cadre();
+    t_fenetre_cadre(const t_fenetre_cadre &) = delete;
+    t_fenetre_cadre &operator=(const t_fenetre_cadre &) = delete;
+
+    // The menu of the resources that the window gets when it is created.
+    void AssignMenu(const char *nom_de_menu);
+    // Creates the system window; false when the system refuses.
+    bool Create();
+    HWND HWindow = nullptr;
+
+protected:
+    // A menu command, by its identifier.
+    virtual void commande(int identifiant) = 0;
+    // Paints the window; called between the start and the end of painting.
+    virtual void Paint(HDC contexte, PAINTSTRUCT &infos) = 0;
+    // Whether the window may be closed from its system menu now.
+    virtual bool e_peut_fermer() { return true; }
+
+private:
+    static LRESULT CALLBACK procedure(HWND fenetre, UINT message, WPARAM w, LPARAM l);
+    LRESULT traiter(UINT message, WPARAM w, LPARAM l);
+
+    t_fenetre_cadre *parent_;
+    const char *titre_;
+    const char *menu_ = nullptr;
+};
+
+class t_dialogue {
+public:
+    t_dialogue(t_fenetre_cadre *parent, const char *nom_de_ressource);
+    virtual ~t_dialogue() = default;
+    t_dialogue(const t_dialogue &) = delete;
+    t_dialogue &operator=(const t_dialogue &) = delete;
+
+    // The modal run: 1 for Ok, 2 for Cancel, Escape or Close, -1 when the
+    // dialog could not be created.
+    virtual int executer(HWND proprietaire);
+    HWND HWindow = nullptr;
+
+protected:
+    // The dialog-initialisation message; the layer's own handling (focus on
+    // the first control of the tab order) comes after it.
+    virtual void WMInitDialog() {}
+
+private:
+    static INT_PTR CALLBACK procedure(HWND dialogue, UINT message, WPARAM w, LPARAM l);
+    const char *ressource_;
+};
+
+// The file-open dialog: opens on the specification found in the path buffer
+// (for instance "*.E00") and leaves there the full path of the chosen file.
+class t_dialogue_ouvrir : public t_dialogue {
+public:
+    t_dialogue_ouvrir(t_fenetre_cadre *parent, char *chemin, unsigned taille);
+    int executer(HWND proprietaire) override;
+
+private:
+    char *chemin_;
+    unsigned taille_;
+};

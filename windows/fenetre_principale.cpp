@@ -1,0 +1,122 @@
+// TAppli, TFenPrinc and TFenetre (see fenetre_principale.h).
+#include "fenetre_principale.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "a_propos.h"
+#include "conversion.h"
+
+void TAppli::InitMainWindow() { MainWindow = new (std::nothrow) TFenPrinc(nom()); }
+
+TFenPrinc::TFenPrinc(const char *titre) : t_fenetre_cadre(nullptr, titre) {
+    AssignMenu("MENU_KERDANW");
+    erreur = new (std::nothrow) TErreur;
+    if (erreur == nullptr) creation_erreur_impossible("new ( TErreur ), dans TFenPrinc::TFenPrinc().");
+    memoire = new (std::nothrow) TMemoire;
+    erreur->Verifier_creation(memoire, "TMemoire", "TFenPrinc::TFenPrinc().");
+    Creer_bitmap();
+}
+
+TFenPrinc::~TFenPrinc() {
+    if (bitmap != nullptr) DeleteObject(bitmap);
+    delete memoire;
+    delete erreur;
+}
+
+void TFenPrinc::Creer_bitmap() {
+    // The client area of a maximized window with a one-line menu.
+    int largeur = GetSystemMetrics(SM_CXFULLSCREEN);
+    int hauteur = GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYMENU);
+    HDC contexte = memoire->Contexte_compatible();
+    bitmap = memoire->Bitmap_compatible(contexte, largeur, hauteur);
+    if (bitmap != nullptr) {
+        GetObjectA(bitmap, sizeof infos_bitmap, &infos_bitmap);
+        HGDIOBJ ancien_bitmap = SelectObject(contexte, bitmap);
+        HGDIOBJ ancienne_brosse = SelectObject(contexte, GetStockObject(WHITE_BRUSH));
+        RECT tout = {0, 0, largeur, hauteur};
+        FillRect(contexte, &tout, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SelectObject(contexte, ancienne_brosse);
+        SelectObject(contexte, ancien_bitmap);
+    }
+    DeleteDC(contexte);
+}
+
+void TFenPrinc::Paint(HDC contexte, PAINTSTRUCT &) {
+    if (bitmap == nullptr) return;
+    HDC memoire_dc = memoire->Contexte_compatible();
+    HGDIOBJ ancien = SelectObject(memoire_dc, bitmap);
+    BitBlt(contexte, 0, 0, infos_bitmap.bmWidth, infos_bitmap.bmHeight, memoire_dc, 0, 0, SRCCOPY);
+    SelectObject(memoire_dc, ancien);
+    DeleteDC(memoire_dc);
+}
+
+void TFenPrinc::commande(int identifiant) {
+    if (conversion_en_cours_) return;
+    switch (identifiant) {
+    case CM_OUVRIR: Menu_Ouvrir(); break;
+    case CM_QUITTER: Menu_Quitter(); break;
+    case CM_A_PROPOS: Menu_Info(); break;
+    default: break;
+    }
+}
+
+void TFenPrinc::pendant_la_conversion(bool en_cours) {
+    conversion_en_cours_ = en_cours;
+    HMENU menu = GetMenu(HWindow);
+    if (menu == nullptr) return;
+    UINT etat = static_cast<UINT>(MF_BYCOMMAND | (en_cours ? MF_GRAYED : MF_ENABLED));
+    for (int identifiant : {CM_OUVRIR, CM_QUITTER, CM_A_PROPOS}) {
+        EnableMenuItem(menu, static_cast<UINT>(identifiant), etat);
+    }
+    // The close box of the caption follows the rule too.
+    HMENU systeme = GetSystemMenu(HWindow, FALSE);
+    if (systeme != nullptr) EnableMenuItem(systeme, SC_CLOSE, etat);
+    DrawMenuBar(HWindow);
+}
+
+void TFenPrinc::Menu_Ouvrir() {
+    auto *dialogue = new (std::nothrow) t_dialogue_ouvrir(this, nom_fichier, sizeof nom_fichier);
+    erreur->Verifier_creation(dialogue, "FileDialog", "TFenPrinc::Menu_Ouvrir().");
+    std::strcpy(nom_fichier, "*.E00");
+    int resultat = t_application::courante()->ExecDialog(dialogue);
+    delete dialogue;
+    if (resultat == IDCANCEL) return;
+    auto *conversion = new (std::nothrow) TMa_classe(*this);
+    erreur->Verifier_creation(conversion, "TMa_classe", "TFenPrinc::Menu_Ouvrir().");
+    pendant_la_conversion(true);
+    conversion->Convertir(nom_fichier);
+    delete conversion;
+    pendant_la_conversion(false);
+}
+
+void TFenPrinc::Menu_Quitter() {
+    auto *fenetre = new (std::nothrow) TFenetre;
+    erreur->Verifier_creation(fenetre, "TFenetre", "TFenPrinc::Menu_Quitter().");
+    fenetre->Detruire(HWindow, "principale.");
+    delete fenetre;
+}
+
+void TFenPrinc::Menu_Info() {
+    auto *boite = new (std::nothrow) TBDM_a_propos(this, "DIALOG_A_PROPOS_D_KERDAN_WINDOWS");
+    erreur->Verifier_creation(boite, "TBDM_a_propos", "TFenPrinc::Menu_Info().");
+    int resultat = t_application::courante()->ExecDialog(boite);
+    delete boite;
+    if (resultat != IDOK && resultat != IDCANCEL) {
+        std::snprintf(erreur->texte, sizeof erreur->texte, "%s", "Erreur de fermeture de la boite modale.");
+        erreur->Erreur_systeme(erreur->texte);
+    }
+}
+
+TFenetre::TFenetre() : erreur(new (std::nothrow) TErreur) {
+    if (erreur == nullptr) creation_erreur_impossible("new ( TErreur ), dans TFenetre::TFenetre().");
+}
+
+TFenetre::~TFenetre() { delete erreur; }
+
+void TFenetre::Detruire(HWND fenetre, const char *nom) {
+    if (DestroyWindow(fenetre)) return;
+    std::snprintf(erreur->texte, sizeof erreur->texte, "Impossible de détruire la fenêtre %s", nom);
+    erreur->Erreur_systeme(erreur->texte);
+}

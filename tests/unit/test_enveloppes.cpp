@@ -1,0 +1,633 @@
+// The support layer: the four message frames and their 245-character cut,
+// the user stop and the clean exit, the guarded wrappers and their texts,
+// the helpers, the work-file heads, the free-space warning, and the option
+// codes of the command line. Every expected text is written out here from
+// the rules, byte for byte.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "../../console/sortie_console.h"
+#include "../../core/noyau.h"
+#include "../../core/plateforme.h"
+#include "../support/conversion.h"
+#include "../support/terminal_factice.h"
+
+namespace {
+
+// A conversion state wired to a console in its pipe form, whose screen is
+// kept in `ecran`; keys come from a prepared list, then the end of input.
+struct t_banc {
+    std::string ecran;
+    std::unique_ptr<t_sortie_console> sortie;
+    t_etat e;
+    std::string argument = "roads.e00";
+
+    explicit t_banc(const std::string &touches = "") {
+        auto *faux = new t_terminal_factice(false, touches);
+        faux->rediriger(&ecran);
+        sortie = std::make_unique<t_sortie_console>(faux, t_page_de_code::UTF8);
+        e.sortie = sortie.get();
+        e.t_ptr_argv_1 = argument.c_str();
+        e.i_longueur_argv_1 = static_cast<int>(argument.size());
+        g_arret_demande = 0;
+    }
+    void allouer() { allocations_memoire(e); }
+    ~t_banc() {
+        if (!e.e_sortie_propre_en_cours) {
+            e.e_sortie_propre_en_cours = true;
+            fin(e, false);
+        }
+        g_arret_demande = 0;
+    }
+    const std::string &texte() {
+        sortie->vider();
+        return ecran;
+    }
+};
+
+// Runs f, which must take the clean exit; answers the status it carried.
+template <typename F>
+int sortie_attendue(F f) {
+    try {
+        f();
+    } catch (const t_fin_de_course &arret) {
+        return arret.statut;
+    }
+    ADD_FAILURE() << "no clean exit";
+    return -1;
+}
+
+}  // namespace
+
+// ---- The four frames
+
+TEST(Messages, RemarqueEtAvertissementLaisserentLaSuite) {
+    t_banc b;
+    b.allouer();
+    remarque(b.e, "fichier en coordonnées tablettes");
+    avertissement(b.e, "la table \".AAT\" est vide");
+    EXPECT_EQ(b.texte(), "\nRemarque : fichier en coordonnées tablettes\n"
+                         "\nAttention : la table \".AAT\" est vide\n");
+}
+
+TEST(Messages, ErreurSystemeSortAvecLeStatut1) {
+    t_banc b;
+    b.allouer();
+    EXPECT_EQ(sortie_attendue([&] { erreur_systeme(b.e, "ouverture du fichier \"A.E00\""); }), 1);
+    EXPECT_EQ(b.texte(), "\nErreur système : ouverture du fichier \"A.E00\" impossible\n");
+    EXPECT_EQ(b.e.t_message, nullptr);  // fin has freed the buffers
+}
+
+TEST(Messages, ErreurDeTraitementSortAvecLeStatut1) {
+    t_banc b;
+    b.allouer();
+    EXPECT_EQ(sortie_attendue([&] { erreur_traitement(b.e, "fin de fichier atteinte"); }), 1);
+    EXPECT_EQ(b.texte(), "\nErreur de traitement : fin de fichier atteinte\n");
+}
+
+TEST(Messages, CadreCoupeA245Caracteres) {
+    t_banc b;
+    b.allouer();
+    std::string long_texte(400, 'x');
+    avertissement(b.e, long_texte.c_str());
+    // "\nAttention : " is 13 characters: 232 x follow, and no closing line end.
+    EXPECT_EQ(b.texte(), "\nAttention : " + std::string(232, 'x'));
+    // Before the buffers exist (a failed allocation) the cut is the same.
+    t_banc c;
+    remarque(c.e, long_texte.c_str());
+    EXPECT_EQ(c.texte(), "\nRemarque : " + std::string(233, 'x'));
+}
+
+// ---- composer: 245 bytes at most, never half a character
+
+TEST(Composer, CoupeA245Octets) {
+    char t[TAILLE_MESSAGE + 8];
+    std::memset(t, '#', sizeof t);
+    std::string long_texte(10000, 'a');
+    composer(t, "<%s>", long_texte.c_str());
+    EXPECT_EQ(std::strlen(t), 245u);
+    EXPECT_EQ(t[0], '<');
+    EXPECT_EQ(t[246], '#');  // nothing written past the 246 bytes
+    composer(t, "%s", std::string(245, 'b').c_str());
+    EXPECT_EQ(std::string(t), std::string(245, 'b'));
+    composer(t, "%s", std::string(246, 'b').c_str());
+    EXPECT_EQ(std::string(t), std::string(245, 'b'));
+    composer(t, "court %d", 12);
+    EXPECT_STREQ(t, "court 12");
+}
+
+TEST(Composer, NeCoupePasUnCaractere) {
+    char t[TAILLE_MESSAGE];
+    // é (2 bytes) at bytes 244-245: left out whole.
+    composer(t, "%s", (std::string(244, 'a') + "é" + "zz").c_str());
+    EXPECT_EQ(std::string(t), std::string(244, 'a'));
+    // é at bytes 243-244: fits, kept.
+    composer(t, "%s", (std::string(243, 'a') + "é" + "zz").c_str());
+    EXPECT_EQ(std::string(t), std::string(243, 'a') + "é");
+    // A 3-byte character (€) at bytes 243-245: left out.
+    composer(t, "%s", (std::string(243, 'a') + "€" + "zz").c_str());
+    EXPECT_EQ(std::string(t), std::string(243, 'a'));
+    // A 3-byte character at bytes 242-244: kept.
+    composer(t, "%s", (std::string(242, 'a') + "€" + "zz").c_str());
+    EXPECT_EQ(std::string(t), std::string(242, 'a') + "€");
+}
+
+// ---- User stop and clean exit
+
+TEST(Arret, UnArretEnAttenteEstPrisALaProchaineOperationGardee) {
+    t_banc b;
+    b.allouer();
+    g_arret_demande = 1;
+    EXPECT_EQ(sortie_attendue([&] { FPRINTF_STDOUT(b.e, "jamais écrit"); }), 1);
+    EXPECT_EQ(b.texte(), "\nArrêt du programme par l'utilisateur\n");
+    EXPECT_EQ(g_arret_demande, 0);
+}
+
+TEST(Arret, IgnorePendantLaSortiePropre) {
+    t_banc b;
+    b.allouer();
+    b.e.e_sortie_propre_en_cours = true;
+    g_arret_demande = 1;
+    EXPECT_NO_THROW(verifier_arret(b.e));
+    EXPECT_EQ(b.texte(), "");
+    // sortie_propre while the clean exit runs: fin does not run again.
+    char *garde = b.e.t_message;
+    EXPECT_EQ(sortie_attendue([&] { sortie_propre(b.e); }), 1);
+    EXPECT_EQ(b.e.t_message, garde);
+    liberer_la_memoire(b.e);
+}
+
+TEST(Arret, SortiePropreFermeEtEffaceLesFichiersDeTravail) {
+    t_banc b;
+    std::string rep = repertoire_temporaire("env-sortie");
+    b.argument = rep + "roads.e00";
+    b.e.t_ptr_argv_1 = b.argument.c_str();
+    b.e.i_longueur_argv_1 = static_cast<int>(b.argument.size());
+    ecrire_fichier(b.argument, "EXP  0\n");
+    b.allouer();
+    initialiser_noms_de_fichiers(b.e);
+    ouvrir_fichiers(b.e);
+    // The work files beside the input (their numbers may be taken by files of
+    // the current directory).
+    std::string arcs = b.e.t_fichier_arcs_temporaires, index = b.e.t_fichier_index_arcs_tempo;
+    EXPECT_EQ(arcs.substr(0, rep.size() + 3), rep + "TMP");
+    EXPECT_EQ(index.substr(0, rep.size() + 3), rep + "TMP");
+    EXPECT_NE(arcs, index);
+    EXPECT_TRUE(fichier_existe(arcs));
+    EXPECT_TRUE(fichier_existe(index));
+    FPRINTF(b.e, b.e.s_map_info, "Version 2\n");
+    EXPECT_EQ(sortie_attendue([&] { sortie_propre(b.e); }), 1);
+    EXPECT_EQ(b.texte(), "");  // the clean exit says nothing of its own
+    EXPECT_FALSE(fichier_existe(arcs));
+    EXPECT_FALSE(fichier_existe(index));
+    EXPECT_EQ(lire_fichier(rep + "roads.MIF"), "Version 2\r\n");  // closed, kept as written
+    EXPECT_EQ(lire_fichier(rep + "roads.MID"), "");
+    EXPECT_EQ(b.e.s_map_info, nullptr);
+    EXPECT_EQ(b.e.s_arc_info, nullptr);
+}
+
+// ---- Output wrappers
+
+TEST(Enveloppes, FprintfEcritLeTexteSansLInterpreter) {
+    t_banc b;
+    b.allouer();
+    EXPECT_EQ(FPRINTF_STDOUT(b.e, "100 %d %s\n"), 10);
+    EXPECT_EQ(FPRINTF_ENTIER_STDOUT(b.e, -42), 3);
+    const char *const lignes[] = {"un", "", "trois"};
+    afficher_tableau_de_lignes(b.e, lignes, 3);
+    EXPECT_EQ(b.texte(), "100 %d %s\n-42un\n\ntrois\n");
+}
+
+TEST(Enveloppes, EcritureImpossibleSurFichier) {
+    t_banc b;
+    std::string rep = repertoire_temporaire("env-ecriture");
+    b.allouer();
+    ecrire_fichier(rep + "a", "x");
+    t_flux *lecture = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
+    ASSERT_NE(lecture, nullptr);
+    b.e.s_map_info = lecture;  // closed by fin
+    EXPECT_EQ(sortie_attendue([&] { FPRINTF(b.e, lecture, "Pline 3\n"); }), 1);
+    EXPECT_EQ(b.texte(), "\nErreur système : écriture de \"Pline 3\n\" sur fichier impossible\n");
+}
+
+TEST(Enveloppes, EcritureEntierImpossibleSurFichier) {
+    t_banc b;
+    std::string rep = repertoire_temporaire("env-ecriture-entier");
+    b.allouer();
+    ecrire_fichier(rep + "a", "x");
+    t_flux *lecture = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
+    ASSERT_NE(lecture, nullptr);
+    b.e.s_map_info = lecture;
+    EXPECT_EQ(sortie_attendue([&] { FPRINTF_ENTIER(b.e, lecture, 4092); }), 1);
+    EXPECT_EQ(b.texte(), "\nErreur système : écriture de \"4092\" sur fichier impossible\n");
+}
+
+TEST(Enveloppes, EcritureImpossibleSurLaSortieStandardFinitLaCourse) {
+    std::string ecran;
+    auto *faux = new t_terminal_factice(true);
+    faux->rediriger(&ecran);
+    faux->faire_echouer();
+    t_sortie_console sortie(faux, t_page_de_code::UTF8);
+    t_etat e;
+    e.sortie = &sortie;
+    EXPECT_EQ(sortie_attendue([&] { FPRINTF_STDOUT(e, "Usage :\n"); }), 1);
+}
+
+// ---- Memory
+
+TEST(Enveloppes, MallocChaineRefuseeSansTampons) {
+    t_banc b;
+    char *t = nullptr;
+    EXPECT_EQ(sortie_attendue([&] { MALLOC_CHAINE(b.e, &t, 0); }), 1);
+    EXPECT_EQ(b.texte(), "Erreur système : allocation mémoire d'une chaîne de 0 caractères impossible");
+}
+
+TEST(Enveloppes, MallocDonneDesBlocsAZero) {
+    t_banc b;
+    unsigned char *octets = nullptr;
+    int *entiers = nullptr;
+    MALLOC_OCTET(b.e, &octets, 5);
+    MALLOC_ENTIER(b.e, &entiers, 5);
+    ASSERT_NE(octets, nullptr);
+    ASSERT_NE(entiers, nullptr);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(octets[i], 0);
+        EXPECT_EQ(entiers[i], 0);
+    }
+    std::free(octets);
+    std::free(entiers);
+}
+
+// ---- Files
+
+TEST(Enveloppes, OuvertureDUnFichierAbsent) {
+    t_banc b;
+    std::string rep = repertoire_temporaire("env-fopen");
+    b.allouer();
+    t_flux *f = nullptr;
+    EXPECT_FALSE(e_FOPEN(b.e, &f, (rep + "A.E00").c_str(), "rt", false));
+    EXPECT_EQ(f, nullptr);
+    EXPECT_EQ(b.texte(), "");
+    EXPECT_EQ(sortie_attendue([&] { e_FOPEN(b.e, &f, (rep + "A.E00").c_str(), "rt", true); }), 1);
+    EXPECT_EQ(b.texte(), "\nErreur système : ouverture du fichier \"" + rep + "A.E00\" impossible\n");
+    EXPECT_FALSE(fichier_existe(rep + "A.E00"));
+}
+
+TEST(Enveloppes, LireSaufEolSauteLesFinsDeLigneRestantes) {
+    t_banc b;
+    std::string rep = repertoire_temporaire("env-lire");
+    b.allouer();
+    // Fields of exactly 4 characters on lines of exactly 4, an empty line,
+    // CR LF and LF alike.
+    ecrire_fichier(rep + "a", "abcd\r\nefgh\n\r\nijkl\r\n");
+    t_flux *f = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
+    b.e.s_arc_info = f;
+    char t[TAILLE_LIGNE_LUE];
+    bool marque = true;
+    lire_sauf_eol(b.e, t, 4, f, marque);
+    EXPECT_STREQ(t, "abcd");
+    EXPECT_FALSE(marque);
+    lire_sauf_eol(b.e, t, 4, f, marque);
+    EXPECT_STREQ(t, "efgh");
+    lire_sauf_eol(b.e, t, 4, f, marque);
+    EXPECT_STREQ(t, "ijkl");
+    EXPECT_FALSE(marque);
+    EXPECT_EQ(b.texte(), "");
+    // Only the line end is left: read, skipped, then the end of the file.
+    lire_sauf_eol(b.e, t, 4, f, marque);
+    EXPECT_TRUE(marque);
+    EXPECT_EQ(b.texte(), "\nAttention : lecture de 4 caractères impossible\n");
+}
+
+TEST(Enveloppes, FinDeFichierAtteinte) {
+    t_banc b;
+    std::string rep = repertoire_temporaire("env-eof");
+    b.allouer();
+    ecrire_fichier(rep + "a", "derniere");  // a last line without its end
+    t_flux *f = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
+    b.e.s_arc_info = f;
+    EXPECT_EQ(sortie_attendue([&] { lire_sauf_eol_et_test_eof(b.e, b.e.t_ligne_lue, 80, f); }), 1);
+    EXPECT_EQ(b.texte(), "\nErreur de traitement : fin de fichier atteinte\n");
+
+    t_banc c;
+    c.allouer();
+    ecrire_fichier(rep + "b", "");
+    f = t_flux::ouvrir((rep + "b").c_str(), t_flux::LECTURE);
+    c.e.s_arc_info = f;
+    EXPECT_EQ(sortie_attendue([&] { lire_sauf_eol_et_test_eof(c.e, c.e.t_ligne_lue, 80, f); }), 1);
+    EXPECT_EQ(c.texte(), "\nAttention : lecture de 80 caractères impossible\n"
+                         "\nErreur de traitement : fin de fichier atteinte\n");
+}
+
+TEST(Enveloppes, EFgetsLitAuPlus81Caracteres) {
+    t_banc b;
+    std::string rep = repertoire_temporaire("env-81");
+    b.allouer();
+    ecrire_fichier(rep + "a", std::string(100, 'z') + "\n");
+    t_flux *f = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
+    b.e.s_arc_info = f;
+    EXPECT_FALSE(e_FGETS(b.e, b.e.t_ligne_lue, 200, f));
+    EXPECT_EQ(std::string(b.e.t_ligne_lue), std::string(81, 'z'));
+}
+
+TEST(Enveloppes, RemoveDUnFichierAbsent) {
+    t_banc b;
+    std::string rep = repertoire_temporaire("env-remove");
+    b.allouer();
+    REMOVE(b.e, (rep + "TMP1.$$$").c_str(), false);
+    EXPECT_EQ(b.texte(), "");
+    REMOVE(b.e, (rep + "TMP1.$$$").c_str(), true);
+    EXPECT_EQ(b.texte(), std::string("\nAttention : effacement fichier de travail impossible : ") +
+                             std::strerror(ENOENT) + "\n");
+    ecrire_fichier(rep + "TMP2.$$$", "x");
+    REMOVE(b.e, (rep + "TMP2.$$$").c_str(), true);
+    EXPECT_FALSE(fichier_existe(rep + "TMP2.$$$"));
+}
+
+// ---- The overwrite question
+
+TEST(Question, AutresTouchesIgnoreesPuisOui) {
+    t_banc b("x \r\nNo");  // N answers: the keys after it are never read
+    std::string rep = repertoire_temporaire("env-question");
+    b.allouer();
+    ecrire_fichier(rep + "a.MIF", "ancien");
+    t_flux *f = nullptr;
+    std::string nom = rep + "a.MIF";
+    EXPECT_EQ(sortie_attendue([&] { ouvrir_fichier_test_ecriture(b.e, &f, nom.c_str(), "w+t"); }), 1);
+    EXPECT_EQ(b.texte(), "\"" + nom + "\" existe déjà. Voulez-vous l'effacer (o/n) ? : non\n");
+    EXPECT_EQ(lire_fichier(nom), "ancien");
+}
+
+TEST(Question, OuiVideLeFichier) {
+    for (const char *touches : {"o", "O", "?o"}) {
+        t_banc b(touches);
+        std::string rep = repertoire_temporaire("env-question-oui");
+        b.allouer();
+        std::string nom = rep + "a.MIF";
+        ecrire_fichier(nom, "ancien");
+        ouvrir_fichier_test_ecriture(b.e, &b.e.s_map_info, nom.c_str(), "w+t");
+        EXPECT_EQ(b.texte(), "\"" + nom + "\" existe déjà. Voulez-vous l'effacer (o/n) ? : oui\n") << touches;
+        EXPECT_EQ(lire_fichier(nom), "");
+    }
+}
+
+TEST(Question, FinDeLEntreeVautNon) {
+    for (const char *touches : {"", "xyz"}) {
+        t_banc b(touches);
+        std::string rep = repertoire_temporaire("env-question-eof");
+        b.allouer();
+        std::string nom = rep + "a.MID";
+        ecrire_fichier(nom, "1,2\r\n");
+        EXPECT_EQ(sortie_attendue([&] { ouvrir_fichier_test_ecriture(b.e, &b.e.s_mid_info, nom.c_str(), "w+t"); }), 1);
+        EXPECT_EQ(b.texte(), "\"" + nom + "\" existe déjà. Voulez-vous l'effacer (o/n) ? : non\n");
+        EXPECT_EQ(lire_fichier(nom), "1,2\r\n");
+    }
+}
+
+TEST(Question, FichierVideOuAbsentOuLectureSansQuestion) {
+    t_banc b;  // no key at all: a question would answer no
+    std::string rep = repertoire_temporaire("env-question-sans");
+    b.allouer();
+    std::string vide = rep + "vide.MIF", absent = rep + "absent.MID", lu = rep + "lu.E00";
+    ecrire_fichier(vide, "");
+    ecrire_fichier(lu, "EXP\n");
+    ouvrir_fichier_test_ecriture(b.e, &b.e.s_map_info, vide.c_str(), "w+t");
+    ouvrir_fichier_test_ecriture(b.e, &b.e.s_mid_info, absent.c_str(), "w+t");
+    ouvrir_fichier_test_ecriture(b.e, &b.e.s_arc_info, lu.c_str(), "rt");
+    EXPECT_EQ(b.texte(), "");
+    EXPECT_TRUE(fichier_existe(absent));
+    EXPECT_EQ(lire_fichier(lu), "EXP\n");
+}
+
+// ---- Helpers
+
+TEST(Aides, MiseEnMajuscules) {
+    char t[] = "abc-déf9z";
+    mise_en_majuscules(t, 0);
+    EXPECT_STREQ(t, "abc-déf9z");
+    mise_en_majuscules(t, 2);
+    EXPECT_STREQ(t, "ABc-déf9z");
+    mise_en_majuscules(t, static_cast<int64_t>(std::strlen(t)));
+    EXPECT_STREQ(t, "ABC-DéF9Z");  // accented letters stay as they are
+}
+
+TEST(Aides, TailleDuFluxSansBougerLaPosition) {
+    std::string rep = repertoire_temporaire("aides-taille");
+    ecrire_fichier(rep + "vide", "");
+    t_flux *f = t_flux::ouvrir((rep + "vide").c_str(), t_flux::LECTURE);
+    EXPECT_EQ(l_taille_fichier_flux(f), 0);
+    EXPECT_EQ(f->position(), 0);
+    delete f;
+    ecrire_fichier(rep + "a", "12345\r\n789\n");
+    f = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
+    f->aller_a(3);
+    EXPECT_EQ(l_taille_fichier_flux(f), 11);
+    EXPECT_EQ(f->position(), 3);
+    EXPECT_EQ(f->lire_caractere(), '4');
+    delete f;
+}
+
+TEST(Aides, ArrondiSuperieur) {
+    struct {
+        int64_t n;
+        int64_t attendu;
+    } cas[] = {
+        {3703701, 3800000}, {617283, 620000}, {1200000, 1200000}, {95, 95},
+        {100, 100},         {101, 110},       {1001, 1010},       {1200012, 1200000},
+        {1, 1},             {199, 200},       {3703701000000000LL, 3800000000000000LL},
+    };
+    for (const auto &c : cas) EXPECT_EQ(l_arrondi_superieur(c.n, 2), c.attendu) << c.n;
+}
+
+TEST(Aides, NombreImpair) {
+    EXPECT_FALSE(e_nombre_impair(28));
+    EXPECT_TRUE(e_nombre_impair(27));
+    EXPECT_FALSE(e_nombre_impair(0));
+    EXPECT_TRUE(e_nombre_impair(1));
+    EXPECT_TRUE(e_nombre_impair((int64_t{1} << 33) + 1));
+}
+
+TEST(Aides, PourcentageDeTraitement) {
+    std::string rep = repertoire_temporaire("aides-pourcent");
+    ecrire_fichier(rep + "a", std::string(2000, 'x'));
+    t_flux *f = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
+    f->aller_a(500);
+    EXPECT_EQ(i_pourcentage_traitement_fich(f, 500, 1500), 0);
+    f->aller_a(1000);
+    EXPECT_EQ(i_pourcentage_traitement_fich(f, 500, 1500), 50);
+    f->aller_a(1500);
+    EXPECT_EQ(i_pourcentage_traitement_fich(f, 500, 1500), 100);
+    f->aller_a(1499);
+    EXPECT_EQ(i_pourcentage_traitement_fich(f, 500, 1500), 99);  // truncated toward zero
+    // An empty span: no division; the whole span is done.
+    EXPECT_EQ(i_pourcentage_traitement_fich(f, 700, 700), 100);
+    // Past 21 MB and 2 GiB: the product position x 100 does not overflow.
+    f->aller_a(int64_t{30000000});
+    EXPECT_EQ(i_pourcentage_traitement_fich(f, 0, 40000000), 75);
+    f->aller_a(int64_t{3} << 30);
+    EXPECT_EQ(i_pourcentage_traitement_fich(f, 0, int64_t{4} << 30), 75);
+    delete f;
+}
+
+TEST(Aides, LireEntier) {
+    bool lu = false;
+    EXPECT_EQ(lire_entier("         7        12", 0, 10, lu), 7);
+    EXPECT_TRUE(lu);
+    EXPECT_EQ(lire_entier("         7        12", 10, 10, lu), 12);
+    EXPECT_TRUE(lu);
+    EXPECT_EQ(lire_entier("-123456", 0, 3, lu), -12);  // the sign counts in the width
+    EXPECT_TRUE(lu);
+    EXPECT_EQ(lire_entier("+5", 0, 10, lu), 5);
+    EXPECT_EQ(lire_entier("  42abc", 0, 10, lu), 42);
+    EXPECT_EQ(lire_entier("abc", 0, 10, lu), 0);
+    EXPECT_FALSE(lu);
+    EXPECT_EQ(lire_entier("   -", 0, 10, lu), 0);
+    EXPECT_FALSE(lu);
+    EXPECT_EQ(lire_entier("12", 5, 10, lu), 0);  // beyond the text
+    EXPECT_FALSE(lu);
+    EXPECT_EQ(lire_entier("12", 2, 10, lu), 0);  // at its end
+    EXPECT_FALSE(lu);
+    EXPECT_EQ(lire_entier("99999999999999999999", 0, 30, lu), 2147483647L);
+    EXPECT_EQ(lire_entier("-99999999999999999999", 0, 30, lu), -2147483647L);
+}
+
+// ---- Work drive, free space, work-file heads
+
+TEST(EspaceTravail, LecteurDeTravail) {
+    t_banc b;
+    b.allouer();
+    // No drive letters here: the file system of the input stands for the
+    // work drive and is called C, whatever the name.
+    for (const char *nom : {"roads.e00", "a:roads.e00", "/tmp/x/roads.e00", "Z:"}) {
+        b.e.i_disque_de_travail = -1;
+        determine_disque_de_travail(b.e, nom);
+        EXPECT_EQ(b.e.i_disque_de_travail, 2) << nom;
+    }
+}
+
+TEST(EspaceTravail, AvertissementDePlace) {
+    t_banc b;
+    std::string rep = repertoire_temporaire("espace-place");
+    b.argument = rep + "roads.e00";
+    b.e.t_ptr_argv_1 = b.argument.c_str();
+    b.e.i_longueur_argv_1 = static_cast<int>(b.argument.size());
+    b.allouer();
+    std::snprintf(b.e.t_fichier_arc_info, static_cast<size_t>(b.e.i_longueur_argv_1) + 12, "%s", b.argument.c_str());
+    b.e.i_disque_de_travail = 2;
+    // An input that no disk can hold three times: 1 234 567 x 10^9 bytes.
+    b.e.l_taille_fichier_arc_info = 1234567LL * 1000000000LL;
+    teste_place_disque_necessaire(b.e, 3.0f);
+    const std::string tete = "\nAttention : Peut-être pas assez de place sur disque C: pour le traitement.\n"
+                             "   Il me faudrait environ 3800000000000000 octets, il n'y en a que ";
+    std::string ecran = b.texte();
+    ASSERT_EQ(ecran.substr(0, tete.size()), tete);
+    std::string libre = ecran.substr(tete.size());
+    ASSERT_GE(libre.size(), 3u);
+    EXPECT_EQ(libre.substr(libre.size() - 2), ".\n");
+    libre.resize(libre.size() - 2);
+    EXPECT_EQ(libre.find_first_not_of("0123456789"), std::string::npos) << libre;
+    // Points: factor 0.5, 617 283 x 10^9 shown as about 620 x 10^12.
+    b.ecran.clear();
+    teste_place_disque_necessaire(b.e, 0.5f);
+    EXPECT_NE(b.texte().find("Il me faudrait environ 620000000000000 octets, il n'y en a que "), std::string::npos);
+    // An input of nothing needs nothing: no warning.
+    b.ecran.clear();
+    b.e.l_taille_fichier_arc_info = 0;
+    teste_place_disque_necessaire(b.e, 3.0f);
+    EXPECT_EQ(b.texte(), "");
+}
+
+TEST(EspaceTravail, PlaceLibreDUnRepertoireAbsent) {
+    t_banc b;
+    b.allouer();
+    std::snprintf(b.e.t_fichier_arc_info, static_cast<size_t>(b.e.i_longueur_argv_1) + 12, "%s", "/nulle/part/r.e00");
+    EXPECT_EQ(sortie_attendue([&] { l_place_disque_libre(b.e, 2); }), 1);
+    EXPECT_EQ(b.texte(), "\nErreur système : récupération de la place libre sur disque n° 3 impossible\n");
+}
+
+TEST(EspaceTravail, TetesDesFichiersDeTravail) {
+    t_banc b;
+    std::string rep = repertoire_temporaire("espace-tetes");
+    b.allouer();
+    b.e.s_arcs_tmp = t_flux::ouvrir((rep + "TMP1.$$$").c_str(), t_flux::ECRITURE_LECTURE);
+    b.e.s_idx_arcs = t_flux::ouvrir((rep + "TMP2.$$$").c_str(), t_flux::ECRITURE_LECTURE);
+    messages_dans_fichiers_travail(b.e);
+    EXPECT_EQ(b.e.i_longueur_msg_arcs_tmp, 108);
+    EXPECT_EQ(b.e.i_longueur_msg_idx_arcs, 22);
+    EXPECT_EQ(b.e.s_arcs_tmp->position(), 108);
+    EXPECT_EQ(b.e.s_idx_arcs->position(), 22);
+    FCLOSE(b.e, &b.e.s_arcs_tmp, true);
+    FCLOSE(b.e, &b.e.s_idx_arcs, true);
+    // Code page 850: à 0x85, é 0x82, ê 0x88.
+    EXPECT_EQ(lire_fichier(rep + "TMP1.$$$"),
+              "Si vous arrivez \x85 comprendre quelque chose, pr\x82venez-moi.\r\n"
+              "J'ai moi-m\x88me du mal \x85 savoir ce que j'ai fait.\r\n");
+    EXPECT_EQ(lire_fichier(rep + "TMP2.$$$"), "Alors, on espionne ?\r\n");
+}
+
+// ---- Command line: the option table
+
+TEST(LigneDeCommande, TableDesOptions) {
+    struct {
+        const char *parametre;
+        bool conversion;
+        int option, option_2;
+    } cas[] = {
+        {"?", true, 5, 0},   {"a", true, 6, 0},   {"A", true, 6, 0},   {"l", true, 7, 0},
+        {"L", true, 7, 0},   {"r", true, 0, 8},   {"R", true, 0, 8},   {"ar", true, 6, 8},
+        {"AR", true, 6, 8},  {"ra", true, 6, 8},  {"rA", true, 6, 8},  {"Ra", true, 6, 8},
+        {"lr", true, 7, 8},  {"LR", true, 7, 8},  {"rl", true, 7, 8},  {"Rl", true, 7, 8},
+        {"x", false, 0, 0},  {"aa", false, 0, 0}, {"rr", false, 0, 0}, {"al", false, 0, 0},
+        {"la", false, 0, 0}, {"-a", false, 0, 0}, {"", false, 0, 0},   {"ar?", false, 0, 0},
+        {"??", false, 0, 0}, {"a ", false, 0, 0}, {"arl", false, 0, 0}, {"é", false, 0, 0},
+    };
+    for (const auto &c : cas) {
+        t_banc b;
+        b.e.i_option = 99;
+        b.e.i_option_2 = 99;
+        b.e.t_ptr_argv_1 = nullptr;
+        std::string prog = "kerdan", nom = "ROADS", parametre = c.parametre;
+        char *argv[] = {prog.data(), nom.data(), parametre.data(), nullptr};
+        bool reponse = e_teste_usage(b.e, 3, argv);
+        EXPECT_EQ(reponse, c.conversion) << c.parametre;
+        EXPECT_EQ(b.e.i_option, c.option) << c.parametre;
+        EXPECT_EQ(b.e.i_option_2, c.option_2) << c.parametre;
+        if (c.conversion) {
+            EXPECT_EQ(b.e.t_ptr_argv_1, argv[1]);  // refers to the argument, no copy
+            EXPECT_EQ(b.e.i_longueur_argv_1, 5);
+            EXPECT_EQ(b.texte(), "");
+        } else {
+            std::string majuscules = c.parametre;
+            for (char &ch : majuscules) {
+                if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+            }
+            EXPECT_EQ(b.e.t_ptr_argv_1, nullptr);
+            EXPECT_EQ(b.texte(), "\"" + majuscules + "\" paramètre inconnu") << c.parametre;
+        }
+    }
+}
+
+TEST(LigneDeCommande, UnSeulArgument) {
+    t_banc b;
+    std::string prog = "kerdan", nom = "roads";
+    char *argv[] = {prog.data(), nom.data(), nullptr};
+    EXPECT_TRUE(e_teste_usage(b.e, 2, argv));
+    EXPECT_EQ(b.e.i_option, 0);
+    EXPECT_EQ(b.e.i_option_2, 0);
+    EXPECT_EQ(b.e.t_ptr_argv_1, argv[1]);
+    EXPECT_EQ(b.e.i_longueur_argv_1, 5);
+}
+
+TEST(LigneDeCommande, DateAnniversaire) {
+    EXPECT_TRUE(e_date_anniversaire("Sun Feb 25 12:00:00 2024\n"));
+    EXPECT_TRUE(e_date_anniversaire("Tue Feb 25 00:00:00 2025\n"));
+    EXPECT_FALSE(e_date_anniversaire("Sat Feb 24 23:59:59 2024\n"));
+    EXPECT_FALSE(e_date_anniversaire("Mon Feb 26 00:00:00 2024\n"));
+    EXPECT_FALSE(e_date_anniversaire("Fri Feb  2 12:00:00 2024\n"));
+    EXPECT_FALSE(e_date_anniversaire("Mon Mar 25 12:00:00 2024\n"));
+}

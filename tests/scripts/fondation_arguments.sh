@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The command line: usage, information, the two complaints, and the option
+# table seen from outside (an accepted option starts the run, which then
+# stops at the missing input; a refused one writes its complaint).
+source "$(dirname "$0")/lib/fondation_commun.bash"
+ATTENDU="$RACINE_TESTS/attendu"
+
+CAS="sans argument"
+nouveau_cas sans
+executer
+texte_usage >"$ATTENDU"
+attendu_sortie "$ATTENDU"; attendu_statut 0; sans_erreurs; attendu_fichiers ""
+
+CAS="? seul"
+nouveau_cas information
+executer '?'
+texte_informations >"$ATTENDU"
+attendu_sortie "$ATTENDU"; attendu_statut 0; sans_erreurs; attendu_fichiers ""
+
+CAS="trois arguments et plus"
+for args in "a b c" "ROADS.E00 a r" "a b c d e"; do
+  nouveau_cas trop
+  # shellcheck disable=SC2086
+  executer $args
+  { printf 'Trop de paramètres !\n'; texte_usage; } >"$ATTENDU"
+  attendu_sortie "$ATTENDU"; attendu_statut 0; sans_erreurs; attendu_fichiers ""
+done
+
+# Second arguments that are no option: the complaint, upper-cased, with no
+# line end; nothing opened or created, status 0.
+while IFS='|' read -r parametre affiche; do
+  CAS="paramètre inconnu '$parametre'"
+  nouveau_cas inconnu
+  cp "$ECHANTILLON" "$REP/roads.e00"
+  executer roads.e00 "$parametre"
+  printf '"%s" paramètre inconnu' "$affiche" >"$ATTENDU"
+  attendu_sortie "$ATTENDU"; attendu_statut 0; sans_erreurs; attendu_fichiers "roads.e00 "
+done <<'FIN'
+x|X
+aa|AA
+rr|RR
+al|AL
+la|LA
+-a|-A
+/a|/A
+ar?|AR?
+??|??
+arl|ARL
+a r|A R
+|
+é|é
+FIN
+
+# Accepted options: the run starts, so a missing input is reported.
+for parametre in '?' a A l L r R ar AR ra Ra rA lr LR rl rL; do
+  CAS="option acceptée '$parametre'"
+  nouveau_cas acceptee
+  executer absent.e00 "$parametre"
+  printf '\nErreur système : ouverture du fichier "absent.e00" impossible\n' >"$ATTENDU"
+  attendu_sortie "$ATTENDU"; attendu_statut 1; sans_erreurs; attendu_fichiers ""
+done
+
+# "?" as a file name with an option: the name is the first argument.
+CAS="? comme nom de fichier"
+nouveau_cas nom-point-d-interrogation
+executer '?' '?'
+printf '\nErreur système : ouverture du fichier "?" impossible\n' >"$ATTENDU"
+attendu_sortie "$ATTENDU"; attendu_statut 1; sans_erreurs
+
+# At a real terminal the complaint has no line end either.
+CAS="paramètre inconnu sur un terminal"
+nouveau_cas terminal
+python3 - "$KERDAN" "$REP" <<'FIN' || echec "terminal run"
+import os, sys
+sys.path.insert(0, os.environ["ICI_LIB"])
+from pty_kerdan import Terminal
+t = Terminal([sys.argv[1], "roads.e00", "x"], sys.argv[2])
+rc = t.finir()
+attendu = '"X" paramètre inconnu'.encode()
+if rc != 0 or t.ecran != attendu:
+    print("status", rc, "screen", repr(t.ecran))
+    sys.exit(1)
+FIN
+
+fin_des_tests

@@ -3,6 +3,7 @@
 #ifndef _WIN32
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -96,5 +97,22 @@ private:
 
 }  // namespace
 
-t_terminal *creer_terminal_standard() { return new t_terminal_posix(); }
+// A standard stream that the program was started without gets /dev/null
+// opened read-only in its place, before any file is opened: otherwise the
+// first file opened would take its number, the keys of the overwrite
+// question would be read from the E00 input and the console texts written
+// into an output. Keys then meet the end of input; writes fail and are
+// reported as such.
+t_terminal *creer_terminal_standard() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            int nouveau = open("/dev/null", O_RDONLY);
+            if (nouveau >= 0 && nouveau != fd) {
+                dup2(nouveau, fd);
+                close(nouveau);
+            }
+        }
+    }
+    return new t_terminal_posix();
+}
 #endif

@@ -182,6 +182,15 @@ bool t_sortie_console::question(const char *t) {
 }
 
 void t_sortie_console::terminer() {
+    // A value put in place higher up leaves the cursor above rows already
+    // written (a warning shown during the analysis): the output ends below
+    // the last of them, so that nothing written is hidden by what follows.
+    long derniere = premiere_ + static_cast<long>(lignes_.size()) - 1;
+    while (derniere > ligne_ && lignes_[static_cast<size_t>(derniere - premiere_)].empty()) --derniere;
+    if (derniere >= ligne_ && !lignes_.empty()) {
+        int fin = static_cast<int>(lignes_[static_cast<size_t>(derniere - premiere_)].size());
+        if (derniere > ligne_ || fin >= colonne_) aller_a(fin + 1, static_cast<int>(derniere));
+    }
     if (colonne_ != 1) texte("\n");
     vider();
 }

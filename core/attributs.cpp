@@ -8,7 +8,27 @@
 
 namespace {
 constexpr int LONGUEUR_LECTURE = TAILLE_LIGNE_LUE;
+
+// The width of an item stands in the four columns from offset 15, right
+// after a name of at most 15 characters: blanks, then digits up to offset
+// 18. A name of 16 characters takes the first of these columns, and what
+// is left there is no width.
+bool e_lire_largeur(const char *ligne, int &largeur) {
+    constexpr size_t DEBUT = 15, FIN = 19;
+    if (std::strlen(ligne) < FIN) return false;
+    size_t i = DEBUT;
+    while (i < FIN && ligne[i] == ' ') ++i;
+    if (i == FIN) return false;
+    int valeur = 0;
+    for (; i < FIN; ++i) {
+        if (ligne[i] < '0' || ligne[i] > '9') return false;
+        valeur = valeur * 10 + (ligne[i] - '0');
+    }
+    largeur = valeur;
+    return true;
 }
+
+}  // namespace
 
 void recuperation_attributs_labels(t_etat &e) {
     int comptables = e.i_type_voulu_de_fichier == TYPE_LIGNES ? 6 : 3;
@@ -43,14 +63,13 @@ void recuperation_attributs_labels(t_etat &e) {
     e.l_pos_noms_des_attributs = e.s_arc_info->position();
     for (int i = 0; i < e.i_nb_attributs_reels; ++i) {
         lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info);
-        bool largeur_lue = false;
         // A line too short to hold its type code has none.
         unsigned char type = std::strlen(e.t_ligne_lue) > 35
                                  ? static_cast<unsigned char>(e.t_ligne_lue[35] - '0')
                                  : static_cast<unsigned char>(0);
-        int largeur = static_cast<int>(lire_entier(e.t_ligne_lue, 15, 4, largeur_lue));
+        int largeur = -1;  // stays so when no width can be read
+        e_lire_largeur(e.t_ligne_lue, largeur);
         e.b_attribut_arc_info[i] = type;
-        if (!largeur_lue) largeur = -1;
         teste_validite_de_l_attribut(e, type, largeur);
         e.i_longueur_attribut_arc_info[i] = largeur;
     }

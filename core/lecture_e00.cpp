@@ -65,12 +65,13 @@ void lire_jusqu_avant_le_mot_inclu(t_etat &e, const char *mot) {
 // Moves before the next line that names one of the tables the analysis
 // knows, or that closes the INFO part: tables of other names, in any order,
 // are passed over whatever their records hold. At the end of the file the
-// word that the caller expected is reported missing.
-void lire_jusqu_avant_une_table(t_etat &e, const char *mot_si_absent) {
+// word that the caller expected is reported missing, as searched (inclu 1)
+// or as the word that begins a line (inclu 0).
+void lire_jusqu_avant_une_table(t_etat &e, const char *mot_si_absent, unsigned char inclu) {
     for (;;) {
         bool fin = false;
         lire_sauf_eol(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info, fin);
-        if (fin) arret_car_mot_introuvable(e, mot_si_absent, 1);
+        if (fin) arret_car_mot_introuvable(e, mot_si_absent, inclu);
         if (e_ligne_de_table(e.t_ligne_lue)) {
             reculer_d_une_ligne(e);
             return;

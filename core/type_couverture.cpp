@@ -36,8 +36,9 @@ void analyse_des_tables_info(t_etat &e, int x, int y) {
         } else if (std::strstr(ligne, ".TIC")) {
             lire_table_des_points_de_calage(e, x, y, ".TIC");
         } else {
-            // A table the analysis does not use: on to the next known one.
-            lire_jusqu_avant_une_table(e, "EOI");
+            // A table the analysis does not use: on to the next known one;
+            // at the end of the file it is the closing "EOI" that is missing.
+            lire_jusqu_avant_une_table(e, "EOI", 0);
         }
     }
     // Without bounds the coordinate system cannot be written.

@@ -106,7 +106,9 @@ void creation_du_fichier_mid(t_etat &e) {
         }
     }
     FCLOSE(e, &e.s_anneaux, true);
-    // What the moves back withdrew must not stay after the last row.
+    // What the moves back withdrew must not stay after the last row. The
+    // rows still held are written first, so that a full disk is told as such.
+    FFLUSH(e, e.s_mid_info);
     if (!e.s_mid_info->tronquer()) {
         composer(e.t_message, "écriture de \"%s\" sur fichier", "");
         erreur_systeme(e, e.t_message);

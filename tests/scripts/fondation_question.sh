@@ -32,8 +32,7 @@ printf '%snon\n' "$QUESTION" >"$ATTENDU"
 attendu_sortie "$ATTENDU"; attendu_statut 1; sans_erreurs; attendu_contenu roads.MIF "ancien MIF"
 
 # Keys that answer yes: the file is replaced and the run goes on.
-for touches in o O 'xo' 'N' ; do
-  [[ "$touches" == N ]] && continue
+for touches in o O 'xo' ' \rO'; do
   CAS="tube, touches '$touches': oui"
   preparer tube-oui
   printf "$touches" >"$RACINE_TESTS/touches"

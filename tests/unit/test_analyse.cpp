@@ -628,6 +628,8 @@ TEST(AnalyseBornes, DegresMetresKilometres) {
         {-180.0f, -90.0f, 180.5f, 90.0f, false, true},
         {-180.0f, -90.0f, 180.0f, 90.5f, false, true},
         {0.0f, 0.0f, 100000.0f, 100000.0f, false, true},
+        {100000.0f, 0.0f, 100000.0f, 10.0f, false, true},
+        {0.0f, 100000.0f, 10.0f, 100000.0f, false, true},
         {0.0f, 0.0f, 100000.5f, 100000.0f, false, false},
         {0.0f, 0.0f, 100000.0f, 100000.5f, false, false},
         {100000.5f, 0.0f, 100001.0f, 10.0f, false, false},

@@ -3,7 +3,9 @@
 // fatal condition below unwinds to executer_conversion after the clean exit
 // has run `fin` in its silent mode.
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "noyau.h"
 #include "plateforme.h"
@@ -112,9 +114,20 @@ void detruire_fichiers_de_travail(t_etat &e, bool rapport) {
     if (e.i_option == OPTION_INFORMATION) return;
     bool cree_arcs = e.s_arcs_tmp != nullptr;
     bool cree_index = e.s_idx_arcs != nullptr;
-    FCLOSE(e, &e.s_arcs_tmp, rapport);
-    FCLOSE(e, &e.s_idx_arcs, rapport);
-    if (cree_arcs) REMOVE(e, e.t_fichier_arcs_temporaires, rapport);
-    if (cree_index) REMOVE(e, e.t_fichier_index_arcs_tempo, rapport);
+    // A stop or a failed write honoured by one of the steps below takes the
+    // clean exit, whose own pass here no longer sees the streams already
+    // closed: the names are kept so that both files still go.
+    std::string nom_arcs = cree_arcs ? e.t_fichier_arcs_temporaires : "";
+    std::string nom_index = cree_index ? e.t_fichier_index_arcs_tempo : "";
+    try {
+        FCLOSE(e, &e.s_arcs_tmp, rapport);
+        FCLOSE(e, &e.s_idx_arcs, rapport);
+        if (cree_arcs) REMOVE(e, e.t_fichier_arcs_temporaires, rapport);
+        if (cree_index) REMOVE(e, e.t_fichier_index_arcs_tempo, rapport);
+    } catch (const t_fin_de_course &) {
+        if (cree_arcs) std::remove(nom_arcs.c_str());
+        if (cree_index) std::remove(nom_index.c_str());
+        throw;
+    }
     e.e_fichiers_de_travail_effaces = true;
 }

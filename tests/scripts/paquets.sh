@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# Installation and packages, from a Release build of its own (the sanitizer
+# build is not what ships):
+#  - the Debian package: its fields, its files, Depends limited to the C/C++
+#    runtime; unpacked in a scratch root, its kerdan converts a real coverage
+#    exactly like the kerdan under test;
+#  - the manual page renders without a warning and quotes the program's
+#    messages as the program writes them;
+#  - `install` with DESTDIR and PREFIX puts the four files where they belong;
+#  - the Windows archive holds both programs and the two texts, and both
+#    programs start under Wine.
+set -uo pipefail
+: "${KERDAN:?}" "${KERDAN_SOURCES:?}" "${KERDAN_CORPUS:?}"
+src=$KERDAN_SOURCES
+tmp=$(mktemp -d)
+trap 'WINEPREFIX=$tmp/wine wineserver -k >/dev/null 2>&1; rm -rf "$tmp"' EXIT
+echecs=0
+echec() { echo "ÉCHEC : $*"; echecs=$((echecs + 1)); }
+ok() { echo "ok : $*"; }
+export LC_ALL=C.UTF-8
+
+version=$(sed -n 's/^project(kerdan VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+arch=$(dpkg --print-architecture)
+[[ -n $version ]] || { echo "pas de version dans CMakeLists.txt"; exit 1; }
+
+# --- Own Release build, without the tests -----------------------------------
+b=$tmp/construction
+if ! cmake -S "$src" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKERDAN_TESTS=OFF >"$tmp/cmake.log" 2>&1 ||
+   ! cmake --build "$b" >>"$tmp/cmake.log" 2>&1; then
+  cat "$tmp/cmake.log"; echo "ÉCHEC : construction Release"; exit 1
+fi
+
+# --- Debian package ------------------------------------------------------------
+if ! KERDAN_CONSTRUCTION=$b KERDAN_SORTIE=$tmp/paquet bash "$src/scripts/paquets.sh" deb >"$tmp/deb.log" 2>&1; then
+  cat "$tmp/deb.log"; echo "ÉCHEC : scripts/paquets.sh deb"; exit 1
+fi
+deb=$tmp/paquet/kerdan_${version}_${arch}.deb
+[[ -f $deb ]] || { ls -l "$tmp/paquet"; echo "ÉCHEC : pas de $(basename "$deb")"; exit 1; }
+[[ ! -e $tmp/paquet/_CPack_Packages ]] || echec "_CPack_Packages laissé à côté du paquet"
+
+champ() { dpkg-deb -f "$deb" "$1"; }
+for attendu in "Package=kerdan" "Version=$version" "Architecture=$arch" "Section=science" \
+               "Maintainer=Kerdan project"; do
+  nom=${attendu%%=*} valeur=${attendu#*=}
+  [[ $(champ "$nom") == "$valeur" ]] && ok "$nom: $valeur" || echec "$nom: '$(champ "$nom")' au lieu de '$valeur'"
+done
+[[ -n $(champ Description) ]] || echec "Description vide"
+
+# Depends: what dpkg-shlibdeps found in the binary; only the C/C++ runtime.
+depends=$(champ Depends)
+echo "Depends: $depends"
+[[ $depends == *libc6* ]] || echec "Depends sans libc6 : les dépendances n'ont pas été calculées"
+IFS=',|' read -ra elements <<<"$depends"
+for element in "${elements[@]}"; do
+  paquet=$(sed 's/(.*//; s/[[:space:]]//g' <<<"$element")
+  case "$paquet" in
+  libc6 | libgcc-s1 | libstdc++6) ;;
+  *) echec "dépendance inattendue : $paquet" ;;
+  esac
+done
+
+# Exactly the four files, at their Debian places.
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$tmp/contenu"
+printf '%s\n' ./usr/bin/kerdan ./usr/share/doc/kerdan/LICENSE ./usr/share/doc/kerdan/README.md \
+  ./usr/share/man/man1/kerdan.1.gz | sort >"$tmp/contenu.attendu"
+diff "$tmp/contenu.attendu" "$tmp/contenu" && ok "contenu du paquet" || echec "contenu du paquet"
+
+r=$tmp/racine
+dpkg -x "$deb" "$r"
+installe=$r/usr/bin/kerdan
+cmp -s "$r/usr/share/doc/kerdan/LICENSE" "$src/LICENSE" || echec "LICENSE installé différent"
+cmp -s "$r/usr/share/doc/kerdan/README.md" "$src/README.md" || echec "README.md installé différent"
+cmp -s <(gzip -dc "$r/usr/share/man/man1/kerdan.1.gz") "$src/packaging/kerdan.1" || echec "kerdan.1.gz installé différent"
+file -b "$installe" | grep -q ', stripped' || echec "kerdan installé non strippé : $(file -b "$installe")"
+
+# The installed kerdan converts like the kerdan under test. The coverage has
+# three polygons besides the universe polygon (PAL: 4 records).
+convertir() { # directory program args...
+  local d=$1 p=$2; shift 2
+  mkdir -p "$d" && cp "$KERDAN_CORPUS/gdal-autotest/testpoly.e00" "$d/" && chmod u+w "$d/testpoly.e00"
+  (cd "$d" && "$p" "$@" </dev/null >ecran.txt 2>erreurs.txt; echo $? >etat)
+}
+convertir "$tmp/par_paquet" "$installe" testpoly.e00
+convertir "$tmp/par_kerdan" "$KERDAN" testpoly.e00
+for f in etat ecran.txt testpoly.MIF testpoly.MID; do
+  cmp -s "$tmp/par_paquet/$f" "$tmp/par_kerdan/$f" && ok "paquet = \$KERDAN : $f" || echec "paquet ≠ \$KERDAN : $f"
+done
+[[ $(cat "$tmp/par_paquet/etat") == 0 ]] || echec "état $(cat "$tmp/par_paquet/etat") du kerdan installé"
+[[ ! -s $tmp/par_paquet/erreurs.txt ]] || echec "sortie d'erreur : $(cat "$tmp/par_paquet/erreurs.txt")"
+[[ $(grep -c '^Region ' "$tmp/par_paquet/testpoly.MIF") == 3 ]] || echec "testpoly.MIF sans ses 3 régions"
+ls "$tmp/par_paquet" | grep -q 'TMP' && echec "fichiers de travail laissés"
+
+# --- Manual page -------------------------------------------------------------------
+avertissements=$(groff -man -ww -z "$src/packaging/kerdan.1" 2>&1)
+[[ -z $avertissements ]] && ok "groff -man -ww -z" || echec "groff : $avertissements"
+MANWIDTH=80 man --warnings=w -l "$r/usr/share/man/man1/kerdan.1.gz" >"$tmp/page.txt" 2>"$tmp/page.err"
+etat=$?
+[[ $etat == 0 && ! -s $tmp/page.err ]] && ok "man -l" || echec "man -l (état $etat) : $(cat "$tmp/page.err")"
+for titre in NOM SYNOPSIS DESCRIPTION OPTIONS FICHIERS "QUESTION AVANT D'ÉCRASER" \
+             "ARRÊT PAR L'UTILISATEUR" "ÉTAT DE SORTIE" DIAGNOSTICS EXEMPLES; do
+  grep -qx "$titre" "$tmp/page.txt" || echec "page sans la rubrique $titre"
+done
+grep -q '‐$' "$tmp/page.txt" && echec "mots coupés en fin de ligne dans la page"
+# Whitespace runs made single, so that a message reads the same in a filled
+# paragraph, in an example block and on the screen.
+tr -s ' \n' '  ' <"$tmp/page.txt" >"$tmp/page.plat"
+cite() { # message as the program wrote it
+  local m; m=$(tr -s ' \n' '  ' <<<"$1" | sed 's/^ //; s/ $//')
+  grep -qF -- "$m" "$tmp/page.plat" && ok "la page cite : $m" || echec "la page ne cite pas : $m"
+}
+message_de() { # corpus file, option: the text after "Erreur de traitement : "
+  local d=$tmp/m$RANDOM
+  mkdir "$d" && cp "$KERDAN_CORPUS/$1" "$d/f.e00" && chmod u+w "$d/f.e00"
+  (cd "$d" && "$installe" f.e00 ${2:+"$2"} </dev/null | sed -n '/^Erreur de traitement : /,$p' |
+    sed '1s/^Erreur de traitement : //')
+}
+cite "$(message_de gdal-autotest/compressed.e00)"
+cite "$(message_de rarcinfo/valencia.e00)"
+cite "$(message_de gdal-autotest/test.e00)"
+cite "$(message_de gdal-autotest/testpoly.e00 l)"
+cite "$(message_de gdal-autotest/testpoint.e00 a)"
+cite "$(message_de gdal-autotest/testpoint.e00 l)"
+cite "$(grep -a '^Remarque' "$tmp/par_paquet/ecran.txt")"
+# The overwrite question (the outputs of the run above exist), without its file name.
+question=$(cd "$tmp/par_paquet" && "$installe" testpoly.e00 </dev/null | head -1)
+question=${question#*\"testpoly.MIF\" }
+cite "${question% non}"
+cite "$(cd "$tmp" && "$installe" route </dev/null | grep .)"
+cite "$(cd "$tmp" && "$installe" route.mif </dev/null | grep . | sed 's/^Erreur de traitement : //')"
+cite "$(cd "$tmp" && "$installe" a.b.e00 </dev/null | grep . | sed 's/^Erreur de traitement : //')"
+cite "$(cd "$tmp" && "$installe" route.e00 a b </dev/null | head -1)"
+cite "$(cd "$tmp" && "$installe" route.e00 x </dev/null)"
+
+# --- Installation with DESTDIR and PREFIX ------------------------------------------
+if DESTDIR=$tmp/dest PREFIX=/opt/kerdan KERDAN_CONSTRUCTION=$b bash "$src/scripts/paquets.sh" install \
+     >"$tmp/install.log" 2>&1; then
+  (cd "$tmp/dest" && find . -type f | sort) >"$tmp/installes"
+  printf '%s\n' ./opt/kerdan/bin/kerdan ./opt/kerdan/share/doc/kerdan/LICENSE \
+    ./opt/kerdan/share/doc/kerdan/README.md ./opt/kerdan/share/man/man1/kerdan.1.gz | sort >"$tmp/installes.attendus"
+  diff "$tmp/installes.attendus" "$tmp/installes" && ok "install DESTDIR + PREFIX" || echec "install DESTDIR + PREFIX"
+  [[ -x $tmp/dest/opt/kerdan/bin/kerdan ]] || echec "kerdan installé non exécutable"
+else
+  cat "$tmp/install.log"; echec "scripts/paquets.sh install"
+fi
+
+# --- Windows archive -------------------------------------------------------------------
+if ! command -v x86_64-w64-mingw32-g++ >/dev/null || ! command -v wine >/dev/null; then
+  echo "mingw-w64 ou wine absent : archive Windows non vérifiée (scripts/dependances.txt)"
+  echecs=$((echecs + 1))
+else
+  w=$tmp/windows
+  if ! KERDAN_CONSTRUCTION_WINDOWS=$w KERDAN_SORTIE=$tmp/zip bash "$src/scripts/paquets.sh" winzip \
+       >"$tmp/zip.log" 2>&1; then
+    tail -30 "$tmp/zip.log"; echec "scripts/paquets.sh winzip"
+  else
+    archive=$tmp/zip/kerdan-windows.zip
+    unzip -Z1 "$archive" | sort >"$tmp/zip.liste"
+    printf '%s\n' LICENSE README.md kerdan.exe kerdwin.exe >"$tmp/zip.attendu"
+    diff "$tmp/zip.attendu" "$tmp/zip.liste" && ok "contenu de l'archive" || echec "contenu de l'archive"
+    z=$tmp/dezip
+    unzip -q "$archive" -d "$z"
+    cmp -s "$z/kerdan.exe" "$w/console/kerdan.exe" || echec "kerdan.exe de l'archive différent"
+    cmp -s "$z/kerdwin.exe" "$w/windows/kerdwin.exe" || echec "kerdwin.exe de l'archive différent"
+    cmp -s "$z/README.md" <(sed 's/$/\r/' "$src/README.md") || echec "README.md de l'archive (CR LF)"
+    cmp -s "$z/LICENSE" <(sed 's/$/\r/' "$src/LICENSE") || echec "LICENSE de l'archive (CR LF)"
+
+    export WINEPREFIX=$tmp/wine WINEDEBUG=-all
+    # kerdan.exe alone: the usage text (in the console code page), status 0.
+    (cd "$z" && timeout 120 wine ./kerdan.exe </dev/null >"$tmp/usage.exe" 2>"$tmp/wine.err")
+    etat=$?
+    "$KERDAN" >"$tmp/usage.natif"
+    [[ $etat == 0 ]] && ok "wine kerdan.exe : état 0" || echec "wine kerdan.exe : état $etat ($(tail -3 "$tmp/wine.err"))"
+    if iconv -f CP850 -t UTF-8 "$tmp/usage.exe" | tr -d '\r' | cmp -s - "$tmp/usage.natif"; then
+      ok "wine kerdan.exe : mode d'emploi"
+    else
+      echec "wine kerdan.exe : mode d'emploi différent"; head -3 "$tmp/usage.exe"
+    fi
+    # kerdwin.exe opens its main window (a fresh wine server, which takes the
+    # display of the virtual X server).
+    wineserver -k >/dev/null 2>&1
+    wineserver -w >/dev/null 2>&1
+    if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+      titre=$(timeout 120 xvfb-run -a bash -c '
+        wine "$1" >/dev/null 2>&1 &
+        for i in $(seq 1 120); do
+          id=$(xdotool search --name "Kerdan" 2>/dev/null | head -1)
+          [[ -n $id ]] && { xdotool getwindowname "$id"; break; }
+          sleep 0.5
+        done
+        wineserver -k >/dev/null 2>&1; wait' _ "$z/kerdwin.exe")
+      [[ -n $titre ]] && ok "wine kerdwin.exe : fenêtre « $titre »" || echec "wine kerdwin.exe : pas de fenêtre"
+    else
+      echec "xvfb-run ou xdotool absent (scripts/dependances.txt)"
+    fi
+  fi
+fi
+
+if ((echecs > 0)); then
+  echo "$echecs échec(s)"
+  exit 1
+fi
+echo "paquets : tout est bon"

@@ -42,7 +42,9 @@ void ecrire_un_enregistrement(t_etat &e, bool ecrire) {
 }
 
 // The number of rings of the next polygon of the section, as the closed-arc
-// conversion wrote them: each run of non-zero arc numbers is one Pline.
+// conversion wrote them: each run of non-zero arc numbers is one Pline, an
+// arc without points neither begins nor ends a ring (the arc index is still
+// there to tell).
 int64_t l_anneaux_du_polygone_suivant(t_etat &e, bool &fin_de_section) {
     if (fin_de_section) return 0;
     lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_anneaux);
@@ -58,9 +60,15 @@ int64_t l_anneaux_du_polygone_suivant(t_etat &e, bool &fin_de_section) {
     for (int64_t i = 0; i < entrees; ++i) {
         lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, 30, e.s_anneaux);
         bool arc_lu = false;
-        bool non_nul = lire_entier(e.t_ligne_lue, 0, 10, arc_lu) != 0;
-        if (non_nul && !dans_un_anneau) ++anneaux;
-        dans_un_anneau = non_nul;
+        int64_t arc = lire_entier(e.t_ligne_lue, 0, 10, arc_lu);
+        if (arc == 0) {
+            dans_un_anneau = false;
+            continue;
+        }
+        int64_t premier_rang = 0;
+        if (l_nb_points_de_l_arc(e, arc, premier_rang) <= 0) continue;
+        if (!dans_un_anneau) ++anneaux;
+        dans_un_anneau = true;
     }
     return anneaux;
 }

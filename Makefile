@@ -1,5 +1,5 @@
 # Entry points; the work is done by scripts/ and CMake.
-.PHONY: demo check build clean
+.PHONY: demo check build clean install deb winzip fuzz bench
 
 demo:
 	bash scripts/demo.sh
@@ -13,3 +13,22 @@ build:
 
 clean:
 	rm -rf build build-sanitize build-windows
+
+install:
+	bash scripts/paquets.sh install
+
+deb:
+	bash scripts/paquets.sh deb
+
+winzip:
+	bash scripts/windows.sh build
+	bash scripts/paquets.sh winzip
+
+# make fuzz SECONDES=600
+SECONDES ?= 300
+fuzz:
+	bash scripts/fuzz.sh build
+	bash scripts/fuzz.sh run $(SECONDES)
+
+bench:
+	bash bench/bench.sh

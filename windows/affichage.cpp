@@ -52,7 +52,12 @@ int TAffichage::Ecrire(int16_t x_texte, int16_t y_texte, const char *texte) {
     TextOutA(contexte, x_texte, y_texte, texte, longueur);
     SIZE taille = {0, 0};
     GetTextExtentPoint32A(contexte, texte, longueur, &taille);
+    // The changed rectangle: the text's measured extent, taken to the right
+    // edge of the bitmap. Under some font substitutions the glyphs drawn are
+    // wider than the measure (accented letters from a linked font), and the
+    // part beyond it would stay unseen until the next full repaint.
     RECT change = {x_texte, y_texte, x_texte + taille.cx, y_texte + taille.cy};
+    if (fenetre.infos_bitmap.bmWidth > change.right) change.right = fenetre.infos_bitmap.bmWidth;
     InvalidateRect(fenetre.HWindow, &change, FALSE);
     SelectObject(contexte, ancien_bitmap);
     DeleteDC(contexte);

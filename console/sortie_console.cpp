@@ -5,24 +5,38 @@
 
 namespace {
 
+// A byte that is not part of a UTF-8 character (a file name's own bytes)
+// travels as a cell of its own, 0xDC00 + the byte, and goes out unchanged.
+constexpr char32_t OCTET_BRUT = 0xDC00;
+
 std::u32string decoder(const char *texte) {
     std::u32string resultat;
     const auto *p = reinterpret_cast<const unsigned char *>(texte);
     while (*p) {
-        char32_t c = *p;
+        unsigned char octet = *p;
+        char32_t c = octet;
         int suite = 0;
-        if (c >= 0xF0) {
+        if (octet >= 0xF8 || (octet >= 0x80 && octet < 0xC0)) {
+            suite = -1;
+        } else if (octet >= 0xF0) {
             c &= 0x07;
             suite = 3;
-        } else if (c >= 0xE0) {
+        } else if (octet >= 0xE0) {
             c &= 0x0F;
             suite = 2;
-        } else if (c >= 0xC0) {
+        } else if (octet >= 0xC0) {
             c &= 0x1F;
             suite = 1;
         }
-        ++p;
-        for (int k = 0; k < suite && (*p & 0xC0) == 0x80; ++k, ++p) c = (c << 6) | (*p & 0x3F);
+        const unsigned char *q = p + 1;
+        int k = 0;
+        for (; k < suite && (*q & 0xC0) == 0x80; ++k, ++q) c = (c << 6) | (*q & 0x3F);
+        if (suite < 0 || k < suite) {
+            resultat += OCTET_BRUT | octet;
+            ++p;
+            continue;
+        }
+        p = q;
         resultat += c;
     }
     return resultat;
@@ -33,6 +47,8 @@ std::string encoder(const std::u32string &texte) {
     for (char32_t c : texte) {
         if (c < 0x80) {
             r += static_cast<char>(c);
+        } else if (c >= (OCTET_BRUT | 0x80) && c <= (OCTET_BRUT | 0xFF)) {
+            r += static_cast<char>(c & 0xFF);
         } else if (c < 0x800) {
             r += static_cast<char>(0xC0 | (c >> 6));
             r += static_cast<char>(0x80 | (c & 0x3F));

@@ -39,5 +39,8 @@ int main(int argc, char **argv) {
     } else {
         sortie.vider();
     }
+    // A screen that could not be written (a full disk under a redirection)
+    // is a failure, never a success.
+    if (sortie.e_defaut() && statut == 0) statut = 1;
     return statut;
 }

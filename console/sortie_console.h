@@ -31,6 +31,8 @@ public:
     void pause(int secondes) override;
     int i_colonnes(const char *texte) const override;
     void vider() override;
+    // Whether a write to the screen failed.
+    bool e_defaut() const { return defaut_; }
     // Ends the program's output on a line of its own.
     void terminer();
 

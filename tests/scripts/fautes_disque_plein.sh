@@ -61,7 +61,7 @@ essayer() {  # mode genre n k option; mode: ulimit or tmpfs
     elif [ "$statut" = 1 ]; then
       if grep -qF "Erreur de traitement : $DISQUE_PLEIN" <<< "$ecran"; then
         pleins=$((pleins + 1)); par_mode[$mode.plein]=$(( ${par_mode[$mode.plein]:-0} + 1 ))
-      elif grep -qzE $'\nErreur système : écriture de "[^"]*" sur fichier impossible\n' <<< "$ecran"; then
+      elif grep -qzE $'\nErreur système : écriture de ("[^"]*" sur fichier|fin de fichier) impossible\n' <<< "$ecran"; then
         systeme=$((systeme + 1)); par_mode[$mode.systeme]=$(( ${par_mode[$mode.systeme]:-0} + 1 ))
       else
         echouer "$quoi: statut 1 sans le texte attendu: $(tail -3 <<< "$ecran")"

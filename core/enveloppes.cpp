@@ -57,15 +57,29 @@ int FPRINTF_STDOUT(t_etat &e, const char *texte) {
     return static_cast<int>(std::strlen(texte));
 }
 
-int FPRINTF(t_etat &e, t_flux *flux, const char *texte) {
+int FPRINTF(t_etat &e, t_flux *flux, const char *texte) { return FPRINTF_N(e, flux, texte, std::strlen(texte)); }
+
+// FPRINTF of a text whose length the caller knows (the point lines).
+int FPRINTF_N(t_etat &e, t_flux *flux, const char *texte, size_t longueur) {
     verifier_arret(e);
-    size_t longueur = std::strlen(texte);
     if (!flux->ecrire(texte, longueur)) {
         char *m = e.t_message;
         composer(m, "écriture de \"%s\" sur fichier", texte);
         ecriture_impossible_fichier(e, static_cast<int64_t>(longueur), m);
     }
     return static_cast<int>(longueur);
+}
+
+// FPRINTF of a text of one character, without measuring it.
+int FPRINTF_CARACTERE(t_etat &e, t_flux *flux, char c) {
+    if (c == '\0') return FPRINTF(e, flux, "");  // an empty text
+    verifier_arret(e);
+    if (!flux->ecrire_caractere(c)) {
+        char texte[2] = {c, '\0'};
+        composer(e.t_message, "écriture de \"%s\" sur fichier", texte);
+        ecriture_impossible_fichier(e, 1, e.t_message);
+    }
+    return 1;
 }
 
 int FPRINTF_ENTIER_STDOUT(t_etat &e, int n) {

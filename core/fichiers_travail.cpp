@@ -105,6 +105,16 @@ void verifier_point_xy(t_etat &e, const char *point, int longueur) {
 }
 
 void verifier_validite_coordonnee(t_etat &e, const char *point, int decalage) {
+    // Every point of the coverage comes here twice: the usual good value is
+    // recognised in one pass, tested in order so that nothing past the
+    // terminating zero is read; a bad one is looked at character by character.
+    const char *v = point + decalage;
+    auto chiffre = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+    if ((v[0] == ' ' || v[0] == '-') && chiffre(v[1]) && v[2] == '.' && chiffre(v[3]) && chiffre(v[4]) &&
+        chiffre(v[5]) && chiffre(v[6]) && chiffre(v[7]) && chiffre(v[8]) && chiffre(v[9]) && v[10] == 'E' &&
+        (v[11] == '-' || v[11] == '+') && chiffre(v[12]) && chiffre(v[13])) {
+        return;
+    }
     for (int position = 1; position <= 14; ++position) {
         // The terminating zero fails every test, so no character past it is read.
         if (!e_caractere_valide(position, point[decalage + position - 1])) {
@@ -116,12 +126,18 @@ void verifier_validite_coordonnee(t_etat &e, const char *point, int decalage) {
 }
 
 void ecrire_points_arcs_tmp(t_etat &e, const char *point, bool premier, int64_t &nb_points) {
+    // The record and the previous point are copied, not formatted: this
+    // runs once for every point of the coverage.
+    size_t longueur = strnlen(point, LONGUEUR_POINT);
     if (premier || std::strncmp(point, e.t_point_precedent, LONGUEUR_POINT) != 0) {
         char enregistrement[TAILLE_POINT + 1];
-        std::snprintf(enregistrement, sizeof enregistrement, "%.28s\n", point);
-        FPRINTF(e, e.s_arcs_tmp, enregistrement);
+        std::memcpy(enregistrement, point, longueur);
+        enregistrement[longueur] = '\n';
+        enregistrement[longueur + 1] = '\0';
+        FPRINTF_N(e, e.s_arcs_tmp, enregistrement, longueur + 1);
     } else {
         --nb_points;
     }
-    std::snprintf(e.t_point_precedent, sizeof e.t_point_precedent, "%.28s", point);
+    std::memcpy(e.t_point_precedent, point, longueur);
+    e.t_point_precedent[longueur] = '\0';
 }

@@ -35,11 +35,19 @@ using t_stat = struct stat;
 
 namespace {
 
+// One system call for a page where the system reads at a given offset;
+// a seek and a read elsewhere.
 bool lire_a(int fd, int64_t position, char *tampon, int64_t n, int64_t &lus) {
     lus = 0;
+#ifdef _WIN32
     if (SYS_LSEEK(fd, position, SEEK_SET) < 0) return false;
+#endif
     while (lus < n) {
+#ifdef _WIN32
         auto r = SYS_READ(fd, tampon + lus, n - lus);
+#else
+        auto r = pread(fd, tampon + lus, static_cast<size_t>(n - lus), static_cast<off_t>(position + lus));
+#endif
         if (r < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -51,10 +59,16 @@ bool lire_a(int fd, int64_t position, char *tampon, int64_t n, int64_t &lus) {
 }
 
 bool ecrire_a(int fd, int64_t position, const char *tampon, int64_t n) {
+#ifdef _WIN32
     if (SYS_LSEEK(fd, position, SEEK_SET) < 0) return false;
+#endif
     int64_t faits = 0;
     while (faits < n) {
+#ifdef _WIN32
         auto r = SYS_WRITE(fd, tampon + faits, n - faits);
+#else
+        auto r = pwrite(fd, tampon + faits, static_cast<size_t>(n - faits), static_cast<off_t>(position + faits));
+#endif
         if (r < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -66,6 +80,32 @@ bool ecrire_a(int fd, int64_t position, const char *tampon, int64_t n) {
         faits += r;
     }
     return true;
+}
+
+// The first CR or LF of [debut, fin), or fin: eight bytes at a time (a byte
+// equal to one of them is found as a zero byte of the text xor'ed with it;
+// the lowest flag is always a true one).
+const char *jusqu_a_une_fin_de_ligne(const char *debut, const char *fin) {
+    constexpr uint64_t UNS = 0x0101010101010101ULL;
+    constexpr uint64_t HAUTS = 0x8080808080808080ULL;
+    const char *q = debut;
+    while (fin - q >= 8) {
+        uint64_t v;
+        std::memcpy(&v, q, 8);
+        uint64_t lf = v ^ (UNS * '\n');
+        uint64_t cr = v ^ (UNS * '\r');
+        uint64_t drapeaux = (((lf - UNS) & ~lf) | ((cr - UNS) & ~cr)) & HAUTS;
+        if (drapeaux != 0) {
+#if defined(__GNUC__)
+            return q + __builtin_ctzll(drapeaux) / 8;
+#else
+            break;
+#endif
+        }
+        q += 8;
+    }
+    while (q < fin && *q != '\n' && *q != '\r') ++q;
+    return q;
 }
 
 }  // namespace
@@ -110,24 +150,62 @@ t_flux *t_flux::ouvrir(const char *nom, t_mode mode) {
 }
 
 t_flux::t_flux(int descripteur, int64_t taille, bool ecriture)
-    : fd_(descripteur), ecriture_(ecriture), buf_(new char[CAPACITE]), taille_(taille) {}
+    : fd_(descripteur), ecriture_(ecriture), memoire_(new char[CAPACITE]), taille_(taille) {}
 
 t_flux::~t_flux() {
     if (fd_ >= 0) SYS_CLOSE(fd_);
-    delete[] buf_;
+    delete[] memoire_;
 }
 
 int64_t t_flux::taille() const { return taille_; }
 
-bool t_flux::vider() {
-    if (defaut_) return false;
-    if (sale_fin_ > sale_debut_) {
-        if (!ecrire_a(fd_, base_ + sale_debut_, buf_ + sale_debut_, sale_fin_ - sale_debut_)) {
+// The current page's figures go back into its record.
+void t_flux::ranger_courante() {
+    if (courante_ < 0) return;
+    t_page &p = pages_[courante_];
+    p.long_ = long_;
+    p.sale_debut = sale_debut_;
+    p.sale_fin = sale_fin_;
+}
+
+void t_flux::rendre_courante(int indice) {
+    ranger_courante();
+    courante_ = indice;
+    t_page &p = pages_[indice];
+    p.usage = ++horloge_;
+    buf_ = memoire_ + static_cast<int64_t>(indice) * PAGE;
+    base_ = p.debut;
+    long_ = p.long_;
+    sale_debut_ = p.sale_debut;
+    sale_fin_ = p.sale_fin;
+}
+
+bool t_flux::ecrire_page(t_page &page, int indice) {
+    if (page.sale_fin > page.sale_debut) {
+        const char *octets = memoire_ + static_cast<int64_t>(indice) * PAGE;
+        if (!ecrire_a(fd_, page.debut + page.sale_debut, octets + page.sale_debut, page.sale_fin - page.sale_debut)) {
             defaut_ = true;
             return false;
         }
     }
-    sale_debut_ = sale_fin_ = 0;
+    page.sale_debut = page.sale_fin = 0;
+    return true;
+}
+
+bool t_flux::vider() {
+    if (defaut_) return false;
+    ranger_courante();
+    // In file order, so that what was appended goes out as it came.
+    for (;;) {
+        int suivante = -1;
+        for (int k = 0; k < NB_PAGES; ++k) {
+            const t_page &p = pages_[k];
+            if (p.sale_fin > p.sale_debut && (suivante < 0 || p.debut < pages_[suivante].debut)) suivante = k;
+        }
+        if (suivante < 0) break;
+        if (!ecrire_page(pages_[suivante], suivante)) return false;
+    }
+    if (courante_ >= 0) sale_debut_ = sale_fin_ = 0;
     return true;
 }
 
@@ -139,8 +217,25 @@ bool t_flux::tronquer() {
     if (ftruncate(fd_, static_cast<off_t>(pos_)) != 0) return false;
 #endif
     taille_ = pos_;
-    if (base_ + long_ > pos_) long_ = pos_ > base_ ? pos_ - base_ : 0;
-    if (pos_ < base_) long_ = 0;
+    for (t_page &p : pages_) {
+        if (p.debut < 0) continue;
+        if (p.debut >= pos_) {
+            p.debut = -1;
+            p.long_ = 0;
+        } else if (p.debut + p.long_ > pos_) {
+            p.long_ = pos_ - p.debut;
+        }
+    }
+    if (courante_ >= 0) {
+        const t_page &p = pages_[courante_];
+        if (p.debut < 0) {
+            courante_ = -1;
+            buf_ = nullptr;
+            base_ = long_ = 0;
+        } else {
+            long_ = p.long_;
+        }
+    }
     return true;
 }
 
@@ -156,56 +251,100 @@ bool t_flux::fermer() {
     return bon;
 }
 
-// Moves the window so that it holds the given position. Moving backwards by
-// a little (an arc read from its end) puts the position near the window's
-// end, so that the next steps back stay inside it.
+// Makes current the page that holds the position: one already in memory,
+// or read into a free page or in place of the least recently used one
+// (written back first if it was changed). A part of the page that the file
+// has not reached on disk but lies within its size (a hole) reads as zeros.
 bool t_flux::charger(int64_t position) {
-    if (!vider()) return false;
-    int64_t nouvelle = position;
-    if (position < base_ && position + CAPACITE / 2 > base_) {
-        nouvelle = std::max<int64_t>(0, position + 64 - CAPACITE);
+    if (defaut_) return false;
+    int64_t debut = position - position % PAGE;
+    ranger_courante();
+    int libre = -1;
+    int ancienne = 0;
+    for (int k = 0; k < NB_PAGES; ++k) {
+        const t_page &p = pages_[k];
+        if (p.debut == debut) {
+            rendre_courante(k);
+            return true;
+        }
+        if (p.debut < 0) {
+            if (libre < 0) libre = k;
+        } else if (p.usage < pages_[ancienne].usage || pages_[ancienne].debut < 0) {
+            ancienne = k;
+        }
     }
+    int k = libre >= 0 ? libre : ancienne;
+    t_page &p = pages_[k];
+    if (p.debut >= 0 && !ecrire_page(p, k)) return false;
+    p.debut = -1;
+    p.long_ = 0;
+    char *octets = memoire_ + static_cast<int64_t>(k) * PAGE;
     int64_t lus = 0;
-    if (!lire_a(fd_, nouvelle, buf_, CAPACITE, lus)) {
-        long_ = 0;
+    if (debut < taille_ && !lire_a(fd_, debut, octets, std::min<int64_t>(PAGE, taille_ - debut), lus)) {
+        if (courante_ == k) courante_ = -1;
         return false;
     }
-    base_ = nouvelle;
-    long_ = lus;
+    int64_t attendus = std::max<int64_t>(0, std::min<int64_t>(PAGE, taille_ - debut));
+    if (lus < attendus) {
+        std::memset(octets + lus, 0, static_cast<size_t>(attendus - lus));
+        lus = attendus;
+    }
+    p.debut = debut;
+    p.long_ = lus;
+    p.sale_debut = p.sale_fin = 0;
+    if (courante_ == k) courante_ = -1;  // its figures are those just set
+    rendre_courante(k);
     return true;
 }
 
 int t_flux::lire_caractere_lent() {
-    for (;;) {
-        if (pos_ >= taille_ && !(pos_ < base_ + long_)) {
+    if (pos_ >= taille_ && !(pos_ >= base_ && pos_ < base_ + long_)) {
+        fin_ = true;
+        return -1;
+    }
+    if (!(pos_ >= base_ && pos_ < base_ + long_)) {
+        if (!charger(pos_) || !(pos_ < base_ + long_)) {
             fin_ = true;
             return -1;
         }
-        if (!(pos_ >= base_ && pos_ < base_ + long_)) {
-            if (!charger(pos_) || !(pos_ < base_ + long_)) {
-                fin_ = true;
-                return -1;
-            }
-        }
-        char c = buf_[pos_ - base_];
-        ++pos_;
-        if (c != '\r') return static_cast<unsigned char>(c);
-        // CR: a line end when a LF follows it, else an ordinary character.
-        int64_t suivant = pos_;
-        if (!(suivant >= base_ && suivant < base_ + long_)) {
-            if (suivant >= taille_ || !charger(suivant) || !(suivant < base_ + long_)) return '\r';
-        }
-        if (buf_[suivant - base_] == '\n') {
-            ++pos_;
-            return '\n';
-        }
-        return '\r';
     }
+    char c = buf_[pos_ - base_];
+    ++pos_;
+    if (c != '\r') return static_cast<unsigned char>(c);
+    // CR: a line end when a LF follows it, else an ordinary character.
+    if (!(pos_ >= base_ && pos_ < base_ + long_)) {
+        if (pos_ >= taille_ || !charger(pos_) || !(pos_ < base_ + long_)) return '\r';
+    }
+    if (buf_[pos_ - base_] == '\n') {
+        ++pos_;
+        return '\n';
+    }
+    return '\r';
 }
 
+// The characters of the current page are taken by runs up to the next CR or
+// LF; the line end itself goes through lire_caractere.
 bool t_flux::lire_ligne(char *tampon, int n) {
     int i = 0;
     while (i < n - 1) {
+        if (pos_ >= base_ && pos_ < base_ + long_) {
+            const char *debut = buf_ + (pos_ - base_);
+            size_t dispo = static_cast<size_t>(std::min<int64_t>(base_ + long_ - pos_, n - 1 - i));
+            const char *bout = debut + dispo;
+            const char *q = jusqu_a_une_fin_de_ligne(debut, bout);
+            size_t avant = static_cast<size_t>(q - debut);
+            bool cr = q < bout && *q == '\r';
+            std::memcpy(tampon + i, debut, avant);
+            i += static_cast<int>(avant);
+            pos_ += static_cast<int64_t>(avant);
+            if (avant == dispo) continue;  // the run ends with the page or the buffer
+            // A CR LF inside the page: the line end, without the slow reader.
+            if (cr && pos_ + 1 < base_ + long_ && buf_[pos_ + 1 - base_] == '\n') {
+                pos_ += 2;
+                tampon[i++] = '\n';
+                break;
+            }
+        }
         int c = lire_caractere();
         if (c < 0) break;
         tampon[i++] = static_cast<char>(c);
@@ -226,26 +365,33 @@ bool t_flux::aller_a(int64_t position) {
     return true;
 }
 
-bool t_flux::ecrire_octet(char octet) {
-    if (!(pos_ >= base_ && pos_ <= base_ + long_ && pos_ < base_ + CAPACITE)) {
-        if (!charger(pos_)) return false;
-        if (pos_ != base_ && !(pos_ <= base_ + long_)) {
-            errno = EINVAL;
-            return false;
+// Raw bytes at the current position, page by page. Writing past the end of
+// the file leaves a hole of zeros.
+bool t_flux::ecrire_brut(const char *octets, size_t n) {
+    while (n > 0) {
+        if (!(pos_ >= base_ && pos_ <= base_ + long_ && pos_ < base_ + PAGE && buf_ != nullptr)) {
+            if (!charger(pos_)) return false;
+            if (pos_ - base_ > long_) {
+                std::memset(buf_ + long_, 0, static_cast<size_t>(pos_ - base_ - long_));
+                long_ = pos_ - base_;
+            }
         }
+        int64_t i = pos_ - base_;
+        int64_t k = std::min<int64_t>(static_cast<int64_t>(n), PAGE - i);
+        std::memcpy(buf_ + i, octets, static_cast<size_t>(k));
+        if (sale_fin_ == sale_debut_) {
+            sale_debut_ = i;
+            sale_fin_ = i + k;
+        } else {
+            sale_debut_ = std::min(sale_debut_, i);
+            sale_fin_ = std::max(sale_fin_, i + k);
+        }
+        if (i + k > long_) long_ = i + k;
+        pos_ += k;
+        if (pos_ > taille_) taille_ = pos_;
+        octets += k;
+        n -= static_cast<size_t>(k);
     }
-    int64_t i = pos_ - base_;
-    buf_[i] = octet;
-    if (i >= long_) long_ = i + 1;
-    if (sale_fin_ == sale_debut_) {
-        sale_debut_ = i;
-        sale_fin_ = i + 1;
-    } else {
-        sale_debut_ = std::min(sale_debut_, i);
-        sale_fin_ = std::max(sale_fin_, i + 1);
-    }
-    ++pos_;
-    if (pos_ > taille_) taille_ = pos_;
     return true;
 }
 
@@ -258,9 +404,38 @@ bool t_flux::ecrire(const char *texte, size_t longueur) {
         errno = ENOSPC;
         return false;
     }
-    for (size_t k = 0; k < longueur; ++k) {
-        if (texte[k] == '\n' && !ecrire_octet('\r')) return false;
-        if (!ecrire_octet(texte[k])) return false;
+    // Each run up to a "\n" is copied as it stands, the "\n" as CR LF;
+    // straight into the current page when it has room.
+    const char *p = texte;
+    const char *fin = texte + longueur;
+    while (p < fin) {
+        const void *lf = std::memchr(p, '\n', static_cast<size_t>(fin - p));
+        const char *bout = lf ? static_cast<const char *>(lf) : fin;
+        int64_t k = bout - p;
+        int64_t total = k + (lf ? 2 : 0);
+        if (buf_ != nullptr && pos_ >= base_ && pos_ <= base_ + long_ && pos_ + total <= base_ + PAGE) {
+            int64_t i = pos_ - base_;
+            std::memcpy(buf_ + i, p, static_cast<size_t>(k));
+            if (lf) {
+                buf_[i + k] = '\r';
+                buf_[i + k + 1] = '\n';
+            }
+            if (sale_fin_ == sale_debut_) {
+                sale_debut_ = i;
+                sale_fin_ = i + total;
+            } else {
+                sale_debut_ = std::min(sale_debut_, i);
+                sale_fin_ = std::max(sale_fin_, i + total);
+            }
+            if (i + total > long_) long_ = i + total;
+            pos_ += total;
+            if (pos_ > taille_) taille_ = pos_;
+        } else {
+            if (k > 0 && !ecrire_brut(p, static_cast<size_t>(k))) return false;
+            if (lf && !ecrire_brut("\r\n", 2)) return false;
+        }
+        if (!lf) break;
+        p = bout + 1;
     }
     return true;
 }

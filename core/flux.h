@@ -4,10 +4,14 @@
 //
 // Files are handled as text the way the core needs it: a "\n" written is
 // stored as CR LF, a CR LF read comes back as one "\n" (a lone LF too), and
-// every position is a byte offset on disk. A single window of the file is
-// kept in memory; reads, writes and seeks inside it touch no system call, so
-// the many short moves of the writers (count fields filled in afterwards,
-// values shifted in the MID file, arcs read backwards) stay cheap.
+// every position is a byte offset on disk. The file is kept in memory as a
+// few pages aligned on their size (CAPACITE bytes in all); reads, writes and
+// seeks inside them touch no system call, so the many short moves of the
+// writers (count fields filled in afterwards, values shifted in the MID
+// file, arcs read backwards, polygons that take their arcs from several
+// places of the work files at once) stay cheap. A page that must make room
+// for another is written back if it was changed; the least recently used
+// page goes first.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +41,25 @@ public:
 
     // Writes the text, each "\n" as CR LF. Answers false on failure (errno).
     bool ecrire(const char *texte, size_t longueur);
+    // The same for one character (the MID rows are written so).
+    bool ecrire_caractere(char c) {
+        if (c != '\n' && ecriture_ && !defaut_ && pos_ >= base_ && pos_ <= base_ + long_ && pos_ < base_ + PAGE &&
+            buf_ != nullptr) {
+            int64_t i = pos_ - base_;
+            buf_[i] = c;
+            if (sale_fin_ == sale_debut_) {
+                sale_debut_ = i;
+                sale_fin_ = i + 1;
+            } else {
+                if (i < sale_debut_) sale_debut_ = i;
+                if (i + 1 > sale_fin_) sale_fin_ = i + 1;
+            }
+            if (i + 1 > long_) long_ = i + 1;
+            if (++pos_ > taille_) taille_ = pos_;
+            return true;
+        }
+        return ecrire(&c, 1);
+    }
 
     int64_t position() const { return pos_; }
     bool aller_a(int64_t position);  // absolute seek; clears the end mark
@@ -49,23 +72,41 @@ public:
     bool vider();   // writes what the window holds; false on failure
     bool fermer();  // vider, then closes; false on failure
 
-    static constexpr int64_t CAPACITE = 256 * 1024;
+    static constexpr int64_t CAPACITE = 256 * 1024;  // bytes kept in memory
+    static constexpr int64_t PAGE = 16 * 1024;
+    static constexpr int NB_PAGES = static_cast<int>(CAPACITE / PAGE);
 
 private:
+    struct t_page {
+        int64_t debut = -1;  // file offset, a multiple of PAGE; -1: free
+        int64_t long_ = 0;   // valid bytes
+        int64_t sale_debut = 0;  // part not yet written back
+        int64_t sale_fin = 0;
+        uint64_t usage = 0;  // when last made current
+    };
+
     t_flux(int descripteur, int64_t taille, bool ecriture);
     int lire_caractere_lent();
     bool charger(int64_t position);
-    bool ecrire_octet(char octet);
+    bool ecrire_brut(const char *octets, size_t n);
+    bool ecrire_page(t_page &page, int indice);
+    void ranger_courante();
+    void rendre_courante(int indice);
 
     int fd_;
     bool ecriture_;
     bool fin_ = false;
     bool defaut_ = false;  // a write-back failed: every later write fails
-    char *buf_;
-    int64_t base_ = 0;        // file offset of the window
-    int64_t long_ = 0;        // valid bytes in the window
+    char *memoire_;        // NB_PAGES pages side by side
+    t_page pages_[NB_PAGES];
+    int courante_ = -1;
+    uint64_t horloge_ = 0;
+    // The current page, as the inline reader sees it.
+    char *buf_ = nullptr;
+    int64_t base_ = 0;        // file offset of the current page
+    int64_t long_ = 0;        // valid bytes in it
     int64_t pos_ = 0;         // current position
     int64_t taille_ = 0;      // file size as far as written or read
-    int64_t sale_debut_ = 0;  // window part not yet written back
+    int64_t sale_debut_ = 0;  // part of the current page not yet written back
     int64_t sale_fin_ = 0;
 };

@@ -173,8 +173,7 @@ void lecture_ecriture_d_une_donnee(t_etat &e, int &colonne, int i, bool ecrire, 
 
 void ecriture_caractere_fichier_mid(t_etat &e, bool ecrire, char c) {
     if (!ecrire) return;
-    char texte[2] = {c, '\0'};
-    FPRINTF(e, e.s_mid_info, texte);
+    FPRINTF_CARACTERE(e, e.s_mid_info, c);
 }
 
 void cas_particulier_de_la_date(t_etat &e, int64_t debut, bool ecrire) {

@@ -12,11 +12,19 @@ namespace {
 
 constexpr int LONGUEUR_POINT = 28;
 
+// Copies at most n characters of the text, as "%.*s" does; answers where
+// the copy ends. Points go through here once each, so no format is parsed.
+char *copier_au_plus(char *destination, const char *texte, size_t n) {
+    size_t l = strnlen(texte, n);
+    std::memcpy(destination, texte, l);
+    return destination + l;
+}
+
 // Reads one 30-byte record of the coordinates file into the point text.
 void lire_point_de_travail(t_etat &e, char *point) {
     char enregistrement[TAILLE_POINT + 2];
     lire_sauf_eol_et_test_eof(e, enregistrement, LONGUEUR_POINT + 1, e.s_arcs_tmp);
-    std::snprintf(point, TAILLE_POINT, "%.28s", enregistrement);
+    *copier_au_plus(point, enregistrement, LONGUEUR_POINT) = '\0';
 }
 
 int64_t lire_index(t_etat &e, int n) {
@@ -52,12 +60,17 @@ void preliminaire_commun_a_tout_mif(t_etat &e, int &x, int &y) {
 // two when y's minus sign would otherwise run into x.
 void ecrire_ligne_de_point(t_etat &e, const char *point) {
     char ligne[TAILLE_POINT + 4];
+    char *fin = ligne;
     if (point[14] == '-') {
-        std::snprintf(ligne, sizeof ligne, "%.14s %.14s\n", point, point + 14);
+        fin = copier_au_plus(fin, point, 14);
+        *fin++ = ' ';
+        fin = copier_au_plus(fin, point + 14, 14);
     } else {
-        std::snprintf(ligne, sizeof ligne, "%.28s\n", point);
+        fin = copier_au_plus(fin, point, LONGUEUR_POINT);
     }
-    FPRINTF(e, e.s_map_info, ligne);
+    *fin++ = '\n';
+    *fin = '\0';
+    FPRINTF_N(e, e.s_map_info, ligne, static_cast<size_t>(fin - ligne));
 }
 
 // The number of points of an arc and the rank of its first point; an arc

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 
 #include "etat.h"
@@ -163,6 +164,8 @@ extern const char *const TEXTE_ARRET_UTILISATEUR;
 
 // ---- Guarded wrappers and helpers (enveloppes.cpp)
 int FPRINTF(t_etat &e, t_flux *flux, const char *texte);
+int FPRINTF_CARACTERE(t_etat &e, t_flux *flux, char c);
+int FPRINTF_N(t_etat &e, t_flux *flux, const char *texte, size_t longueur);
 int FPRINTF_STDOUT(t_etat &e, const char *texte);
 int FPRINTF_ENTIER(t_etat &e, t_flux *flux, int n);
 int FPRINTF_ENTIER_STDOUT(t_etat &e, int n);

@@ -2,14 +2,15 @@
 # Disk full, for real, two ways: under a file size limit (ulimit -f, SIGXFSZ
 # ignored, so that the write that crosses the limit fails part way: EFBIG),
 # and, where a file system can be mounted (root), with the input on a small
-# tmpfs that really fills up (ENOSPC). Limits from 0 up to past the biggest
-# file written, for a polygon, a closed-arc, a line and a point conversion. Each run must end with status 1
-# and "Plus assez de place sur disque." or the write system error, leave no
-# work file, keep every file written within the limit and leave everything
-# else (the input, the other directories) as it was; a run whose limit is
-# past every file must give the same outputs as a run without limit.
-# FAUTES_NB: limits tried per conversion (default 12; scripts/fautes_complet.sh
-# uses many more).
+# tmpfs that really fills up (ENOSPC). Limits from 0 up to the smallest one
+# that lets the run through, for a polygon, a closed-arc, a line and a point
+# conversion. Each run below it must end with status 1 and "Plus assez de
+# place sur disque." or the write system error, leave no work file, keep
+# every file written within the limit and leave everything else (the input,
+# the other directories) as it was; the run at that limit must give the same
+# outputs as a run without limit.
+# FAUTES_NB: limits tried per conversion, from 0 up to the smallest that
+# lets the run through (default 12; scripts/fautes_complet.sh uses more).
 set -u
 source "$(dirname "$0")/fautes_commun.inc"
 nb=${FAUTES_NB:-12}
@@ -18,6 +19,26 @@ cd "$bac/courant"
 
 runs=0; pleins=0; systeme=0; complets=0
 declare -A par_mode
+# The status of one run under the limit, nothing checked (for the bisection).
+statut_sous() {  # mode limit input option input_size
+  local r
+  rm -f "${3%.e00}.MIF" "${3%.e00}.MID"
+  if [ "$1" = ulimit ]; then
+    bash -c 'trap "" XFSZ; ulimit -f "$1"; shift; exec "$@"' _ "$2" "$KERDAN" "$3" $4 < /dev/null > /dev/null 2>&1
+    r=$?
+  else
+    rm -f "$3"
+    mount -t tmpfs -o size=$(( $5 + $2 * 1024 + 4096 )) tmpfs "$bac/entree"
+    cp "$bac/source.e00" "$3"
+    "$KERDAN" "$3" $4 < /dev/null > /dev/null 2>&1
+    r=$?
+    umount "$bac/entree"
+    cp "$bac/source.e00" "$3"
+  fi
+  rm -f "${3%.e00}.MIF" "${3%.e00}.MID"
+  echo $r
+}
+
 essayer() {  # mode genre n k option; mode: ulimit or tmpfs
   local mode=$1; shift
   local genre=$1 option=$4 e="$bac/entree/$1.e00"
@@ -32,11 +53,23 @@ essayer() {  # mode genre n k option; mode: ulimit or tmpfs
   local blocs; blocs=$(stat -c %s "$e"); blocs=$(( (blocs > plus_grand ? blocs : plus_grand) * 2 / 1024 + 2 ))
   local taille_entree; taille_entree=$(stat -c %s "$e")
   local avant; avant=$(instantane)
-  # 0, 1, 2, then evenly spread, then one past the biggest file.
-  local limites="0 1 2"
-  local i
-  for ((i = 1; i <= nb - 4; i++)); do limites="$limites $(( blocs * i / (nb - 3) ))"; done
-  limites="$limites $((blocs + 1))"
+  # The smallest limit that lets the run through (bisection), then limits
+  # evenly spread below it, so that nearly every run fails somewhere else.
+  local bas=0 haut=$blocs milieu
+  if [ "$(statut_sous "$mode" "$haut" "$e" "$option" "$taille_entree")" != 0 ]; then
+    echouer "$mode $genre $option: pas de fin normale même à $haut Kio"; return
+  fi
+  while [ $((haut - bas)) -gt 1 ]; do
+    milieu=$(( (bas + haut) / 2 ))
+    if [ "$(statut_sous "$mode" "$milieu" "$e" "$option" "$taille_entree")" = 0 ]; then haut=$milieu; else bas=$milieu; fi
+  done
+  local limites="" i precedente=-1 l
+  for ((i = 0; i < nb - 1; i++)); do
+    l=$(( haut * i / (nb - 1) ))
+    [ "$l" != "$precedente" ] && limites="$limites $l"
+    precedente=$l
+  done
+  limites="$limites $haut"
   for lim in $limites; do
     rm -f "$bac/entree/$genre.MIF" "$bac/entree/$genre.MID"
     local ecran statut
@@ -58,6 +91,7 @@ essayer() {  # mode genre n k option; mode: ulimit or tmpfs
       cmp -s "$bac/entree/$genre.MIF" "$bac/ref.MIF" && cmp -s "$bac/entree/$genre.MID" "$bac/ref.MID" \
         || echouer "$quoi: fin normale mais sorties différentes"
       [ "$mode" = tmpfs ] || [ $(( lim * 1024 )) -ge "$plus_grand" ] || echouer "$quoi: fin normale sous la limite"
+      [ "$lim" = "$haut" ] || echouer "$quoi: fin normale sous la plus petite limite suffisante ($haut Kio)"
     elif [ "$statut" = 1 ]; then
       if grep -qF "Erreur de traitement : $DISQUE_PLEIN" <<< "$ecran"; then
         pleins=$((pleins + 1)); par_mode[$mode.plein]=$(( ${par_mode[$mode.plein]:-0} + 1 ))

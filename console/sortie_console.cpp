@@ -1,6 +1,8 @@
 // The console display (see sortie_console.h).
 #include "sortie_console.h"
 
+#include <cstring>
+
 #include <thread>
 
 namespace {
@@ -94,15 +96,39 @@ void t_sortie_console::poser(char32_t c) {
     while (ligne_ - premiere_ >= static_cast<long>(lignes_.size())) lignes_.emplace_back();
 }
 
+// The last row that holds written text.
+long t_sortie_console::l_derniere_ligne_ecrite() const {
+    long derniere = premiere_ + static_cast<long>(lignes_.size()) - 1;
+    while (derniere >= premiere_ && lignes_[static_cast<size_t>(derniere - premiere_)].empty()) --derniere;
+    return derniere;
+}
+
 bool t_sortie_console::texte(const char *texte) {
     if (defaut_) return false;
-    for (char32_t c : decoder(texte)) poser(c);
-    garder_peu_de_lignes();
-    if (curseur_mobile_) {
-        en_attente_ += convertir_depuis_utf8(texte, page_);
-        return envoyer(false);
+    // Text goes on line by line. A line end met while the cursor stands
+    // above rows already written (a running value was put in place higher
+    // up) goes on below the last of them, so that nothing shown is
+    // written over.
+    const char *debut = texte;
+    for (;;) {
+        const char *fin = std::strchr(debut, '\n');
+        std::string morceau(debut, fin ? static_cast<size_t>(fin - debut) : std::strlen(debut));
+        for (char32_t c : decoder(morceau.c_str())) poser(c);
+        if (curseur_mobile_) en_attente_ += convertir_depuis_utf8(morceau.c_str(), page_);
+        if (fin == nullptr) break;
+        long saut = l_derniere_ligne_ecrite() - ligne_;
+        poser('\n');
+        if (curseur_mobile_) en_attente_ += "\n";
+        if (saut > 0) {
+            ligne_ += saut;
+            while (ligne_ - premiere_ >= static_cast<long>(lignes_.size())) lignes_.emplace_back();
+            if (curseur_mobile_ && (!envoyer(true) || !terminal_->deplacer(static_cast<int>(saut), 1))) defaut_ = true;
+        }
+        debut = fin + 1;
     }
-    return true;
+    garder_peu_de_lignes();
+    if (curseur_mobile_) return envoyer(false) && !defaut_;
+    return !defaut_;
 }
 
 bool t_sortie_console::message(t_genre, const char *cadre_rempli, const char *) { return texte(cadre_rempli); }

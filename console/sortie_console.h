@@ -40,6 +40,7 @@ private:
     bool envoyer(bool tout);
     void poser(char32_t c);
     void garder_peu_de_lignes();
+    long l_derniere_ligne_ecrite() const;
     std::string rang_avant(bool garder);
 
     std::unique_ptr<t_terminal> terminal_;

@@ -7,10 +7,10 @@ cd "$racine"
 bash scripts/installer-dependances.sh
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKERDAN_TESTS=ON
 cmake --build build -j "$jobs"
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKERDAN_SANITIZE=ON
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKERDAN_SANITIZE=ON -DKERDAN_TESTS=ON
 cmake --build build-sanitize -j "$jobs"
 
 if [[ -f scripts/windows.sh ]]; then bash scripts/windows.sh build; fi

@@ -48,6 +48,7 @@ generer() {
 
 ATTENDU="Analyse du fichier au format ARC/INFO :  100 %   lignes
 Attention : la table \"TIC\" est vide
+
 Remarque : fichier en coordonnées tablettes"
 
 mesurer() {  # arcs -> peak resident size in kB

@@ -265,7 +265,7 @@ TEST(AnalyseTerminal, AvertissementPendantLAnalyse) {
     EXPECT_EQ(pipe.ecran, ligne_analyse("polygones") + "Attention : la table \"PAT\" est vide\n");
     t_passe term = analyser(nom, "?", true);
     EXPECT_EQ(term.statut, 0);
-    const std::string fin = "<0,42>100 %   polygones\n<0,36>\n";
+    const std::string fin = "<0,42>100 %   polygones\n<1,1>";
     ASSERT_GE(term.ecran.size(), fin.size());
     EXPECT_EQ(term.ecran.substr(term.ecran.size() - fin.size()), fin) << term.ecran;
     EXPECT_NE(term.ecran.find("\nAttention : la table \"PAT\" est vide\n<-2,42>"), std::string::npos) << term.ecran;
@@ -574,13 +574,13 @@ TEST(AnalyseRefus, TableDesCas) {
                          "          2          1          2          1 1.0000000E+01          2          0\n", "");
         ajouter("aat_vide", a, 0, ligne_analyse("lignes") + "Attention : la table \"AAT\" est vide\n");
         // An empty bounds table gives no bounds: the warning, then the
-        // refusal. The value changes after the warning (the four item lines
-        // are read), so the refusal, one row under the caption, covers it.
+        // refusal below it (the value put in place on the caption's row in
+        // between does not bring the refusal over the warning).
         std::string b = remplacer(poly, "POLYGONES.BND                   XX   4   4  16         1",
                                   "POLYGONES.BND                   XX   4   4  16         0");
         b = remplacer(b, "\n 0.0000000E+00 0.0000000E+00 1.0000000E+01 1.0000000E+01\n", "\n");
         ajouter("bnd_vide", b, 1,
-                ligne_arretee(pct(b.find("POLYGONES.PAT"), b.size())) +
+                ligne_arretee(pct(b.find("POLYGONES.PAT"), b.size())) + "\nAttention : la table \"BND\" est vide" +
                     erreur("la table \".BND\" ne donne pas les limites de la couverture"));
     }
     for (size_t i = 0; i < cas.size(); ++i) {

@@ -88,6 +88,55 @@ mkdir -p "$E/pris"; cp "$notes/modele.e00" "$E/pris/p.e00"; echo "à moi" > "$E/
 [ "$(cat "$E/pris/TMP1.\$\$\$")" = "à moi" ] || echouer "TMP1.\$\$\$ de l'utilisateur changé"
 [ "$(ls "$E/pris" | sort | tr '\n' ' ')" = "TMP1.\$\$\$ p.MID p.MIF p.e00 " ] || echouer "pris: $(ls "$E/pris")"
 
+# ---- An input that goes away or shrinks while it is converted. Removed or
+# replaced: the open file stays readable, so the run ends normally with the
+# same outputs (or, removed before the open, with the open failure). Emptied
+# in place: the run ends on the missing data (status 1 and a processing
+# error) unless it had already read it all. Never a crash, never a work file.
+python3 "$GENERER" mixte 40 30 "$notes/grand.e00"
+mkdir "$E/part"
+cp "$notes/grand.e00" "$E/part/g.e00"
+(cd "$bac/courant" && "$KERDAN" "$E/part/g.e00" < /dev/null > /dev/null 2>&1) || echouer "grand: conversion de référence"
+mv "$E/part/g.MIF" "$notes/g.MIF"; mv "$E/part/g.MID" "$notes/g.MID"
+disparitions=""
+for action in effacer remplacer vider; do
+  for delai in 0 0.01 0.03 0.06 0.1 0.15 0.2 0.3; do
+    cp "$notes/grand.e00" "$E/part/g.e00"
+    rm -f "$E/part/g.MIF" "$E/part/g.MID"
+    avant=$(instantane)
+    "$KERDAN" "$E/part/g.e00" < /dev/null > "$notes/ecran" 2>&1 &
+    pid=$!
+    sleep "$delai"
+    case $action in
+      effacer) rm -f "$E/part/g.e00" ;;
+      remplacer) printf 'EXP  0 /AUTRE\nEOS\n' > "$notes/autre.e00"; mv "$notes/autre.e00" "$E/part/g.e00" ;;
+      vider) : > "$E/part/g.e00" ;;
+    esac
+    wait $pid
+    statut=$?
+    cas=$((cas + 1))
+    quoi="cas $cas (entrée $action après $delai s)"
+    if [ "$statut" = 0 ]; then
+      cmp -s "$E/part/g.MIF" "$notes/g.MIF" && cmp -s "$E/part/g.MID" "$notes/g.MID" || echouer "$quoi: statut 0, sorties différentes"
+      disparitions="$disparitions $action:0"
+    elif [ "$statut" = 1 ]; then
+      if grep -qF "Erreur système : ouverture du fichier \"$E/part/g.e00\" impossible" "$notes/ecran"; then
+        disparitions="$disparitions $action:ouverture"
+      elif [ "$action" = vider ] && grep -qF "Erreur de traitement : " "$notes/ecran"; then
+        disparitions="$disparitions $action:$(grep -aoE 'Erreur de traitement : [^"]{0,40}' "$notes/ecran" | head -1 | tr ' ' _)"
+      else
+        echouer "$quoi: statut 1: $(tail -c 200 "$notes/ecran")"
+      fi
+    else
+      echouer "$quoi: statut $statut: $(tail -c 200 "$notes/ecran")"
+    fi
+    [ -z "$(travail_restant "$E/part")$(travail_restant "$bac/courant")" ] || echouer "$quoi: fichier de travail laissé"
+    [ "$(instantane)" = "$avant" ] || echouer "$quoi: fichier touché hors du répertoire de l'entrée"
+  done
+done
+rm -rf "$E/part"
+echo "entrée qui disparaît:$(tr ' ' '\n' <<< "${disparitions# }" | sort | uniq -c | awk '{printf " %s×%s", $1, $2}')"
+
 # ---- The overwrite question: an existing output changes only after a yes.
 cp "$notes/modele.e00" "$E/q.e00"
 lancer root 0 "" "" "$E/q.e00"

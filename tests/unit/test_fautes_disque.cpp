@@ -1,4 +1,4 @@
-// A full disk in-process: the conversion runs under a file size limit
+// Faults in-process. A full disk: the conversion runs under a file size limit
 // (RLIMIT_FSIZE, SIGXFSZ ignored), so that a real write fails part way. At
 // every limit the run ends with status 1 and the disk-full or write-failure
 // text, or, past the size of every file, exactly as without a limit; every
@@ -6,11 +6,15 @@
 // same before and after) and no work file stays.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <dirent.h>
+#include <random>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 
+#include "../../core/plateforme.h"
 #include "../support/conversion.h"
 
 namespace {
@@ -99,6 +103,68 @@ TEST(FautesDisque, ChaqueLimiteFinitProprement) {
     // Both ways out were taken, and the limits went past the biggest file.
     EXPECT_GT(ecriture + disque_plein, 20);
     EXPECT_GE(fins_normales, 5);
+}
+
+}  // namespace
+
+// The user stop in-process, at random moments of whole conversions: the stop
+// flag raised from another thread, as the signal handler raises it. Every run
+// that the stop reached ends with status 1 and the stop text, has closed
+// every file it opened and removed its work files; the others end normally
+// with the outputs of a run without a stop.
+namespace {
+
+TEST(FautesArret, ArretAuHasardEnCoursDeConversion) {
+    if (descripteurs_ouverts() < 0) GTEST_SKIP() << "pas de /proc/self/fd";
+    struct t_cas {
+        const char *graine, *option;
+    };
+    const t_cas cas[] = {{"gen_mixte.e00", nullptr}, {"gen_mixte.e00", "a"}, {"gen_lignes.e00", nullptr},
+                         {"gen_points.e00", nullptr}, {"testpoly.e00", nullptr}};
+    std::mt19937 hasard(7);
+    int arretes = 0, finis = 0;
+    for (const t_cas &c : cas) {
+        std::string rep = repertoire_temporaire(std::string("arret_") + c.graine + (c.option ? c.option : ""));
+        std::string e00 = rep + "c.e00";
+        std::string octets = graine(c.graine);
+        ASSERT_FALSE(octets.empty()) << c.graine;
+        ecrire_fichier(e00, octets);
+        std::vector<std::string> args = {e00};
+        if (c.option) args.emplace_back(c.option);
+        auto t0 = std::chrono::steady_clock::now();
+        t_resultat reference = convertir(args);
+        auto duree = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+        ASSERT_EQ(reference.statut, 0) << reference.ecran;
+        std::string mif = lire_fichier(rep + "c.MIF"), mid = lire_fichier(rep + "c.MID");
+        for (int essai = 0; essai < 40; ++essai) {
+            std::remove((rep + "c.MIF").c_str());
+            std::remove((rep + "c.MID").c_str());
+            int avant = descripteurs_ouverts();
+            auto delai = std::chrono::microseconds(hasard() % static_cast<unsigned>(duree.count() + 1));
+            g_arret_demande = 0;
+            std::thread arret([delai] {
+                std::this_thread::sleep_for(delai);
+                g_arret_demande = 1;
+            });
+            t_resultat r = convertir(args);
+            arret.join();
+            g_arret_demande = 0;
+            SCOPED_TRACE(std::string(c.graine) + " arrêt après " + std::to_string(delai.count()) + " µs\n" + r.ecran);
+            EXPECT_EQ(descripteurs_ouverts(), avant);
+            if (r.statut == 0) {
+                ++finis;
+                EXPECT_EQ(lire_fichier(rep + "c.MIF"), mif);
+                EXPECT_EQ(lire_fichier(rep + "c.MID"), mid);
+            } else {
+                ++arretes;
+                EXPECT_EQ(r.statut, 1);
+                EXPECT_NE(r.ecran.find("\nArrêt du programme par l'utilisateur\n"), std::string::npos);
+            }
+            EXPECT_EQ(lire_fichier(e00), octets);
+            for (const char *travail : {"TMP1.$$$", "TMP2.$$$", "TMP3.$$$"}) EXPECT_FALSE(fichier_existe(rep + travail));
+        }
+    }
+    EXPECT_GT(arretes, 50);
 }
 
 }  // namespace

@@ -140,5 +140,5 @@ for m in ulimit tmpfs; do
   echo "$m: \"$DISQUE_PLEIN\" ${par_mode[$m.plein]:-0}, erreur système d'écriture ${par_mode[$m.systeme]:-0}, fin normale ${par_mode[$m.complet]:-0}"
 done
 
-echo "disque plein: $runs exécutions: $pleins \"$DISQUE_PLEIN\", $systeme erreurs système d'écriture, $complets fins normales (limite au-delà des fichiers), $echecs échecs"
+echo "disque plein: $runs exécutions: $pleins \"$DISQUE_PLEIN\", $systeme erreurs système d'écriture, $complets fins normales (à la plus petite limite suffisante), $echecs échecs"
 [ "$echecs" = 0 ]

@@ -60,15 +60,9 @@ int64_t l_anneaux_du_polygone_suivant(t_etat &e, bool &fin_de_section) {
     for (int64_t i = 0; i < entrees; ++i) {
         lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, 30, e.s_anneaux);
         bool arc_lu = false;
-        int64_t arc = lire_entier(e.t_ligne_lue, 0, 10, arc_lu);
-        if (arc == 0) {
-            dans_un_anneau = false;
-            continue;
-        }
-        int64_t premier_rang = 0;
-        if (l_nb_points_de_l_arc(e, arc, premier_rang) <= 0) continue;
-        if (!dans_un_anneau) ++anneaux;
-        dans_un_anneau = true;
+        bool non_nul = lire_entier(e.t_ligne_lue, 0, 10, arc_lu) != 0;
+        if (non_nul && !dans_un_anneau) ++anneaux;
+        dans_un_anneau = non_nul;
     }
     return anneaux;
 }
@@ -76,13 +70,11 @@ int64_t l_anneaux_du_polygone_suivant(t_etat &e, bool &fin_de_section) {
 void ouvrir_lecteur_d_anneaux(t_etat &e) {
     e_FOPEN(e, &e.s_anneaux, e.t_fichier_arc_info, "rt", true);
     FSEEK(e, e.s_anneaux, e.l_pos_debut_table_poly);
-    bool fin_de_section = false;
     lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_anneaux);
     bool lu = false;
     int64_t entrees = lire_entier(e.t_ligne_lue, 0, 10, lu);
     if (!lu) ligne_illisible(e);
     for (int64_t i = 0; i < entrees; ++i) lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, 30, e.s_anneaux);
-    (void)fin_de_section;
 }
 
 }  // namespace

@@ -73,9 +73,7 @@ void traitement(t_etat &e) {
         teste_place_disque_necessaire(e, 3.0f);
         creation_fichiers_de_travail(e);
         creation_du_fichier_polygon_mif(e);
-        // The closed-arc MID rows still need the arc index: one row per
-        // Pline written, and a ring of arcs without points gave none.
-        if (e.i_type_voulu_de_fichier == TYPE_POLYGONES) detruire_fichiers_de_travail(e, true);
+        detruire_fichiers_de_travail(e, true);
         break;
     case TYPE_LIGNES:
         teste_place_disque_necessaire(e, 3.0f);
@@ -93,7 +91,6 @@ void traitement(t_etat &e) {
     // The window closes the MIF phase with its "100 %" line.
     e.sortie->fin_de_phase();
     creation_du_fichier_mid(e);
-    if (e.i_type_voulu_de_fichier == TYPE_ARCS_FERMES) detruire_fichiers_de_travail(e, true);
 }
 
 void fermer_fichiers(t_etat &e, bool rapport) {

@@ -93,42 +93,55 @@ void ecriture_mot_region_ou_pas_2(t_etat &e, int64_t pos, int64_t parties) {
     }
 }
 
+// A ring is a run of non-zero arc numbers. Arcs without points add nothing
+// to it; under the closed-arc conversion a run that gave no point at all
+// still stands as an object of its own (None), so that the MID file, which
+// has one row for each run, keeps its rows in step with the objects.
 void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &parties) {
     bool debut_d_anneau = true;
     bool anneau_ouvert = false;
+    bool suite_ouverte = false;
     int64_t pos = 0;
     int64_t n = 0;
     char point_de_depart[TAILLE_POINT] = {};
     char fin_precedente[TAILLE_POINT] = {};
     char premier_point[TAILLE_POINT] = {};
     char dernier_point[TAILLE_POINT] = {};
+    auto fin_de_suite = [&]() {
+        if (anneau_ouvert) {
+            tests_de_fin_du_polygone(e, point_de_depart, dernier_point, pos, n);
+        } else if (suite_ouverte && e.i_type_voulu_de_fichier == TYPE_ARCS_FERMES) {
+            FPRINTF(e, e.s_map_info, "None\n");
+        }
+        debut_d_anneau = true;
+        anneau_ouvert = false;
+        suite_ouverte = false;
+    };
     for (int64_t i = 0; i < entrees; ++i) {
         int64_t arc = 0;
         lecture_numero_d_arc(e, arc);
-        if (arc != 0) {
-            int64_t premier_rang = 0;
-            // An arc without points adds nothing to its ring.
-            if (l_nb_points_de_l_arc(e, arc, premier_rang) <= 0) continue;
-            if (debut_d_anneau) {
-                ecriture_mot_pline_ou_pas_3(e, pos, n);
-                ++parties;
-            }
-            ecriture_arc_dans_fich_map_info(e, arc, debut_d_anneau, n, premier_point, dernier_point);
-            if (debut_d_anneau) {
-                std::memcpy(point_de_depart, premier_point, TAILLE_POINT);
-            } else {
-                teste_raccord_entre_2_arcs(e, fin_precedente, premier_point);
-            }
-            std::memcpy(fin_precedente, dernier_point, TAILLE_POINT);
-            debut_d_anneau = false;
-            anneau_ouvert = true;
-        } else if (anneau_ouvert) {
-            tests_de_fin_du_polygone(e, point_de_depart, dernier_point, pos, n);
-            debut_d_anneau = true;
-            anneau_ouvert = false;
+        if (arc == 0) {
+            fin_de_suite();
+            continue;
         }
+        suite_ouverte = true;
+        int64_t premier_rang = 0;
+        if (l_nb_points_de_l_arc(e, arc, premier_rang) <= 0) continue;
+        if (debut_d_anneau) {
+            ecriture_mot_pline_ou_pas_3(e, pos, n);
+            ++parties;
+        }
+        ecriture_arc_dans_fich_map_info(e, arc, debut_d_anneau, n, premier_point, dernier_point);
+        if (debut_d_anneau) {
+            std::memcpy(point_de_depart, premier_point, TAILLE_POINT);
+        } else {
+            teste_raccord_entre_2_arcs(e, fin_precedente, premier_point);
+        }
+        std::memcpy(fin_precedente, dernier_point, TAILLE_POINT);
+        debut_d_anneau = false;
+        anneau_ouvert = true;
     }
-    if (anneau_ouvert) tests_de_fin_du_polygone(e, point_de_depart, dernier_point, pos, n);
+    fin_de_suite();
 }
 
 void tests_de_fin_du_polygone(t_etat &e, const char *debut_anneau, const char *fin_anneau, int64_t pos, int64_t n) {

@@ -184,15 +184,18 @@ TEST(RegionsZeros, Type6RienPourLePolygoneSansEntree) {
 }
 
 // Polygons of arcs without points (arc 2): 2 lists only arc 2; 3 lists 1,
-// 0, 2; 4 lists 2, 1. Such an arc adds nothing and begins no ring.
+// 0, 2; 4 lists 2, 1. Such an arc adds nothing and begins no ring; under
+// the closed-arc conversion a run of them stands as an object without
+// geometry, with its row.
 TEST(RegionsArcSansPoint, NiAnneauNiRangee) {
     auto r1 = convertir_fixture("arc_sans_point", "");
     EXPECT_EQ(r1.mif, en_crlf(entete("NUL") + "Region 0         \n" + "Region 1         \n   5      \n" + CARRE +
                               "Region 1         \n   5      \n" + CARRE));
     EXPECT_EQ(r1.mid, en_crlf("2,SANS\n3,UN\n4,APRES\n"));
     auto r6 = convertir_fixture("arc_sans_point", "a");
-    EXPECT_EQ(r6.mif, en_crlf(entete("NUL") + "Pline 5         \n" + CARRE + "Pline 5         \n" + CARRE));
-    EXPECT_EQ(r6.mid, en_crlf("3,UN\n4,APRES\n"));
+    EXPECT_EQ(r6.mif, en_crlf(entete("NUL") + "None\n" + "Pline 5         \n" + CARRE + "None\n" +
+                              "Pline 5         \n" + CARRE));
+    EXPECT_EQ(r6.mid, en_crlf("2,SANS\n3,UN\n3,UN\n4,APRES\n"));
 }
 
 // Only the universe polygon: no object, the count 0 without its caption.

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The fuzz target of the conversion core (libFuzzer, clang).
 #   scripts/fuzz.sh build           builds build-fuzz/fuzz/kerdan_fuzz
-#   scripts/fuzz.sh run SECONDS [JOBS]
+#   scripts/fuzz.sh run SECONDS [JOBS] [grand]
 #                                   fuzzes for SECONDS with JOBS parallel
-#                                   workers (default: cores minus 4, at least 1)
+#                                   workers (default: cores minus 4, at least 1);
+#                                   "grand": inputs up to 512 KiB, from
+#                                   generated files bigger than the memory
+#                                   the file layer keeps (its own corpus)
 #   scripts/fuzz.sh replay [FILES]  runs kept inputs once (default: the seeds
 #                                   and fuzz/crashes/)
 # The working corpus grows in build-fuzz/corpus (seeds of fuzz/graines/, each
@@ -21,14 +24,23 @@ construire() {
   cmake --build "$construction" --target kerdan_fuzz
 }
 
-preparer_corpus() {
-  mkdir -p "$construction/corpus" "$construction/trouvailles"
-  for g in "$racine"/fuzz/graines/*.e00; do
+preparer_corpus() {  # directory [grand]
+  local corpus=$1
+  mkdir -p "$corpus" "$construction/trouvailles"
+  local graines=("$racine"/fuzz/graines/*.e00)
+  if [ "${2:-}" = grand ]; then
+    mkdir -p "$construction/graines-grandes"
+    python3 "$racine/scripts/generer_e00.py" mixte 12 20 "$construction/graines-grandes/g_mixte.e00"
+    python3 "$racine/scripts/generer_e00.py" points 50 2 "$construction/graines-grandes/g_points.e00"
+    python3 "$racine/scripts/generer_e00.py" lignes 14 30 "$construction/graines-grandes/g_lignes.e00"
+    graines=("$construction"/graines-grandes/*.e00)
+  fi
+  for g in "${graines[@]}"; do
     nom=$(basename "$g" .e00)
-    cp "$g" "$construction/corpus/$nom"
+    cp "$g" "$corpus/$nom"
     # Every option and both screen forms: the control byte in front.
     for c in 01 02 03 04 05 06 07 08 0b 0c 0e 0f 10 11 12 13 14 15 16 17 18 19 1a 1d; do
-      { printf "\x$c"; cat "$g"; } > "$construction/corpus/$nom.$c"
+      { printf "\x$c"; cat "$g"; } > "$corpus/$nom.$c"
     done
   done
 }
@@ -38,17 +50,27 @@ case "${1:-}" in
   run)
     secondes=${2:?"durée en secondes"}
     coeurs=$(nproc)
-    travaux=${3:-$(( coeurs > 5 ? coeurs - 4 : 1 ))}
+    grand=""
+    travaux=$(( coeurs > 5 ? coeurs - 4 : 1 ))
+    for a in "${@:3}"; do
+      case $a in grand) grand=grand ;; *[!0-9]*) ;; *) travaux=$a ;; esac
+    done
     [ -x "$cible" ] || construire
-    preparer_corpus
+    corpus=$construction/corpus
+    longueur=65536
+    if [ "$grand" = grand ]; then
+      corpus=$construction/corpus-grand
+      longueur=524288
+    fi
+    preparer_corpus "$corpus" "$grand"
     cd "$construction/trouvailles"
     # Fork mode: a crash, a hang or a leak is kept and the others go on.
     "$cible" -fork="$travaux" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
       -max_total_time="$secondes" \
-      -dict="$racine/fuzz/e00.dict" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+      -dict="$racine/fuzz/e00.dict" -max_len="$longueur" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$construction/trouvailles/" -print_final_stats=1 \
-      "$construction/corpus" 2>&1 | tee "$construction/trouvailles/journal.txt" | grep -E '^#[0-9]+:|INFO: fuzzed|crash|leak|timeout' | tail -n 5
-    echo "journal : $construction/trouvailles/journal.txt"
+      "$corpus" 2>&1 | tee "$construction/trouvailles/journal${grand:+-$grand}.txt" | grep -E '^#[0-9]+:|INFO: fuzzed|crash|leak|timeout' | tail -n 5
+    echo "journal : $construction/trouvailles/journal${grand:+-$grand}.txt"
     ls "$construction/trouvailles" | grep -E '^(crash|leak|timeout|oom|slow-unit)-' || echo "aucune entrée fautive"
     ;;
   replay)

@@ -25,7 +25,10 @@ constexpr const char *NOM_STDOUT = "stdout";
 
 }  // namespace
 
-void verifier_arret(t_etat &e) { i_test_du_control_break(e); }
+// The flag is looked at here first: this runs for every character written.
+void verifier_arret(t_etat &e) {
+    if (g_arret_demande) i_test_du_control_break(e);
+}
 
 void composer(char *tampon, const char *format, ...) {
     va_list args;

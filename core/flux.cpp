@@ -8,6 +8,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <emmintrin.h>
+#endif
 
 #ifdef _WIN32
 #include <io.h>
@@ -89,6 +92,17 @@ const char *jusqu_a_une_fin_de_ligne(const char *debut, const char *fin) {
     constexpr uint64_t UNS = 0x0101010101010101ULL;
     constexpr uint64_t HAUTS = 0x8080808080808080ULL;
     const char *q = debut;
+#if defined(__SSE2__) && defined(__GNUC__)
+    // Sixteen bytes at a time where the processor has the instructions.
+    const __m128i lf16 = _mm_set1_epi8('\n');
+    const __m128i cr16 = _mm_set1_epi8('\r');
+    while (fin - q >= 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+        int masque = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf16), _mm_cmpeq_epi8(v, cr16)));
+        if (masque != 0) return q + __builtin_ctz(static_cast<unsigned>(masque));
+        q += 16;
+    }
+#endif
     while (fin - q >= 8) {
         uint64_t v;
         std::memcpy(&v, q, 8);

@@ -172,11 +172,13 @@ void ajouter_valeurs_utilisateur(t_enregistrement &r, long k) {
     r.entier11(k % 17);
 }
 
+// At most 12 characters, so that the item "NAME-ID" leaves offset 15 of its
+// definition line to the width.
 std::string nom_de_couverture(const char *chemin) {
     const char *base = std::strrchr(chemin, '/');
     base = base ? base + 1 : chemin;
     std::string nom;
-    for (const char *p = base; *p && *p != '.' && nom.size() < 20; ++p) {
+    for (const char *p = base; *p && *p != '.' && nom.size() < 12; ++p) {
         char c = *p;
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) c = '_';

@@ -299,7 +299,10 @@ bool t_flux::charger(int64_t position) {
         return false;
     }
     int64_t attendus = std::max<int64_t>(0, std::min<int64_t>(PAGE, taille_ - debut));
-    if (lus < attendus) {
+    // Only a file this run writes has holes; an input found shorter than at
+    // its opening (cut under the run) ends where its bytes end, never in
+    // zeros taken for data.
+    if (lus < attendus && ecriture_) {
         std::memset(octets + lus, 0, static_cast<size_t>(attendus - lus));
         lus = attendus;
     }

@@ -96,11 +96,14 @@ mkdir -p "$E/pris"; cp "$notes/modele.e00" "$E/pris/p.e00"; echo "à moi" > "$E/
 python3 "$GENERER" mixte 40 30 "$notes/grand.e00"
 mkdir "$E/part"
 cp "$notes/grand.e00" "$E/part/g.e00"
+debut=$(date +%s.%N)
 (cd "$bac/courant" && "$KERDAN" "$E/part/g.e00" < /dev/null > /dev/null 2>&1) || echouer "grand: conversion de référence"
+duree=$(awk -v d="$debut" -v f="$(date +%s.%N)" 'BEGIN { print f - d }')
 mv "$E/part/g.MIF" "$notes/g.MIF"; mv "$E/part/g.MID" "$notes/g.MID"
 disparitions=""
 for action in effacer remplacer vider; do
-  for delai in 0 0.01 0.03 0.06 0.1 0.15 0.2 0.3; do
+  # Spread over the time of a whole conversion.
+  for delai in $(awk -v t="$duree" 'BEGIN { for (i = 0; i < 10; i++) printf "%.4f ", t * i / 10 }'); do
     cp "$notes/grand.e00" "$E/part/g.e00"
     rm -f "$E/part/g.MIF" "$E/part/g.MID"
     avant=$(instantane)

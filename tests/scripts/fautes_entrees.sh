@@ -90,9 +90,9 @@ mkdir -p "$E/pris"; cp "$notes/modele.e00" "$E/pris/p.e00"; echo "à moi" > "$E/
 
 # ---- An input that goes away or shrinks while it is converted. Removed or
 # replaced: the open file stays readable, so the run ends normally with the
-# same outputs (or, removed before the open, with the open failure). Emptied
-# in place: the run ends on the missing data (status 1 and a processing
-# error) unless it had already read it all. Never a crash, never a work file.
+# same outputs (or, before the open, with the open failure or the refusal of
+# the replacement). Emptied in place: the run ends on the missing data
+# (status 1 and a processing error) unless it had already read it all. Never a crash, never a work file.
 python3 "$GENERER" mixte 40 30 "$notes/grand.e00"
 mkdir "$E/part"
 cp "$notes/grand.e00" "$E/part/g.e00"
@@ -125,7 +125,8 @@ for action in effacer remplacer vider; do
     elif [ "$statut" = 1 ]; then
       if grep -qF "Erreur système : ouverture du fichier \"$E/part/g.e00\" impossible" "$notes/ecran"; then
         disparitions="$disparitions $action:ouverture"
-      elif [ "$action" = vider ] && grep -qF "Erreur de traitement : " "$notes/ecran"; then
+      elif [ "$action" != effacer ] && grep -qF "Erreur de traitement : " "$notes/ecran"; then
+        # Emptied, or replaced before the open: what is read is refused.
         disparitions="$disparitions $action:$(grep -aoE 'Erreur de traitement : [^"]{0,40}' "$notes/ecran" | head -1 | tr ' ' _)"
       else
         echouer "$quoi: statut 1: $(tail -c 200 "$notes/ecran")"

@@ -141,6 +141,29 @@ done
 rm -rf "$E/part"
 echo "entrée qui disparaît:$(tr ' ' '\n' <<< "${disparitions# }" | sort | uniq -c | awk '{printf " %s×%s", $1, $2}')"
 
+# ---- A screen that cannot be written: a full device, standard streams
+# closed (the outputs must never receive the screen's text).
+cp "$notes/modele.e00" "$E/ecran.e00"
+for redirection in plein ferme; do
+  rm -f "$E/ecran.MIF" "$E/ecran.MID"
+  avant=$(instantane)
+  if [ $redirection = plein ]; then
+    "$KERDAN" "$E/ecran.e00" < /dev/null > /dev/full 2>&1
+  else
+    "$KERDAN" "$E/ecran.e00" <&- >&- 2>&-
+  fi
+  statut=$?
+  cas=$((cas + 1))
+  [ "$statut" = 1 ] || echouer "écran $redirection: statut $statut"
+  [ -z "$(travail_restant "$E")$(travail_restant "$bac/courant")" ] || echouer "écran $redirection: fichier de travail laissé"
+  [ "$(instantane)" = "$avant" ] || echouer "écran $redirection: fichier touché hors du répertoire de l'entrée"
+  for f in "$E/ecran.MIF" "$E/ecran.MID"; do
+    [ ! -e "$f" ] || ! grep -qa 'Analyse du fichier' "$f" || echouer "écran $redirection: l'écran écrit dans $f"
+  done
+done
+cmp -s "$E/ecran.e00" "$notes/modele.e00" || echouer "écran: entrée modifiée"
+rm -f "$E"/ecran.*
+
 # ---- The overwrite question: an existing output changes only after a yes.
 cp "$notes/modele.e00" "$E/q.e00"
 lancer root 0 "" "" "$E/q.e00"

@@ -64,7 +64,7 @@ TEST(FautesDisque, ChaqueLimiteFinitProprement) {
         ASSERT_EQ(reference.statut, 0) << reference.ecran;
         std::string mif = lire_fichier(rep + "c.MIF"), mid = lire_fichier(rep + "c.MID");
         size_t plus_grand = std::max(mif.size(), mid.size());
-        for (size_t limite = 0; limite <= plus_grand + 600; limite += 97) {
+        for (size_t limite = 0; limite <= plus_grand + 600; limite += 41) {
             std::remove((rep + "c.MIF").c_str());
             std::remove((rep + "c.MID").c_str());
             int avant = descripteurs_ouverts();

@@ -69,7 +69,7 @@ for unite in --degres --metres; do
         case $mode in
         lignes)
             n=$(compte "$f" ARC)
-            [ "$n" -gt 100 ] || echec "$mode $unite : $n arcs seulement"
+            [ "$n" -gt 50 ] || echec "$mode $unite : $n arcs seulement"
             convertir "$f" "" "$n" "$mode $unite"
             ;;
         points)

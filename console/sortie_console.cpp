@@ -122,7 +122,14 @@ bool t_sortie_console::texte(const char *texte) {
         if (saut > 0) {
             ligne_ += saut;
             while (ligne_ - premiere_ >= static_cast<long>(lignes_.size())) lignes_.emplace_back();
-            if (curseur_mobile_ && (!envoyer(true) || !terminal_->deplacer(static_cast<int>(saut), 1))) defaut_ = true;
+            if (curseur_mobile_) {
+                std::string sequence;
+                if (terminal_->e_deplacement_en_texte(static_cast<int>(saut), 1, sequence)) {
+                    en_attente_ += sequence;
+                } else if (!envoyer(true) || !terminal_->deplacer(static_cast<int>(saut), 1)) {
+                    defaut_ = true;
+                }
+            }
         }
         debut = fin + 1;
     }
@@ -150,6 +157,11 @@ bool t_sortie_console::aller_a(int colonne, int ligne) {
     colonne_ = colonne;
     while (ligne_ - premiere_ >= static_cast<long>(lignes_.size())) lignes_.emplace_back();
     if (!curseur_mobile_) return true;
+    std::string sequence;
+    if (terminal_->e_deplacement_en_texte(static_cast<int>(ecart), colonne, sequence)) {
+        en_attente_ += sequence;
+        return envoyer(false);
+    }
     if (!envoyer(true)) return false;
     return terminal_->deplacer(static_cast<int>(ecart), colonne);
 }

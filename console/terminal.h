@@ -16,6 +16,9 @@ public:
     virtual bool ecrire(const std::string &octets) = 0;
     // Moves the cursor rows down (negative: up) and to the 1-based column.
     virtual bool deplacer(int lignes, int colonne) = 0;
+    // The same move as bytes to be written with the text, when the terminal
+    // moves by control sequences (so that a move costs no write of its own).
+    virtual bool e_deplacement_en_texte(int, int, std::string &) const { return false; }
     // One key, without echo and without waiting for a line end: the byte, or
     // -1 at the end of the input, -2 when a stop signal interrupted the wait.
     virtual int lire_touche() = 0;

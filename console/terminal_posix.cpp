@@ -41,9 +41,9 @@ public:
         return true;
     }
 
-    bool deplacer(int lignes, int colonne) override {
+    bool e_deplacement_en_texte(int lignes, int colonne, std::string &texte) const override {
         char sequence[48];
-        std::string texte;
+        texte.clear();
         if (lignes < 0) {
             std::snprintf(sequence, sizeof sequence, "\x1b[%dA", -lignes);
             texte += sequence;
@@ -54,6 +54,12 @@ public:
         }
         std::snprintf(sequence, sizeof sequence, "\x1b[%dG", colonne);
         texte += sequence;
+        return true;
+    }
+
+    bool deplacer(int lignes, int colonne) override {
+        std::string texte;
+        e_deplacement_en_texte(lignes, colonne, texte);
         return ecrire(texte);
     }
 

@@ -7,11 +7,6 @@
 #include "pages_de_code.h"
 #include "plateforme.h"
 
-const char *const TEXTES_TETE_ARCS[2] = {
-    "Si vous arrivez à comprendre quelque chose, prévenez-moi.",
-    "J'ai moi-même du mal à savoir ce que j'ai fait.",
-};
-const char *const TEXTE_TETE_INDEX = "Alors, on espionne ?";
 
 void determine_disque_de_travail(t_etat &e, const char *nom) {
     if (e_noms_avec_lecteur() && std::strlen(nom) >= 2 && nom[1] == ':') {

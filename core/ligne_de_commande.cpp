@@ -11,7 +11,7 @@
 
 namespace {
 
-const char *const USAGE[] = {
+constexpr const char *USAGE[] = {
     "Usage :\n",
     "KERDAN ?               : informations sur KERDAN.",
     "KERDAN nomfich[.E00]   : conversion du fichier au format ARC/INFO :",
@@ -29,7 +29,7 @@ const char *const USAGE[] = {
     "                         peut être combinée avec l'option \"a\" ou \"l\".",
 };
 
-const char *const INFORMATIONS[] = {
+constexpr const char *INFORMATIONS[] = {
     "Nom         : Kerdan Dos",
     "Auteur      : l'équipe du projet Kerdan",
     "Version     : 1.01",
@@ -46,13 +46,13 @@ const char *const INFORMATIONS[] = {
     "                                    SIG",
 };
 
-const char *const DATE_ANNIVERSAIRE = "Feb 25";
-const char *const SALUT[] = {
+constexpr const char *DATE_ANNIVERSAIRE = "Feb 25";
+constexpr const char *SALUT[] = {
     "Aujourd'hui, c'est mon anniversaire ...\n",
     "... alors je fais ce que je veux !\n",
     "( le stagiaire fou a encore frappé )\n",
 };
-const char *const ADIEU = "\nA l'année prochaine.\n";
+constexpr const char *ADIEU = "\nA l'année prochaine.\n";
 
 constexpr uint32_t fnv(uint32_t h, std::string_view texte) {
     for (char c : texte) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
@@ -61,7 +61,7 @@ constexpr uint32_t fnv(uint32_t h, std::string_view texte) {
 
 // Every fixed text, in one list, read through a volatile view so that the
 // sum is made over the bytes the program really holds.
-const char *const TEXTES_FIXES[] = {
+constexpr const char *TEXTES_FIXES[] = {
     USAGE[0], USAGE[1], USAGE[2], USAGE[3], USAGE[4], USAGE[5], USAGE[6], USAGE[7],
     USAGE[8], USAGE[9], USAGE[10], USAGE[11], USAGE[12], USAGE[13], USAGE[14],
     INFORMATIONS[0], INFORMATIONS[1], INFORMATIONS[2], INFORMATIONS[3], INFORMATIONS[4],
@@ -70,49 +70,12 @@ const char *const TEXTES_FIXES[] = {
     DATE_ANNIVERSAIRE, SALUT[0], SALUT[1], SALUT[2], ADIEU,
 };
 
+// The sum the fixed texts had when the program was built.
 constexpr uint32_t somme_attendue() {
-    constexpr std::string_view t[] = {
-        "Usage :\n",
-        "KERDAN ?               : informations sur KERDAN.",
-        "KERDAN nomfich[.E00]   : conversion du fichier au format ARC/INFO :",
-        "                         nomfich.E00 (non compressé) en fichiers au",
-        "                         format MAPINFO : nomfich.MIF et nomfich.MID.",
-        "KERDAN nomfich[.E00] ? : information sur le type du fichier ARC/INFO.",
-        "KERDAN nomfich[.E00] a : force un fichier de polygones (ou de lignes et",
-        "                         polygones) à être converti en fichier d'arcs",
-        "                         fermés.",
-        "KERDAN nomfich[.E00] l : force un fichier de lignes et polygones à être",
-        "                         converti en fichier de lignes.",
-        "KERDAN nomfich[.E00] r : réduit à 1 point les polygones contenant plus de",
-        "                         4092 points et les lignes en contenant plus de 8126",
-        "                         car MAPINFO 2.0 ne peut les afficher. Cette option",
-        "                         peut être combinée avec l'option \"a\" ou \"l\".",
-        "Nom         : Kerdan Dos",
-        "Auteur      : l'équipe du projet Kerdan",
-        "Version     : 1.01",
-        "Date        : Mai 1995",
-        "Description : Programme de conversion de fichiers au format ARC/INFO",
-        "              en fichiers au format MAPINFO :",
-        "              nomfich.E00 (non compressé) -> nomfich.MIF + nomfich.MID",
-        "",
-        "              ",
-        "                                Projet Kerdan",
-        "                             Contact : voir le fichier README",
-        "                                 du projet, rubrique Contact",
-        "                               Logiciel libre de conversion",
-        "                                    SIG",
-        "Feb 25",
-        "Aujourd'hui, c'est mon anniversaire ...\n",
-        "... alors je fais ce que je veux !\n",
-        "( le stagiaire fou a encore frappé )\n",
-        "\nA l'année prochaine.\n",
-        "Si vous arrivez à comprendre quelque chose, prévenez-moi.",
-        "J'ai moi-même du mal à savoir ce que j'ai fait.",
-        "Alors, on espionne ?",
-    };
     uint32_t h = 2166136261u;
-    for (auto s : t) h = fnv(h, s);
-    return h;
+    for (const char *t : TEXTES_FIXES) h = fnv(h, t);
+    for (const char *t : TEXTES_TETE_ARCS) h = fnv(h, t);
+    return fnv(h, TEXTE_TETE_INDEX);
 }
 
 }  // namespace
@@ -126,7 +89,8 @@ void verifie_textes_fixes(t_etat &e) {
     h = fnv(h, tetes[1]);
     const char *volatile index = TEXTE_TETE_INDEX;
     h = fnv(h, index);
-    if (h != somme_attendue()) erreur_traitement(e, "les textes du programme ont été altérés");
+    constexpr uint32_t SOMME = somme_attendue();
+    if (h != SOMME) erreur_traitement(e, "les textes du programme ont été altérés");
 }
 
 bool e_teste_usage(t_etat &e, int argc, char **argv) {

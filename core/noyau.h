@@ -51,8 +51,12 @@ void ouvrir_fichiers(t_etat &e);
 void determine_disque_de_travail(t_etat &e, const char *nom);
 void teste_place_disque_necessaire(t_etat &e, float facteur);
 void messages_dans_fichiers_travail(t_etat &e);
-extern const char *const TEXTES_TETE_ARCS[2];
-extern const char *const TEXTE_TETE_INDEX;
+// The head texts of the two work files.
+inline constexpr const char *TEXTES_TETE_ARCS[2] = {
+    "Si vous arrivez à comprendre quelque chose, prévenez-moi.",
+    "J'ai moi-même du mal à savoir ce que j'ai fait.",
+};
+inline constexpr const char *TEXTE_TETE_INDEX = "Alors, on espionne ?";
 
 // ---- E00 reading primitives (lecture_e00.cpp)
 void lire_fichier_jusqu_a_trouver(t_etat &e, const char *mot);

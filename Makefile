@@ -12,7 +12,7 @@ build:
 	cmake --build build
 
 clean:
-	rm -rf build build-sanitize build-windows
+	rm -rf build build-sanitize build-windows build-fuzz
 
 install:
 	bash scripts/paquets.sh install

@@ -113,6 +113,10 @@ struct t_etat {
 
     // What the displays and the writers keep for the whole run.
     int i_memoire_pourcentage_analyse = -1;
+    // The span of input positions over which the analysis value stays the
+    // one shown: a line read inside it needs no new value.
+    int64_t l_analyse_seuil_bas = 0;
+    int64_t l_analyse_seuil_haut = 0;
     int i_memoire_pourcentage_travail = -1;
     int i_memoire_pourcentage_mif = -1;
     int i_memoire_pourcentage_mid = -1;

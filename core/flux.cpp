@@ -396,13 +396,7 @@ bool t_flux::ecrire_brut(const char *octets, size_t n) {
         int64_t i = pos_ - base_;
         int64_t k = std::min<int64_t>(static_cast<int64_t>(n), PAGE - i);
         std::memcpy(buf_ + i, octets, static_cast<size_t>(k));
-        if (sale_fin_ == sale_debut_) {
-            sale_debut_ = i;
-            sale_fin_ = i + k;
-        } else {
-            sale_debut_ = std::min(sale_debut_, i);
-            sale_fin_ = std::max(sale_fin_, i + k);
-        }
+        marquer_sale(i, i + k);
         if (i + k > long_) long_ = i + k;
         pos_ += k;
         if (pos_ > taille_) taille_ = pos_;
@@ -437,13 +431,7 @@ bool t_flux::ecrire(const char *texte, size_t longueur) {
                 buf_[i + k] = '\r';
                 buf_[i + k + 1] = '\n';
             }
-            if (sale_fin_ == sale_debut_) {
-                sale_debut_ = i;
-                sale_fin_ = i + total;
-            } else {
-                sale_debut_ = std::min(sale_debut_, i);
-                sale_fin_ = std::max(sale_fin_, i + total);
-            }
+            marquer_sale(i, i + total);
             if (i + total > long_) long_ = i + total;
             pos_ += total;
             if (pos_ > taille_) taille_ = pos_;

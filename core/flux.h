@@ -47,13 +47,7 @@ public:
             buf_ != nullptr) {
             int64_t i = pos_ - base_;
             buf_[i] = c;
-            if (sale_fin_ == sale_debut_) {
-                sale_debut_ = i;
-                sale_fin_ = i + 1;
-            } else {
-                if (i < sale_debut_) sale_debut_ = i;
-                if (i + 1 > sale_fin_) sale_fin_ = i + 1;
-            }
+            marquer_sale(i, i + 1);
             if (i + 1 > long_) long_ = i + 1;
             if (++pos_ > taille_) taille_ = pos_;
             return true;
@@ -89,6 +83,16 @@ private:
     int lire_caractere_lent();
     bool charger(int64_t position);
     bool ecrire_brut(const char *octets, size_t n);
+    // Bytes debut to fin of the current page differ from the file.
+    void marquer_sale(int64_t debut, int64_t fin) {
+        if (sale_fin_ == sale_debut_) {
+            sale_debut_ = debut;
+            sale_fin_ = fin;
+        } else {
+            if (debut < sale_debut_) sale_debut_ = debut;
+            if (fin > sale_fin_) sale_fin_ = fin;
+        }
+    }
     bool ecrire_page(t_page &page, int indice);
     void ranger_courante();
     void rendre_courante(int indice);

@@ -51,9 +51,23 @@ void ecrire_fichier(const std::string &nom, const std::string &octets) {
     f << octets;
 }
 
+namespace {
+
+// The directories of one test process, removed when it ends.
+struct t_repertoires_du_processus {
+    std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("kerdan-tests-" + std::to_string(::getpid()));
+    ~t_repertoires_du_processus() {
+        std::error_code erreur;
+        std::filesystem::remove_all(base, erreur);
+    }
+};
+
+}  // namespace
+
 std::string repertoire_temporaire(const std::string &nom) {
-    auto base = std::filesystem::temp_directory_path() / ("kerdan-tests-" + std::to_string(::getpid()));
-    auto rep = base / nom;
+    static t_repertoires_du_processus repertoires;
+    auto rep = repertoires.base / nom;
     std::filesystem::remove_all(rep);
     std::filesystem::create_directories(rep);
     return rep.string() + "/";

@@ -125,8 +125,8 @@ comparer() {  # titre fichier couche limite tours
 
 if partie plancher; then
     echo "== Plancher : cat de l'entrée vers /dev/null, puis cp de l'entrée (médiane de $TOURS)"
-    for spec in "lignes 50" "points 20" "polygones 100"; do
-        f=$(couverture $spec)
+    for cas in "lignes 50" "points 20" "polygones 100"; do
+        f=$(couverture $cas)
         for ((i = 0; i < TOURS; ++i)); do
             debut=$(date +%s.%N)
             cat "$f" >/dev/null

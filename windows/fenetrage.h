@@ -90,7 +90,7 @@ private:
     const char *ressource_;
 };
 
-// The file-open dialog: opens on the specification found in the path buffer
+// The file-open dialog: opens on the file pattern found in the path buffer
 // (for instance "*.E00") and leaves there the full path of the chosen file.
 class t_dialogue_ouvrir : public t_dialogue {
 public:

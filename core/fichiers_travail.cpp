@@ -133,7 +133,8 @@ void verifier_validite_coordonnee(t_etat &e, const char *point, int decalage) {
 void ecrire_points_arcs_tmp(t_etat &e, const char *point, bool premier, int64_t &nb_points) {
     // The record and the previous point are copied, not formatted: this
     // runs once for every point of the coverage.
-    size_t longueur = strnlen(point, LONGUEUR_POINT);
+    // The point passed its check: its 28 characters are all there.
+    size_t longueur = LONGUEUR_POINT;
     if (premier || std::strncmp(point, e.t_point_precedent, LONGUEUR_POINT) != 0) {
         char enregistrement[TAILLE_POINT + 1];
         std::memcpy(enregistrement, point, longueur);

@@ -22,8 +22,13 @@ char *copier_au_plus(char *destination, const char *texte, size_t n) {
 
 // Reads one 30-byte record of the coordinates file into the point text.
 void lire_point_de_travail(t_etat &e, char *point) {
-    char enregistrement[TAILLE_POINT + 2];
+    char enregistrement[TAILLE_POINT + 2] = {};
     lire_sauf_eol_et_test_eof(e, enregistrement, LONGUEUR_POINT + 1, e.s_arcs_tmp);
+    if (enregistrement[LONGUEUR_POINT] == '\n') {  // a whole record, as written
+        std::memcpy(point, enregistrement, LONGUEUR_POINT);
+        point[LONGUEUR_POINT] = '\0';
+        return;
+    }
     *copier_au_plus(point, enregistrement, LONGUEUR_POINT) = '\0';
 }
 

@@ -37,6 +37,15 @@ t_resultat convertir(const std::vector<std::string> &args, const std::string &to
     return {statut, ecran};
 }
 
+std::string en_crlf(const std::string &lf) {
+    std::string r;
+    for (char c : lf) {
+        if (c == '\n') r += '\r';
+        r += c;
+    }
+    return r;
+}
+
 std::string lire_fichier(const std::string &nom) {
     std::ifstream f(nom, std::ios::binary);
     std::ostringstream s;

@@ -14,6 +14,8 @@ struct t_resultat {
 t_resultat convertir(const std::vector<std::string> &args, const std::string &touches = "",
                      bool terminal = false);
 
+// The text with each "\n" as the CR LF that the files hold on disk.
+std::string en_crlf(const std::string &lf);
 // Reads a whole file as bytes ("" when it does not exist).
 std::string lire_fichier(const std::string &nom);
 bool fichier_existe(const std::string &nom);

@@ -91,14 +91,6 @@ std::string deposer(const std::string &rep, const std::string &texte, const std:
 // The percentage of a position in a file of the given size (integer division).
 int pct(size_t position, size_t taille) { return static_cast<int>(position * 100 / taille); }
 
-std::string en_crlf(const std::string &lf) {
-    std::string r;
-    for (char c : lf) {
-        if (c == '\n') r += '\r';
-        r += c;
-    }
-    return r;
-}
 std::string en_lf(const std::string &crlf) {
     std::string r;
     for (size_t i = 0; i < crlf.size(); ++i) {

@@ -23,15 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "\n" written as the CR LF that the files hold on disk.
-std::string crlf(const std::string &texte) {
-    std::string r;
-    for (char c : texte) {
-        if (c == '\n') r += '\r';
-        r += c;
-    }
-    return r;
-}
 
 std::string fixture(const std::string &nom) { return lire_fichier(std::string(KERDAN_FIXTURES) + "/lignes/" + nom); }
 
@@ -139,14 +130,14 @@ TEST_P(TravailEtObjets, FichiersDeTravailPuisMif) {
     });
     ASSERT_EQ(r.statut, 0) << r.ecran;
     ASSERT_EQ(au_mif.size(), 2u) << "les deux fichiers de travail existent pendant l'écriture du MIF";
-    EXPECT_EQ(coord, TETE_COORDONNEES + crlf(c.coordonnees));
-    EXPECT_EQ(index, TETE_INDEX + crlf(c.index));
+    EXPECT_EQ(coord, TETE_COORDONNEES + en_crlf(c.coordonnees));
+    EXPECT_EQ(index, TETE_INDEX + en_crlf(c.index));
     EXPECT_TRUE(au_mid.empty()) << "effacés avant le MID";
     EXPECT_TRUE(fichiers_de_travail(rep).empty());
     std::string mif = lire_fichier(rep + fs::path(c.fixture).stem().string() + ".MIF");
     size_t data = mif.find("Data\r\n\r\n");
     ASSERT_NE(data, std::string::npos);
-    EXPECT_EQ(mif.substr(data + 8), crlf(c.objets));
+    EXPECT_EQ(mif.substr(data + 8), en_crlf(c.objets));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,8 +206,8 @@ TEST(LignesExemple, DeuxArcsDe3Et12Points) {
                           " 1.2000000E+05 2.0750000E+05\n"
                           " 1.2100000E+05 2.0725000E+05\n";
     std::string rep = dossier(chemin);
-    EXPECT_EQ(lire_fichier(rep + "deux_arcs.MIF"), crlf(attendu));
-    EXPECT_EQ(lire_fichier(rep + "deux_arcs.MID"), crlf("1,court\n2,long\n"));
+    EXPECT_EQ(lire_fichier(rep + "deux_arcs.MIF"), en_crlf(attendu));
+    EXPECT_EQ(lire_fichier(rep + "deux_arcs.MID"), en_crlf("1,court\n2,long\n"));
 }
 
 // ---- The MIF header
@@ -227,7 +218,7 @@ TEST(EnteteMif, ExempleParcelles) {
     ASSERT_EQ(r.statut, 0) << r.ecran;
     std::string rep = dossier(chemin);
     EXPECT_EQ(lire_fichier(rep + "entete.MIF"),
-              crlf("Version 2\n"
+              en_crlf("Version 2\n"
                    "Delimiter \",\"\n"
                    "CoordSys NonEarth Units \"m\" bounds ( 4.5012300E+05, 1.8001200E+06) ( 4.6123400E+05, 1.8123400E+06)\n"
                    "Columns 3\n"
@@ -238,7 +229,7 @@ TEST(EnteteMif, ExempleParcelles) {
                    "\n"
                    "Point  4.5012300E+05 1.8001200E+06 \n"
                    "Point  4.6123400E+05 1.8123400E+06 \n"));
-    EXPECT_EQ(lire_fichier(rep + "entete.MID"), crlf("1,DUPONT,150.250\n2,MARTIN,75.000\n"));
+    EXPECT_EQ(lire_fichier(rep + "entete.MID"), en_crlf("1,DUPONT,150.250\n2,MARTIN,75.000\n"));
 }
 
 TEST(EnteteMif, KilometresEtDegres) {
@@ -246,12 +237,12 @@ TEST(EnteteMif, KilometresEtDegres) {
     ASSERT_EQ(convertir({km}).statut, 0);
     std::string mif = lire_fichier(dossier(km) + "km.MIF");
     EXPECT_EQ(mif.substr(0, mif.find("Columns")),
-              crlf("Version 2\nDelimiter \",\"\n"
+              en_crlf("Version 2\nDelimiter \",\"\n"
                    "CoordSys NonEarth Units \"km\" bounds ( 1.5000000E+03, 2.5000000E+03) ( 9.9000000E+04, 1.0000000E+05)\n"));
     std::string deg = preparer("degres", "sud.e00", fixture("degres_negatifs.e00"));
     ASSERT_EQ(convertir({deg}).statut, 0);
     mif = lire_fichier(dossier(deg) + "sud.MIF");
-    EXPECT_EQ(mif.substr(0, mif.find("Columns")), crlf("Version 2\nDelimiter \",\"\nCoordSys Earth Projection 1, 0\n"));
+    EXPECT_EQ(mif.substr(0, mif.find("Columns")), en_crlf("Version 2\nDelimiter \",\"\nCoordSys Earth Projection 1, 0\n"));
 }
 
 TEST(EnteteMif, NomsDeColonnesNettoyes) {
@@ -261,7 +252,7 @@ TEST(EnteteMif, NomsDeColonnesNettoyes) {
     std::string mif = lire_fichier(dossier(chemin) + "noms_colonnes.MIF");
     size_t debut = mif.find("Columns");
     EXPECT_EQ(mif.substr(debut, mif.find("Data") - debut),
-              crlf("Columns 9\n"
+              en_crlf("Columns 9\n"
                    "  NOMS_ID Decimal (11,0)\n"
                    "  ROAD_CLASS Char (2)\n"
                    "  _ND_NAME Char (2)\n"
@@ -271,7 +262,7 @@ TEST(EnteteMif, NomsDeColonnesNettoyes) {
                    "  X____Y Char (2)\n"
                    "  LONGNAMEABCDEFG Char (1000)\n"
                    "  _A%B Char (2)\n"));
-    EXPECT_EQ(lire_fichier(dossier(chemin) + "noms_colonnes.MID"), crlf("1,r1,n2,i3,a4,d5,x6,l7,p8\n"));
+    EXPECT_EQ(lire_fichier(dossier(chemin) + "noms_colonnes.MID"), en_crlf("1,r1,n2,i3,a4,d5,x6,l7,p8\n"));
 }
 
 // The replacement set follows the code page of the program that reads the input.
@@ -311,7 +302,7 @@ TEST(Points, CoordonneesNegativesEnDegres) {
     ASSERT_EQ(r.statut, 0) << r.ecran;
     std::string rep = dossier(chemin);
     EXPECT_EQ(lire_fichier(rep + "points_negatifs.MIF"),
-              crlf("Version 2\n"
+              en_crlf("Version 2\n"
                    "Delimiter \",\"\n"
                    "CoordSys Earth Projection 1, 0\n"
                    "Columns 2\n"
@@ -322,7 +313,7 @@ TEST(Points, CoordonneesNegativesEnDegres) {
                    "Point -7.0500000E+01 -3.3450000E+01 \n"
                    "Point  1.5120000E+02 -3.3870000E+01 \n"
                    "Point -1.2500000E-01 5.1500000E+01 \n"));
-    EXPECT_EQ(lire_fichier(rep + "points_negatifs.MID"), crlf("1,Santiago\n2,Sydney\n3,Londres\n"));
+    EXPECT_EQ(lire_fichier(rep + "points_negatifs.MID"), en_crlf("1,Santiago\n2,Sydney\n3,Londres\n"));
     // no work file is used, none is left
     EXPECT_TRUE(fichiers_de_travail(rep).empty());
 }
@@ -341,7 +332,7 @@ TEST_P(LignesMid, FichierEntier) {
     std::string chemin = preparer(std::string("mid_") + c.fixture, c.fixture, fixture(c.fixture));
     auto r = convertir({chemin});
     ASSERT_EQ(r.statut, 0) << r.ecran;
-    EXPECT_EQ(lire_fichier(dossier(chemin) + fs::path(c.fixture).stem().string() + ".MID"), crlf(c.mid));
+    EXPECT_EQ(lire_fichier(dossier(chemin) + fs::path(c.fixture).stem().string() + ".MID"), en_crlf(c.mid));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -367,13 +358,13 @@ TEST(LignesMid, ColonnesDesChampsVidesEtDes80Colonnes) {
     std::string mif = lire_fichier(dossier(chemin) + "champs_vides_fin.MIF");
     size_t debut = mif.find("Columns");
     EXPECT_EQ(mif.substr(debut, mif.find("Data") - debut),
-              crlf("Columns 4\n  VIDES_ID Decimal (11,0)\n  A Char (4)\n  B Char (4)\n  FIN Char (4)\n"));
+              en_crlf("Columns 4\n  VIDES_ID Decimal (11,0)\n  A Char (4)\n  B Char (4)\n  FIN Char (4)\n"));
     chemin = preparer("mid_cols80", "colonne_80.e00", fixture("colonne_80.e00"));
     ASSERT_EQ(convertir({chemin}).statut, 0);
     mif = lire_fichier(dossier(chemin) + "colonne_80.MIF");
     debut = mif.find("Columns");
     EXPECT_EQ(mif.substr(debut, mif.find("Data") - debut),
-              crlf("Columns 6\n  COL80_ID Decimal (11,0)\n  A Char (25)\n  B Char (10)\n  C Integer\n"
+              en_crlf("Columns 6\n  COL80_ID Decimal (11,0)\n  A Char (25)\n  B Char (10)\n  C Integer\n"
                    "  D Char (80)\n  E Char (6)\n"));
 }
 
@@ -389,7 +380,7 @@ TEST(LignesMid, VirguleDansUnNombre) {
     auto r = convertir({chemin});
     ASSERT_EQ(r.statut, 0) << r.ecran;
     EXPECT_EQ(lire_fichier(dossier(chemin) + "rangee.MID"),
-              crlf("5,Rue de la Paix,\"12,500\",27/05/1995\n6,\"Paris, 8e\",3.250,01/06/1995\n"));
+              en_crlf("5,Rue de la Paix,\"12,500\",27/05/1995\n6,\"Paris, 8e\",3.250,01/06/1995\n"));
     EXPECT_NE(r.ecran.find("Attention : 2 champs de type caractère contiennent"), std::string::npos);
 }
 
@@ -406,7 +397,7 @@ TEST(LignesMid, EnregistrementCoupeParLaFinDuFichier) {
     auto r = convertir({chemin});
     EXPECT_EQ(r.statut, 1);
     EXPECT_NE(r.ecran.find("\nErreur de traitement : fin de fichier atteinte\n"), std::string::npos) << r.ecran;
-    EXPECT_EQ(lire_fichier(dossier(chemin) + "rangee.MID"), crlf("5,Rue de la Paix,12.500,27/05/1995\n") + "6,\"Paris, 8e\"," + std::string(8, ' '));
+    EXPECT_EQ(lire_fichier(dossier(chemin) + "rangee.MID"), en_crlf("5,Rue de la Paix,12.500,27/05/1995\n") + "6,\"Paris, 8e\"," + std::string(8, ' '));
     EXPECT_TRUE(fichiers_de_travail(dossier(chemin)).empty());
 }
 
@@ -539,8 +530,8 @@ TEST(Limites, ExactementALaLimiteEtUnDeTropAvecR) {
     attendu += "Pline    1      \n" + ligne_mif(rang++);
     for (int i = 1; i < 8127; ++i, ++rang) attendu += std::string(29, ' ') + "\n";
     attendu += "Pline 2         \n" + ligne_mif(rang) + ligne_mif(rang + 1);
-    EXPECT_TRUE(lire_fichier(dossier(chemin) + "limite.MIF") == crlf(attendu));
-    EXPECT_EQ(lire_fichier(dossier(chemin) + "limite.MID"), crlf("1\n2\n3\n"));
+    EXPECT_TRUE(lire_fichier(dossier(chemin) + "limite.MIF") == en_crlf(attendu));
+    EXPECT_EQ(lire_fichier(dossier(chemin) + "limite.MID"), en_crlf("1\n2\n3\n"));
     EXPECT_EQ(r.ecran,
               "Analyse du fichier au format ARC/INFO :  100 %   lignes\n"
               "Création des fichiers de travail      :  100 %\n"
@@ -559,11 +550,11 @@ TEST(Limites, SansOptionRRienNEstReduit) {
     std::string mif = lire_fichier(dossier(chemin) + "limite.MIF");
     size_t a = mif.find("Pline ");
     ASSERT_NE(a, std::string::npos);
-    EXPECT_EQ(mif.substr(a, 18), crlf("Pline 8127      \n"));
+    EXPECT_EQ(mif.substr(a, 18), en_crlf("Pline 8127      \n"));
     size_t b = mif.find("Pline ", a + 1);
     size_t c = mif.find("Pline ", b + 1);
     EXPECT_EQ(c - b, 18u + 2 * 31u) << "le petit arc garde ses deux points";
-    EXPECT_EQ(mif.substr(c, 18), crlf("Pline 8127      \n"));
+    EXPECT_EQ(mif.substr(c, 18), en_crlf("Pline 8127      \n"));
     EXPECT_EQ(mif.size() - c, 18u + 8127u * 31u);
     EXPECT_NE(r.ecran.find("   Nombre de lignes                   :    3\n"
                            "\n"

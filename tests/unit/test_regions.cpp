@@ -18,14 +18,6 @@ namespace {
 
 const std::string FIXTURES = std::string(KERDAN_FIXTURES) + "/polygones/";
 
-std::string en_crlf(const std::string &lf) {
-    std::string r;
-    for (char c : lf) {
-        if (c == '\n') r += '\r';
-        r += c;
-    }
-    return r;
-}
 
 struct t_sortie_de_course {
     int statut = 0;

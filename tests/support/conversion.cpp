@@ -11,6 +11,25 @@
 #include "../../core/noyau.h"
 #include "terminal_factice.h"
 
+int executer_dans(t_sortie_console &sortie, const std::vector<std::string> &args) {
+    t_etat etat;
+    etat.sortie = &sortie;
+    std::vector<std::string> copie = args;
+    copie.insert(copie.begin(), "kerdan");
+    std::vector<char *> argv;
+    for (auto &a : copie) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int statut = executer_conversion(etat, static_cast<int>(copie.size()), argv.data());
+    // The argument texts end where they end (the unknown-option complaint has
+    // no line end); a conversion's display ends on a line of its own.
+    if (etat.e_allocations_faites) {
+        sortie.terminer();
+    } else {
+        sortie.vider();
+    }
+    return statut;
+}
+
 t_resultat convertir(const std::vector<std::string> &args, const std::string &touches, bool terminal) {
     std::string ecran;
     int statut = 0;
@@ -18,21 +37,7 @@ t_resultat convertir(const std::vector<std::string> &args, const std::string &to
         auto *faux = new t_terminal_factice(terminal, touches);
         faux->rediriger(&ecran);
         t_sortie_console sortie(faux, t_page_de_code::UTF8);
-        t_etat etat;
-        etat.sortie = &sortie;
-        std::vector<std::string> copie = args;
-        copie.insert(copie.begin(), "kerdan");
-        std::vector<char *> argv;
-        for (auto &a : copie) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        statut = executer_conversion(etat, static_cast<int>(copie.size()), argv.data());
-        // The argument texts end where they end (the unknown-option complaint has
-        // no line end); a conversion's display ends on a line of its own.
-        if (etat.e_allocations_faites) {
-            sortie.terminer();
-        } else {
-            sortie.vider();
-        }
+        statut = executer_dans(sortie, args);
     }
     return {statut, ecran};
 }

@@ -10,6 +10,11 @@ struct t_resultat {
     std::string ecran;
 };
 
+class t_sortie_console;
+// Runs a conversion through the given console output (the caller builds it
+// over a fake terminal) and answers its status.
+int executer_dans(t_sortie_console &sortie, const std::vector<std::string> &args);
+
 // args: the arguments after the program name. touches: keys typed.
 t_resultat convertir(const std::vector<std::string> &args, const std::string &touches = "",
                      bool terminal = false);

@@ -71,15 +71,7 @@ t_resultat convertir_avec_espion(const std::vector<std::string> &args,
         faux->rediriger(&ecran);
         t_sortie_espion sortie(faux, t_page_de_code::UTF8);
         sortie.a_chaque_legende = espion;
-        t_etat etat;
-        etat.sortie = &sortie;
-        std::vector<std::string> copie = args;
-        copie.insert(copie.begin(), "kerdan");
-        std::vector<char *> argv;
-        for (auto &a : copie) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        statut = executer_conversion(etat, static_cast<int>(copie.size()), argv.data());
-        sortie.terminer();
+        statut = executer_dans(sortie, args);
     }
     g_arret_demande = 0;
     return {statut, ecran};

@@ -1,12 +1,13 @@
 // The command line of the console program: whether a conversion runs, the
 // option codes, and the fixed texts shown outside the conversion proper
-// (usage, information, the two complaints, the birthday greeting and
-// farewell). The fixed texts are checked against alteration.
+// (usage, information, the version line, the two complaints, the birthday
+// greeting and farewell). The fixed texts are checked against alteration.
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string_view>
 
+#include "kerdan_version.h"
 #include "noyau.h"
 
 namespace {
@@ -46,6 +47,9 @@ constexpr const char *INFORMATIONS[] = {
     "                                    SIG",
 };
 
+// The answer to --version: the program's name and the package's version.
+constexpr const char *VERSION = "kerdan " KERDAN_VERSION "\n";
+
 constexpr const char *DATE_ANNIVERSAIRE = "Feb 25";
 constexpr const char *SALUT[] = {
     "Aujourd'hui, c'est mon anniversaire ...\n",
@@ -67,7 +71,7 @@ constexpr const char *TEXTES_FIXES[] = {
     INFORMATIONS[0], INFORMATIONS[1], INFORMATIONS[2], INFORMATIONS[3], INFORMATIONS[4],
     INFORMATIONS[5], INFORMATIONS[6], INFORMATIONS[7], INFORMATIONS[8], INFORMATIONS[9],
     INFORMATIONS[10], INFORMATIONS[11], INFORMATIONS[12], INFORMATIONS[13],
-    DATE_ANNIVERSAIRE, SALUT[0], SALUT[1], SALUT[2], ADIEU,
+    VERSION, DATE_ANNIVERSAIRE, SALUT[0], SALUT[1], SALUT[2], ADIEU,
 };
 
 // The sum the fixed texts had when the program was built.
@@ -100,6 +104,10 @@ bool e_teste_usage(t_etat &e, int argc, char **argv) {
     } else if (argc == 2) {
         if (std::strcmp(argv[1], "?") == 0) {
             montre_informations(e);
+        } else if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+            montre_usage(e);
+        } else if (std::strcmp(argv[1], "--version") == 0) {
+            FPRINTF_STDOUT(e, VERSION);
         } else {
             parametres_corrects(e, reponse, argv[1]);
         }

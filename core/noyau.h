@@ -28,6 +28,8 @@ void allocations_memoire(t_etat &e);
 void liberer_la_memoire(t_etat &e);
 
 // ---- Command line and texts (ligne_de_commande.cpp)
+// Whether a conversion runs. Alone, "?" shows the information text,
+// "--help" and "-h" the usage text, "--version" the version line (no run).
 bool e_teste_usage(t_etat &e, int argc, char **argv);
 void test_du_deuxieme_parametre(t_etat &e, bool &reponse, char **argv);
 void parametres_corrects(t_etat &e, bool &reponse, const char *argument);

@@ -17,6 +17,32 @@ executer '?'
 texte_informations >"$ATTENDU"
 attendu_sortie "$ATTENDU"; attendu_statut 0; sans_erreurs; attendu_fichiers ""
 
+# The usual help and version spellings, alone: the usage text, or the
+# program's name and the package's version (from the project's CMake file).
+version=$(sed -n 's/^project(kerdan VERSION \([0-9.]*\).*/\1/p' "$SOURCES/CMakeLists.txt")
+[[ -n $version ]] || echec "pas de version dans CMakeLists.txt"
+while IFS='|' read -r argument texte; do
+  CAS="$argument seul"
+  nouveau_cas aide
+  executer "$argument"
+  if [[ $texte == usage ]]; then texte_usage; else printf 'kerdan %s\n' "$version"; fi >"$ATTENDU"
+  attendu_sortie "$ATTENDU"; attendu_statut 0; sans_erreurs; attendu_fichiers ""
+done <<'FIN'
+--help|usage
+-h|usage
+--version|version
+FIN
+
+# Any other spelling, or with an option after it, stays a file name.
+for args in "--HELP" "-H" "--Version" "-v" "--aide" "--help a" "--version r" "-h l"; do
+  CAS="'$args' : nom de fichier"
+  nouveau_cas nom-tiret
+  # shellcheck disable=SC2086
+  executer $args
+  printf '\nErreur système : ouverture du fichier "%s" impossible\n' "${args%% *}" >"$ATTENDU"
+  attendu_sortie "$ATTENDU"; attendu_statut 1; sans_erreurs; attendu_fichiers ""
+done
+
 CAS="trois arguments et plus"
 for args in "a b c" "ROADS.E00 a r" "a b c d e"; do
   nouveau_cas trop

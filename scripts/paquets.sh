@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installation and packages of Kerdan:
 #   bash scripts/paquets.sh install   builds, then installs (DESTDIR and PREFIX honoured)
-#   bash scripts/paquets.sh deb       builds build/kerdan_<version>_<arch>.deb
-#   bash scripts/paquets.sh winzip    builds build/kerdan-windows.zip (kerdwin.exe,
-#                                     kerdan.exe, README.md, LICENSE)
+#   bash scripts/paquets.sh deb       builds build/kerdan_<version>-<revision>_<arch>.deb
+#   bash scripts/paquets.sh winzip    builds build/kerdan-<version>-windows.zip: kerdwin.exe,
+#                                     kerdan.exe, the manual page as plain text
+#                                     (mode-d-emploi.txt) and LICENSE.txt, both in
+#                                     code page 1252 with CR LF line ends
+# The version is the CMake project's, read from the build's cache.
 # Environment:
 #   KERDAN_CONSTRUCTION          build directory (default build/)
 #   KERDAN_CONSTRUCTION_WINDOWS  Windows build directory (default build-windows/)
@@ -54,12 +57,21 @@ winzip)
       bash "$racine/scripts/windows.sh" build
     fi
   fi
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$construction_windows/CMakeCache.txt")
+  page="$construction_windows/packaging/kerdan.1"
+  [[ -n $version && -f $page ]] || { echo "pas de version ou de page dans $construction_windows" >&2; exit 1; }
   mkdir -p "$sortie"
-  archive="$sortie/kerdan-windows.zip"
-  rm -f "$archive"
-  # The programs as they are; the texts with CR LF line ends, for Notepad.
-  zip -j -X "$archive" "$kerdwin" "$kerdan"
-  zip -j -X -l "$archive" "$racine/README.md" "$racine/LICENSE"
+  archive="$sortie/kerdan-$version-windows.zip"
+  rm -f "$sortie"/kerdan-*windows.zip
+  textes=$(mktemp -d)
+  trap 'rm -rf "$textes"' EXIT
+  # What Notepad opens as it is: the French guide (the manual page rendered
+  # as plain text, no bold, no underline) and the licence, in code page 1252
+  # with CR LF line ends; a character that code page lacks fails here.
+  groff -man -Tutf8 -P-cbu -rLL=78n -rcR=1 "$page" | iconv -f UTF-8 -t CP1252 |
+    sed 's/$/\r/' >"$textes/mode-d-emploi.txt"
+  iconv -f UTF-8 -t CP1252 "$racine/LICENSE" | sed 's/$/\r/' >"$textes/LICENSE.txt"
+  zip -j -X "$archive" "$kerdwin" "$kerdan" "$textes/mode-d-emploi.txt" "$textes/LICENSE.txt"
   unzip -l "$archive"
   ;;
 *)

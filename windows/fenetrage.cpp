@@ -66,7 +66,7 @@ bool t_fenetre_cadre::Create() {
         if (!RegisterClassA(&classe)) return false;
     }
     HMENU menu = menu_ != nullptr ? LoadMenuA(instance, menu_) : nullptr;
-    HWND fenetre = CreateWindowExA(0, CLASSE_CADRE, titre_, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+    HWND fenetre = CreateWindowExA(depots_ ? WS_EX_ACCEPTFILES : 0, CLASSE_CADRE, titre_, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                    CW_USEDEFAULT, CW_USEDEFAULT, parent_ != nullptr ? parent_->HWindow : nullptr,
                                    menu, instance, this);
     return fenetre != nullptr;
@@ -101,6 +101,9 @@ LRESULT t_fenetre_cadre::traiter(UINT message, WPARAM w, LPARAM l) {
     }
     case WM_CLOSE:
         if (e_peut_fermer()) DestroyWindow(HWindow);
+        return 0;
+    case WM_DROPFILES:
+        fichiers_deposes(reinterpret_cast<HDROP>(w));
         return 0;
     case WM_DESTROY:
         // The end of the main window ends the message loop.
@@ -163,6 +166,11 @@ int t_dialogue_ouvrir::executer(HWND proprietaire) {
     infos.nFilterIndex = 1;
     infos.lpstrFile = chemin_;
     infos.nMaxFile = taille_;
+    // The current directory every time: without a folder of its own the
+    // dialog would reopen where it was last used.
+    char dossier[MAX_PATH];
+    DWORD n = GetCurrentDirectoryA(sizeof dossier, dossier);
+    infos.lpstrInitialDir = n > 0 && n < sizeof dossier ? dossier : nullptr;
     infos.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
     if (GetOpenFileNameA(&infos)) return 1;
     // Cancel, and a path longer than the buffer, leave things as they were.

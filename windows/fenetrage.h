@@ -1,10 +1,12 @@
 // The program's own small window layer over the Win32 API: an application
 // object with its message loop, a frame window whose menu commands are
-// dispatched by identifier and which paints through a hook, modal dialogs
-// from the resources, and the file-open dialog.
+// dispatched by identifier, which paints through a hook and may take files
+// dropped from Explorer, modal dialogs from the resources, and the file-open
+// dialog.
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
 class t_fenetre_cadre;
 class t_dialogue;
@@ -47,6 +49,8 @@ public:
 
     // The menu of the resources that the window gets when it is created.
     void AssignMenu(const char *nom_de_menu);
+    // Files dropped on the window reach fichiers_deposes (from its creation).
+    void accepter_les_depots() { depots_ = true; }
     // Creates the system window; false when the system refuses.
     bool Create();
     HWND HWindow = nullptr;
@@ -58,6 +62,9 @@ protected:
     virtual void Paint(HDC contexte, PAINTSTRUCT &infos) = 0;
     // Whether the window may be closed from its system menu now.
     virtual bool e_peut_fermer() { return true; }
+    // Files dropped on the window; the handler owns the drop and ends it
+    // with DragFinish. By default the drop is refused.
+    virtual void fichiers_deposes(HDROP depot) { DragFinish(depot); }
 
 private:
     static LRESULT CALLBACK procedure(HWND fenetre, UINT message, WPARAM w, LPARAM l);
@@ -66,6 +73,7 @@ private:
     t_fenetre_cadre *parent_;
     const char *titre_;
     const char *menu_ = nullptr;
+    bool depots_ = false;
 };
 
 class t_dialogue {
@@ -90,8 +98,9 @@ private:
     const char *ressource_;
 };
 
-// The file-open dialog: opens on the file pattern found in the path buffer
-// (for instance "*.E00") and leaves there the full path of the chosen file.
+// The file-open dialog: opens in the current directory, every time, on the
+// file pattern found in the path buffer (for instance "*.E00") and leaves
+// there the full path of the chosen file.
 class t_dialogue_ouvrir : public t_dialogue {
 public:
     t_dialogue_ouvrir(t_fenetre_cadre *parent, char *chemin, unsigned taille);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "a_propos.h"
 #include "conversion.h"
@@ -12,6 +14,7 @@ void TAppli::InitMainWindow() { MainWindow = new (std::nothrow) TFenPrinc(nom())
 
 TFenPrinc::TFenPrinc(const char *titre) : t_fenetre_cadre(nullptr, titre) {
     AssignMenu("MENU_KERDANW");
+    accepter_les_depots();
     erreur = new (std::nothrow) TErreur;
     if (erreur == nullptr) creation_erreur_impossible("new ( TErreur ), dans TFenPrinc::TFenPrinc().");
     memoire = new (std::nothrow) TMemoire;
@@ -74,6 +77,57 @@ void TFenPrinc::pendant_la_conversion(bool en_cours) {
     HMENU systeme = GetSystemMenu(HWindow, FALSE);
     if (systeme != nullptr) EnableMenuItem(systeme, SC_CLOSE, etat);
     DrawMenuBar(HWindow);
+    // Explorer shows a refusal over the window during a run.
+    DragAcceptFiles(HWindow, en_cours ? FALSE : TRUE);
+}
+
+void TFenPrinc::convertir_nom_fichier(const char *lieu) {
+    auto *conversion = new (std::nothrow) TMa_classe(*this);
+    erreur->Verifier_creation(conversion, "TMa_classe", lieu);
+    conversion->Convertir(nom_fichier);
+    delete conversion;
+}
+
+namespace {
+
+// The dropped paths, in their order, without the folders (the file dialog
+// chooses files only) and without the paths that the dialog's buffer could
+// not hold (the dialog refuses them too). Ends the drop.
+std::vector<std::string> fichiers_du_depot(HDROP depot, size_t taille_tampon) {
+    std::vector<std::string> fichiers;
+    UINT nombre = DragQueryFileA(depot, 0xFFFFFFFFu, nullptr, 0);
+    for (UINT i = 0; i < nombre; ++i) {
+        UINT longueur = DragQueryFileA(depot, i, nullptr, 0);
+        if (longueur == 0 || longueur >= taille_tampon) continue;
+        std::string chemin(longueur + 1, '\0');
+        DragQueryFileA(depot, i, &chemin[0], longueur + 1);
+        chemin.resize(longueur);
+        DWORD attributs = GetFileAttributesA(chemin.c_str());
+        if (attributs != INVALID_FILE_ATTRIBUTES && (attributs & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+        fichiers.push_back(chemin);
+    }
+    DragFinish(depot);
+    return fichiers;
+}
+
+}  // namespace
+
+void TFenPrinc::fichiers_deposes(HDROP depot) {
+    // A run under way (its message boxes dispatch the window's messages) or
+    // a dialog of the window (which disables it): refused.
+    if (conversion_en_cours_ || !IsWindowEnabled(HWindow)) {
+        DragFinish(depot);
+        return;
+    }
+    std::vector<std::string> fichiers = fichiers_du_depot(depot, sizeof nom_fichier);
+    if (fichiers.empty()) return;
+    pendant_la_conversion(true);
+    for (const std::string &chemin : fichiers) {
+        std::memcpy(nom_fichier, chemin.c_str(), chemin.size() + 1);
+        // A run that ends on an error ends the program here.
+        convertir_nom_fichier("TFenPrinc::fichiers_deposes().");
+    }
+    pendant_la_conversion(false);
 }
 
 void TFenPrinc::Menu_Ouvrir() {
@@ -83,11 +137,8 @@ void TFenPrinc::Menu_Ouvrir() {
     int resultat = t_application::courante()->ExecDialog(dialogue);
     delete dialogue;
     if (resultat == IDCANCEL) return;
-    auto *conversion = new (std::nothrow) TMa_classe(*this);
-    erreur->Verifier_creation(conversion, "TMa_classe", "TFenPrinc::Menu_Ouvrir().");
     pendant_la_conversion(true);
-    conversion->Convertir(nom_fichier);
-    delete conversion;
+    convertir_nom_fichier("TFenPrinc::Menu_Ouvrir().");
     pendant_la_conversion(false);
 }
 

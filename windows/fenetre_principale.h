@@ -1,5 +1,6 @@
 // The application object and the main window: the menu, the white backing
-// bitmap on which the conversions draw their lines, the file dialog.
+// bitmap on which the conversions draw their lines, the file dialog, the
+// files dropped from Explorer.
 #pragma once
 
 #include <windows.h>
@@ -40,11 +41,17 @@ protected:
     void commande(int identifiant) override;
     void Paint(HDC contexte, PAINTSTRUCT &infos) override;
     bool e_peut_fermer() override { return !conversion_en_cours_; }
+    // Each dropped file converted as if chosen in the file dialog, one after
+    // the other; refused during a run and while a dialog of the window is up.
+    void fichiers_deposes(HDROP depot) override;
 
 private:
     // One conversion at a time: while one runs, the commands are greyed and
     // refused, and the window does not close.
     void pendant_la_conversion(bool en_cours);
+    // Converts the file named in nom_fichier (lieu: the place named by a
+    // failed creation).
+    void convertir_nom_fichier(const char *lieu);
     bool conversion_en_cours_ = false;
 };
 

@@ -3,7 +3,8 @@
 # needed): the same MIF and MID bytes as the Linux program for a polygon, a
 # line and a point coverage; its screen in the console's code page (850:
 # the Linux program's UTF-8 text converted); status 1 on a compressed file,
-# status 0 for the usage text.
+# status 0 for the usage text, also with --help and -h; --version gives
+# the package's version.
 source "$KERDAN_SOURCES/tests/support/windows_commun.sh"
 preparer_wine
 for f in "$KERDAN_CORPUS/gdal-autotest/testpoly.e00" "$KERDAN_CORPUS/gdal-autotest/testpoint.e00" \
@@ -37,5 +38,13 @@ set -e
 [[ $statut == 1 ]] || echec "fichier compressé : statut $statut au lieu de 1"
 grep -q "compressé" <(iconv -f CP850 -t UTF-8 "$TRAVAIL/compresse.ecran") || echec "texte du fichier compressé absent"
 [[ $statut_usage == 0 ]] || echec "usage : statut $statut_usage au lieu de 0"
+# --help and -h: the usage text, as without argument; --version: one line.
+for aide in --help -h; do
+  (cd "$ESSAI" && wine "$KERDAN_EXE" "$aide" >"$TRAVAIL/aide.ecran" 2>/dev/null </dev/null) || echec "kerdan.exe $aide : statut $?"
+  identiques "$TRAVAIL/aide.ecran" "$TRAVAIL/usage.ecran" || echec "kerdan.exe $aide : pas le mode d'emploi"
+done
+version=$(sed -n 's/^project(kerdan VERSION \([0-9.]*\).*/\1/p' "$KERDAN_SOURCES/CMakeLists.txt")
+ecran_version=$(cd "$ESSAI" && wine "$KERDAN_EXE" --version 2>/dev/null </dev/null | tr -d '\r')
+[[ -n $version && $ecran_version == "kerdan $version" ]] || echec "kerdan.exe --version : « $ecran_version »"
 [[ -s "$TRAVAIL/usage.ecran" ]] || echec "pas de texte d'usage"
 echo "console : bon (${SECONDS} s)"

@@ -28,11 +28,47 @@ bool e_lire_largeur(const char *ligne, int &largeur) {
     return true;
 }
 
+// One line of the table's header or item definitions, whose columns are read.
+void lire_ligne_de_la_table(t_etat &e) {
+    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info);
+    teste_longueur_de_ligne(e);
+}
+
+const char *accord(int64_t n, const char *singulier, const char *pluriel) { return n > 1 ? pluriel : singulier; }
+
 }  // namespace
+
+void teste_enregistrements_par_objet(t_etat &e) {
+    int64_t objets = 0;
+    const char *table = ".PAT";
+    const char *singulier = "polygone";
+    const char *pluriel = "polygones";
+    switch (e.i_type_voulu_de_fichier) {
+    case TYPE_POLYGONES:
+    case TYPE_ARCS_FERMES: objets = e.l_nb_enregistrements_poly; break;
+    case TYPE_POINTS:
+        objets = e.l_nb_enregistrements_poly;
+        singulier = "point";
+        pluriel = "points";
+        break;
+    case TYPE_LIGNES:
+        objets = e.l_nb_arcs_comptes;
+        table = ".AAT";
+        singulier = "arc";
+        pluriel = "arcs";
+        break;
+    default: return;
+    }
+    if (objets < 0 || objets == e.l_nb_labels) return;
+    composer(e.t_message, "la table \"%s\" a %lld %s pour %lld %s", table, static_cast<long long>(e.l_nb_labels),
+             accord(e.l_nb_labels, "enregistrement", "enregistrements"), static_cast<long long>(objets),
+             accord(objets, singulier, pluriel));
+    erreur_traitement(e, e.t_message);
+}
 
 void recuperation_attributs_labels(t_etat &e) {
     int comptables = e.i_type_voulu_de_fichier == TYPE_LIGNES ? 6 : 3;
-    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info);
+    lire_ligne_de_la_table(e);
     bool lu[3] = {};
     e.i_nb_attributs_utilises = static_cast<int>(lire_entier_en_colonnes(e.t_ligne_lue, 34, 4, lu[0]));
     e.i_nb_attributs_reels = static_cast<int>(lire_entier_en_colonnes(e.t_ligne_lue, 38, 4, lu[1]));
@@ -57,12 +93,10 @@ void recuperation_attributs_labels(t_etat &e) {
     e.i_nb_attributs_reels -= comptables;
     e.i_nb_attributs_utilises -= comptables;
     if (e.i_nb_attributs_utilises < 0) e.i_nb_attributs_utilises = 0;
-    for (int i = 0; i < comptables; ++i) {
-        lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info);
-    }
+    for (int i = 0; i < comptables; ++i) lire_ligne_de_la_table(e);
     e.l_pos_noms_des_attributs = e.s_arc_info->position();
     for (int i = 0; i < e.i_nb_attributs_reels; ++i) {
-        lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info);
+        lire_ligne_de_la_table(e);
         // A line too short to hold its type code has none.
         unsigned char type = std::strlen(e.t_ligne_lue) > 35
                                  ? static_cast<unsigned char>(e.t_ligne_lue[35] - '0')
@@ -74,6 +108,7 @@ void recuperation_attributs_labels(t_etat &e) {
         e.i_longueur_attribut_arc_info[i] = largeur;
     }
     e.l_pos_debut_donnees_label = e.s_arc_info->position();
+    teste_enregistrements_par_objet(e);
 }
 
 void teste_validite_de_l_attribut(t_etat &e, unsigned char type, int &longueur) {

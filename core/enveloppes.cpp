@@ -222,6 +222,15 @@ void FFLUSH(t_etat &e, t_flux *flux) {
     if (!flux->vider()) ecriture_impossible_fichier(e, 1, "écriture de fin de fichier");
 }
 
+void teste_longueur_de_ligne(t_etat &e) {
+    t_flux *f = e.s_arc_info;
+    if (!f->e_texte_apres_colonne_80()) return;
+    char ligne[TAILLE_MESSAGE];
+    f->copier_ligne_brute(f->debut_ligne_lue(), ligne, sizeof ligne);
+    composer(e.t_message, "ligne illisible dans le fichier ARC/INFO :\n%s", ligne);
+    erreur_traitement(e, e.t_message);
+}
+
 void ligne_illisible(t_etat &e) {
     composer(e.t_message, "ligne illisible dans le fichier ARC/INFO :\n%s", e.t_ligne_lue);
     erreur_traitement(e, e.t_message);

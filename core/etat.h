@@ -31,7 +31,7 @@ enum : int {
 };
 
 constexpr int TAILLE_MESSAGE = 246;  // 245 characters and the zero
-constexpr int TAILLE_LIGNE_LUE = 82;  // 80 characters, line end, zero
+constexpr int TAILLE_LIGNE_LUE = 82;  // 80 characters, line end, zero (E00 lines are read 80 wide)
 constexpr int TAILLE_POINT = 29;      // 28 characters and the zero
 
 // The bytes of the column-name replacement set that depend on the code page
@@ -85,6 +85,10 @@ struct t_etat {
     int64_t l_nb_erreurs_possibles = 0;
     int64_t l_nb_arcs_trop_gros = 0;
     int64_t l_nb_virgules_ou_guillemets = 0;
+    // The records that the analysis counted in the arc section and in the
+    // polygon (universe included) or label section; -1 when not counted.
+    int64_t l_nb_arcs_comptes = -1;
+    int64_t l_nb_enregistrements_poly = -1;
 
     // Codes and small counts.
     int i_disque_de_travail = 0;

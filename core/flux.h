@@ -12,6 +12,12 @@
 // places of the work files at once) stay cheap. A page that must make room
 // for another is written back if it was changed; the least recently used
 // page goes first.
+//
+// A stream may also read its lines as E00 lines (lignes_e00): each line is
+// then seen as its first 80 characters, without the blanks that end it.
+// Whatever lies past column 80 is passed over as it streams by (nothing of
+// it is kept), and the stream remembers whether it held anything but
+// blanks. Positions stay byte offsets on disk.
 #pragma once
 
 #include <cstddef>
@@ -30,14 +36,30 @@ public:
 
     // One character in text form: '\n' for CR LF, -1 at the end of the file.
     int lire_caractere() {
-        if (pos_ >= base_ && pos_ < base_ + long_ && buf_[pos_ - base_] != '\r') {
-            return static_cast<unsigned char>(buf_[pos_++ - base_]);
+        if (pos_ >= base_ && pos_ < base_ + long_ && pos_ < limite_) {
+            char c = buf_[pos_ - base_];
+            if (c != '\r' && c != '\n' && (c != ' ' || pos_ < blancs_)) {
+                ++pos_;
+                return static_cast<unsigned char>(c);
+            }
         }
         return lire_caractere_lent();
     }
     // Reads one line of at most n - 1 characters, keeping its "\n", and
     // terminates it. Answers false when nothing at all could be read.
     bool lire_ligne(char *tampon, int n);
+
+    // From now on the lines are read as E00 lines (see above).
+    void lignes_e00();
+    // The line whose end was read last (E00 lines): where it starts on disk,
+    // whether it ended with a LF alone, whether it held text past column 80.
+    int64_t debut_ligne_lue() const { return debut_ligne_lue_; }
+    bool e_fin_lf_seul() const { return lf_seul_; }
+    bool e_texte_apres_colonne_80() const { return apres_80_; }
+    // Copies the bytes of the line that starts at the position, as they
+    // stand on disk, up to its end or n - 1 bytes, and terminates them; the
+    // reading position is left as it was. Answers the bytes copied.
+    size_t copier_ligne_brute(int64_t debut, char *tampon, size_t n);
 
     // Writes the text, each "\n" as CR LF. Answers false on failure (errno).
     bool ecrire(const char *texte, size_t longueur);
@@ -81,6 +103,13 @@ private:
 
     t_flux(int descripteur, int64_t taille, bool ecriture);
     int lire_caractere_lent();
+    int lire_caractere_texte();
+    int lire_caractere_e00();
+    int octet(int64_t position);
+    void trouver_debut_de_ligne();
+    int fin_de_ligne_e00(bool lf_seul, bool apres_80);
+    int passer_apres_la_colonne_80();
+    bool lire_ligne_e00(char *tampon, int n);
     bool charger(int64_t position);
     bool ecrire_brut(const char *octets, size_t n);
     // Bytes debut to fin of the current page differ from the file.
@@ -113,4 +142,17 @@ private:
     int64_t taille_ = 0;      // file size as far as written or read
     int64_t sale_debut_ = 0;  // part of the current page not yet written back
     int64_t sale_fin_ = 0;
+
+    // E00 lines. The inline reader takes a character at once only before
+    // limite_ (column 80 of the current line; everywhere for other streams)
+    // and, for a blank, before blancs_ (blanks known to lie before text).
+    static constexpr int64_t PARTOUT = INT64_MAX;
+    bool e00_ = false;
+    bool debut_connu_ = true;
+    int64_t debut_ligne_ = 0;  // start of the current line
+    int64_t limite_ = PARTOUT;
+    int64_t blancs_ = PARTOUT;
+    int64_t debut_ligne_lue_ = 0;
+    bool lf_seul_ = false;
+    bool apres_80_ = false;
 };

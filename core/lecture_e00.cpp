@@ -29,9 +29,14 @@ bool e_ligne_de_table(const char *ligne) {
 }  // namespace
 
 // Gives the line just read back to the stream: the next read returns it.
-void reculer_d_une_ligne(t_etat &e) {
-    int64_t recul = static_cast<int64_t>(std::strlen(e.t_ligne_lue)) + 1;
-    FSEEK(e, e.s_arc_info, e.s_arc_info->position() - recul);
+void reculer_d_une_ligne(t_etat &e) { FSEEK(e, e.s_arc_info, l_position_de_la_ligne_lue(e)); }
+
+// Where the line just read starts, whatever its length; before a line
+// ended by a LF alone, its previous line end (which the reader skips as an
+// empty line), as the step back has always landed.
+int64_t l_position_de_la_ligne_lue(t_etat &e) {
+    const t_flux *f = e.s_arc_info;
+    return f->debut_ligne_lue() - (f->e_fin_lf_seul() ? 1 : 0);
 }
 
 void lire_fichier_jusqu_a_trouver(t_etat &e, const char *mot) {

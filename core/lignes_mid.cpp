@@ -17,17 +17,31 @@ void ecrire_texte_mid(t_etat &e, bool ecrire, const char *texte) {
     for (const char *p = texte; *p != '\0'; ++p) ecriture_caractere_fichier_mid(e, ecrire, *p);
 }
 
+// Every line end of a record is where its line is known whole: text past
+// column 80 there is refused.
 int lire_caractere_e00(t_etat &e) {
     int c = e.s_arc_info->lire_caractere();
     if (c < 0) erreur_traitement(e, "fin de fichier atteinte");
+    if (c == '\n') teste_longueur_de_ligne(e);
     return c;
 }
 
+// After the last record: the rest of its line, which no record reads, is
+// passed over so that its length is tested too.
+void finir_la_ligne(t_etat &e) {
+    int c = 0;
+    do c = e.s_arc_info->lire_caractere();
+    while (c >= 0 && c != '\n');
+    teste_longueur_de_ligne(e);
+}
+
 // One record: its bookkeeping values passed over, its used items written,
-// one empty field for each trailing item, the line end.
-void ecrire_un_enregistrement(t_etat &e, bool ecrire) {
+// one empty field for each trailing item, the line end. Answers whether
+// the record ends inside a line that nothing has read to its end.
+bool ecrire_un_enregistrement(t_etat &e, bool ecrire) {
     int fixes = e.i_type_voulu_de_fichier == TYPE_LIGNES ? 69 : 39;
     lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, fixes, e.s_arc_info);
+    teste_longueur_de_ligne(e);
     int colonne = fixes;
     // A line that ended inside the bookkeeping values: the rest is blank.
     bool lire = std::strchr(e.t_ligne_lue, '\n') == nullptr;
@@ -39,6 +53,7 @@ void ecrire_un_enregistrement(t_etat &e, bool ecrire) {
         ecriture_caractere_fichier_mid(e, ecrire, ',');
     }
     ecriture_caractere_fichier_mid(e, ecrire, '\n');
+    return lire && colonne != 0;
 }
 
 // The number of rings of the next polygon of the section, as the closed-arc
@@ -69,6 +84,7 @@ int64_t l_anneaux_du_polygone_suivant(t_etat &e, bool &fin_de_section) {
 
 void ouvrir_lecteur_d_anneaux(t_etat &e) {
     e_FOPEN(e, &e.s_anneaux, e.t_fichier_arc_info, "rt", true);
+    e.s_anneaux->lignes_e00();
     FSEEK(e, e.s_anneaux, e.l_pos_debut_table_poly);
     lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_anneaux);
     bool lu = false;
@@ -88,23 +104,25 @@ void creation_du_fichier_mid(t_etat &e) {
     bool par_anneau = e.i_type_voulu_de_fichier == TYPE_ARCS_FERMES;
     if (par_anneau) ouvrir_lecteur_d_anneaux(e);
     bool fin_de_section = false;
+    bool ligne_entamee = false;
     for (int64_t r = 0; r < e.l_nb_labels; ++r) {
         affiche_pourcent_conver_mid(e, x, y, r);
         if (r == 0 && polygones) {
-            ecrire_un_enregistrement(e, false);
+            ligne_entamee = ecrire_un_enregistrement(e, false);
         } else if (par_anneau) {
             // One row for each Pline of the polygon, none when it gave none.
             int64_t fois = l_anneaux_du_polygone_suivant(e, fin_de_section);
             int64_t debut = e.s_arc_info->position();
-            if (fois == 0) ecrire_un_enregistrement(e, false);
+            if (fois == 0) ligne_entamee = ecrire_un_enregistrement(e, false);
             for (int64_t k = 0; k < fois; ++k) {
                 if (k > 0) FSEEK(e, e.s_arc_info, debut);
-                ecrire_un_enregistrement(e, true);
+                ligne_entamee = ecrire_un_enregistrement(e, true);
             }
         } else {
-            ecrire_un_enregistrement(e, true);
+            ligne_entamee = ecrire_un_enregistrement(e, true);
         }
     }
+    if (ligne_entamee) finir_la_ligne(e);
     FCLOSE(e, &e.s_anneaux, true);
     // What the moves back withdrew must not stay after the last row. The
     // rows still held are written first, so that a full disk is told as such.

@@ -67,6 +67,7 @@ void lire_jusqu_avant_une_table(t_etat &e, const char *mot_si_absent, unsigned c
 bool e_present_en_premiere_position(const char *ligne, const char *ensemble);
 [[noreturn]] void arret_car_mot_introuvable(t_etat &e, const char *mot, unsigned char inclu);
 void reculer_d_une_ligne(t_etat &e);
+int64_t l_position_de_la_ligne_lue(t_etat &e);
 void preliminaire_a_l_analyse(t_etat &e, int &x, int &y);
 void affichage_commun_du_pourcentage(t_etat &e, int &memoire, int pourcentage, int x, int y, int lignes_a_remonter);
 void affiche_pourcentage_analyse(t_etat &e, int x, int y);
@@ -93,6 +94,10 @@ void tests_de_conversion_du_fichier(t_etat &e);
 // ---- Attribute items (attributs.cpp)
 void recuperation_attributs_labels(t_etat &e);
 void teste_validite_de_l_attribut(t_etat &e, unsigned char type, int &longueur);
+// The table that gives the MID rows must hold one record for each object
+// of the section the MIF is made from (polygons with the universe, arcs or
+// labels, as the analysis counted them): otherwise the counts are refused.
+void teste_enregistrements_par_objet(t_etat &e);
 [[noreturn]] void longueur_attribut_non_prevue(t_etat &e);
 
 // ---- Arc work files (fichiers_travail.cpp)
@@ -189,6 +194,10 @@ void FCLOSE(t_etat &e, t_flux **flux, bool rapport);
 void REMOVE(t_etat &e, const char *nom, bool rapport);
 void FFLUSH(t_etat &e, t_flux *flux);
 [[noreturn]] void ligne_illisible(t_etat &e);
+// The line just read from the E00 file (s_arc_info) held text past column
+// 80: where values are read, that is refused as an unreadable line, shown
+// as it stands on disk (cut as every message is).
+void teste_longueur_de_ligne(t_etat &e);
 void FSEEK(t_etat &e, t_flux *flux, int64_t position);
 void ouvrir_fichier_test_ecriture(t_etat &e, t_flux **flux, const char *nom, const char *mode);
 bool e_oui_non(t_etat &e, const char *question);

@@ -58,6 +58,7 @@ void debut(t_etat &e) {
     teste_anniversaire_debut(e);
     initialiser_noms_de_fichiers(e);
     ouvrir_fichiers(e);
+    e.s_arc_info->lignes_e00();
     determine_disque_de_travail(e, e.t_fichier_arc_info);
     e.l_taille_fichier_arc_info = l_taille_fichier_flux(e.s_arc_info);
 }

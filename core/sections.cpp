@@ -42,6 +42,66 @@ bool e_lire_quatre_reels(const char *ligne, float valeurs[4]) {
     return true;
 }
 
+// Counts the records of a data section as its lines go by: a record is a
+// header line, then the pieces its header announces (points of 28
+// characters, arc numbers of 30, or one line for a label), several to a
+// line. The count ends at the closing record (-1); a header that cannot be
+// read, or a line with more pieces than announced, gives it up, and the
+// writers then report what they meet as they always have.
+class t_compteur_d_enregistrements {
+public:
+    enum t_genre { ARCS, POLYGONES, LABELS };
+    explicit t_compteur_d_enregistrements(t_genre genre) : genre_(genre) {}
+
+    void ligne(const char *texte) {
+        if (fini_ || abandon_) return;
+        if (restants_ > 0) {
+            int64_t largeur = genre_ == ARCS ? 28 : genre_ == POLYGONES ? 30 : 80;
+            auto longueur = static_cast<int64_t>(std::strcspn(texte, "\n"));
+            restants_ -= (longueur + largeur - 1) / largeur;
+            abandon_ = restants_ < 0;
+            return;
+        }
+        bool lu = false;
+        long numero = lire_entier(texte, 0, 10, lu);
+        if (!lu || numero < -1) {
+            abandon_ = true;
+        } else if (numero == -1) {
+            fini_ = true;
+        } else {
+            ++nombre_;
+            restants_ = annonce(texte, numero);
+        }
+    }
+    // The records counted, the closing one left out; -1 when not known.
+    int64_t nombre() const { return fini_ && !abandon_ ? nombre_ : -1; }
+
+private:
+    int64_t annonce(const char *texte, long numero) {
+        if (genre_ == POLYGONES) return numero;  // the number of arc entries
+        if (genre_ == LABELS) return 1;
+        bool lu = false;
+        long points = lire_entier(texte, 60, 1000, lu);
+        abandon_ = !lu || points < 0;
+        return points;
+    }
+
+    t_genre genre_;
+    int64_t nombre_ = 0;
+    int64_t restants_ = 0;
+    bool fini_ = false;
+    bool abandon_ = false;
+};
+
+// A data line of a section whose columns are read: text past column 80
+// is refused, and the line counts for its section.
+bool e_ligne_de_donnees(t_etat &e, t_compteur_d_enregistrements &compteur) {
+    if (!e_present_en_premiere_position(e.t_ligne_lue, CHIFFRES_ET_SIGNES)) return false;
+    teste_longueur_de_ligne(e);
+    compteur.ligne(e.t_ligne_lue);
+    return true;
+}
+
 }  // namespace
 
 void teste_existence_des_arcs(t_etat &e) {
@@ -68,10 +128,12 @@ void teste_existence_des_arcs(t_etat &e) {
 }
 
 void calcule_longueur_table_arcs(t_etat &e, int x, int y) {
+    t_compteur_d_enregistrements compteur(t_compteur_d_enregistrements::ARCS);
     do {
         affiche_pourcentage_analyse(e, x, y);
         lire_ligne_requise(e);
-    } while (e_present_en_premiere_position(e.t_ligne_lue, CHIFFRES_ET_SIGNES));
+    } while (e_ligne_de_donnees(e, compteur));
+    e.l_nb_arcs_comptes = compteur.nombre();
     reculer_d_une_ligne(e);
     e.l_pos_fin_table_arcs = e.s_arc_info->position();
 }
@@ -100,17 +162,21 @@ void teste_presence_table_polygones(t_etat &e, int x, int y) {
 void trouve_long_table_a_partir_de(t_etat &e, int x, int y, const char *mot) {
     lire_fichier_jusqu_a_trouver(e, mot);
     e.l_pos_debut_table_poly = e.s_arc_info->position();
+    t_compteur_d_enregistrements compteur(std::strcmp(mot, "PAL") == 0 ? t_compteur_d_enregistrements::POLYGONES
+                                                                      : t_compteur_d_enregistrements::LABELS);
     do {
         affiche_pourcentage_analyse(e, x, y);
         bool fin = false;
         lire_sauf_eol(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info, fin);
         if (fin) arret_car_mot_introuvable(e, mot, 0);
-    } while (e_present_en_premiere_position(e.t_ligne_lue, CHIFFRES_ET_SIGNES));
+    } while (e_ligne_de_donnees(e, compteur));
+    e.l_nb_enregistrements_poly = compteur.nombre();
     reculer_d_une_ligne(e);
     e.l_pos_fin_table_poly = e.s_arc_info->position();
 }
 
 void sauter_informations_de_la_table(t_etat &e, int x, int y, const char *table) {
+    teste_longueur_de_ligne(e);  // the header line
     bool lu_items = false;
     bool lu_lignes = false;
     e.i_nb_attributs_reels = static_cast<int>(lire_entier_en_colonnes(e.t_ligne_lue, 38, 4, lu_items));
@@ -131,6 +197,7 @@ void sauter_informations_de_la_table(t_etat &e, int x, int y, const char *table)
             composer(e.t_message, "la table \"%s\" ne peut être lue en entier dans le fichier ARC/INFO", table);
             erreur_traitement(e, e.t_message);
         }
+        teste_longueur_de_ligne(e);
         affiche_pourcentage_analyse(e, x, y);
     }
 }
@@ -157,8 +224,7 @@ void lire_table_des_bords(t_etat &e, int x, int y, const char *table) {
     }
     e.e_degres_decimaux = false;
     e.e_coordonnees_tablettes_en_km = xmin <= 100000.0f && ymin <= 100000.0f && xmax <= 100000.0f && ymax <= 100000.0f;
-    e.l_pos_coordonnees_tablettes =
-        e.s_arc_info->position() - static_cast<int64_t>(std::strlen(e.t_ligne_lue)) - 1;
+    e.l_pos_coordonnees_tablettes = l_position_de_la_ligne_lue(e);
     if (e.l_pos_coordonnees_tablettes < 0) e.l_pos_coordonnees_tablettes = 0;
 }
 

@@ -219,18 +219,18 @@ TEST(AnalyseCorpus, EcranTerminal) {
 // ---------------------------------------------------------------------------
 // The terminal display, exactly, on a small points coverage.
 //
-// points.e00 has 1452 bytes. The value is refreshed once at the start (0),
+// points.e00 has 1401 bytes. The value is refreshed once at the start (0),
 // before each line read while measuring the LAB section (the lines start at
 // 32, 81, 138, 187, and 244 for the TOL line that ends it), and after each
 // line of the .BND table (they end at 421, 492, 563, 634, 691); the word
-// searches refresh nothing. 100 × position ÷ 1452 gives 0, 2, 5, 9, 12, 16,
-// 28, 33, 38, 43, 47; then 100 is written, three blanks and the type.
+// searches refresh nothing. 100 × position ÷ 1401 gives 0, 2, 5, 9, 13, 17,
+// 30, 35, 40, 45, 49; then 100 is written, three blanks and the type.
 TEST(AnalyseTerminal, ValeursEnPlaceSurUnPetitFichier) {
-    ASSERT_EQ(fixture("points.e00").size(), 1452u);
+    ASSERT_EQ(fixture("points.e00").size(), 1401u);
     t_passe p = analyser(FIXTURES + "points.e00", "?", true);
     EXPECT_EQ(p.statut, 0);
-    EXPECT_EQ(p.ecran, LEGENDE_ANALYSE + "\n<-1,42>  0 %<0,42>  2 %<0,42>  5 %<0,42>  9 %<0,42> 12 %<0,42> 16 %"
-                                 "<0,42> 28 %<0,42> 33 %<0,42> 38 %<0,42> 43 %<0,42> 47 %<0,42>100 %   points\n");
+    EXPECT_EQ(p.ecran, LEGENDE_ANALYSE + "\n<-1,42>  0 %<0,42>  2 %<0,42>  5 %<0,42>  9 %<0,42> 13 %<0,42> 17 %"
+                                 "<0,42> 30 %<0,42> 35 %<0,42> 40 %<0,42> 45 %<0,42> 49 %<0,42>100 %   points\n");
     // Through a pipe the same screen, without any move.
     t_passe q = analyser(FIXTURES + "points.e00", "?", false);
     EXPECT_EQ(q.ecran, ligne_analyse("points"));
@@ -248,19 +248,19 @@ TEST(AnalyseTerminal, RefusDesLePremierMot) {
 // the warning, never over it.
 TEST(AnalyseTerminal, AvertissementPendantLAnalyse) {
     std::string texte = fixture("polygones.e00");
-    texte = remplacer(texte, "POLYGONES.PAT                   XX   4   4  16         2",
-                      "POLYGONES.PAT                   XX   4   4  16         0");
-    texte = remplacer(texte, "-1.0000000E+02 4.0000000E+01          1          0\n 1.0000000E+02 4.0000000E+01          2          1\n", "");
+    texte = remplacer(texte, "POLYGONES.TIC                   XX   3   3  12         1",
+                      "POLYGONES.TIC                   XX   3   3  12         0");
+    texte = remplacer(texte, "          1 0.0000000E+00 0.0000000E+00\nEOI", "EOI");
     std::string nom = deposer("terminal_vide", texte);
     t_passe pipe = analyser(nom, "?");
     EXPECT_EQ(pipe.statut, 0);
-    EXPECT_EQ(pipe.ecran, ligne_analyse("polygones") + "Attention : la table \"PAT\" est vide\n");
+    EXPECT_EQ(pipe.ecran, ligne_analyse("polygones") + "Attention : la table \"TIC\" est vide\n");
     t_passe term = analyser(nom, "?", true);
     EXPECT_EQ(term.statut, 0);
     const std::string fin = "<0,42>100 %   polygones\n<1,1>";
     ASSERT_GE(term.ecran.size(), fin.size());
     EXPECT_EQ(term.ecran.substr(term.ecran.size() - fin.size()), fin) << term.ecran;
-    EXPECT_NE(term.ecran.find("\nAttention : la table \"PAT\" est vide\n<-2,42>"), std::string::npos) << term.ecran;
+    EXPECT_NE(term.ecran.find("\nAttention : la table \"TIC\" est vide\n<-2,42>"), std::string::npos) << term.ecran;
 }
 
 TEST(AnalyseTerminal, UneValeurInchangeeNEstPasReecrite) {
@@ -300,6 +300,7 @@ struct t_cas_option {
 
 TEST(AnalyseOptions, TableDesCas) {
     const std::string pat = "-1.0000000E+02 4.0000000E+01          1          0\n";
+    const std::string pat_points = " 1.0000000E+02 4.0000000E+01          1          1\n";
     const std::string aat = "          1          2          2          1 1.0000000E+01          1          0\n";
     const std::string fermes = "   -> conversion des polygones en arcs fermés\n";
     const std::string defaut = "   ( conversion en polygones par défaut )\n";
@@ -341,9 +342,9 @@ TEST(AnalyseOptions, TableDesCas) {
         {"lignes_polygones.e00", "rl", 0, LP + en_lignes, TYPE_LIGNES, aat.c_str()},
         {"pat_avant_aat.e00", "?", 0, LP, TYPE_POLYGONES, pat.c_str()},
         {"pat_avant_aat.e00", "l", 0, LP + en_lignes, TYPE_LIGNES, aat.c_str()},
-        {"points.e00", "", 0, PT, TYPE_POINTS, pat.c_str()},
-        {"points.e00", "?", 0, PT, TYPE_POINTS, pat.c_str()},
-        {"points.e00", "r", 0, PT, TYPE_POINTS, pat.c_str()},
+        {"points.e00", "", 0, PT, TYPE_POINTS, pat_points.c_str()},
+        {"points.e00", "?", 0, PT, TYPE_POINTS, pat_points.c_str()},
+        {"points.e00", "r", 0, PT, TYPE_POINTS, pat_points.c_str()},
         {"points.e00", "a", 1, PT + refus_pa, 0, nullptr},
         {"points.e00", "ar", 1, PT + refus_pa, 0, nullptr},
         {"points.e00", "ra", 1, PT + refus_pa, 0, nullptr},
@@ -474,7 +475,9 @@ TEST(AnalyseRefus, TableDesCas) {
         auto debut = t.find("ARC  2\n") + 7;
         auto fin = t.find("        -1         0         0         0         0         0         0\nLAB");
         t.erase(debut, fin - debut);
-        ajouter("arcs_vides", t, 0, ligne_analyse("points"));
+        // Its .PAT pairs with the polygons, not with the one label.
+        ajouter("arcs_vides", t, 1,
+                ligne_analyse("points") + erreur("la table \".PAT\" a 2 enregistrements pour 1 point"));
     }
     ajouter("coupe_dans_arc", couper_apres(poly, " 0.0000000E+00 0.0000000E+00 0.0000000E+00 1.0000000E+01"), 1,
             ligne_arretee(100) + LECTURE + erreur("fin de fichier atteinte"));
@@ -564,7 +567,10 @@ TEST(AnalyseRefus, TableDesCas) {
                                   "LIGNES.AAT                      XX   7   7  28         0");
         a = remplacer(a, "          1          2          2          1 1.0000000E+01          1          0\n"
                          "          2          1          2          1 1.0000000E+01          2          0\n", "");
-        ajouter("aat_vide", a, 0, ligne_analyse("lignes") + "Attention : la table \"AAT\" est vide\n");
+        // No record for the two arcs: refused once the table is read.
+        ajouter("aat_vide", a, 1,
+                ligne_analyse("lignes") + "Attention : la table \"AAT\" est vide\n" +
+                    erreur("la table \".AAT\" a 0 enregistrement pour 2 arcs"));
         // An empty bounds table gives no bounds: the warning, then the
         // refusal below it (the value put in place on the caption's row in
         // between does not bring the refusal over the warning).

@@ -7,13 +7,17 @@
 #    the next number and never empties the other's file.
 #  - Rounds of 3 and 4 runs started together, on real files and on
 #    generated coverages large enough that the runs overlap.
-# PARALLELES_TOURS: rounds of each size for each input (default 10).
+# PARALLELES_TOURS: rounds of each size for each input (default 10; 3 in
+# the sanitizer build, with 2 MB generated coverages in place of 10 MB).
 source "$(dirname "$0")/lib/fondation_commun.bash"
 : "${KERDAN_CORPUS:?KERDAN_CORPUS must name the real E00 files}"
 : "${KERDAN_BUILD:?KERDAN_BUILD must name the build tree}"
 GENERER="$KERDAN_BUILD/tools/generer_e00"
 [[ -x "$GENERER" ]] || { echo "generer_e00 absent: $GENERER"; exit 1; }
 TOURS=${PARALLELES_TOURS:-10}
+MO=10
+# The sanitizer build runs slower: its runs overlap with smaller inputs.
+if [[ "${KERDAN_SANITIZE:-OFF}" == ON ]]; then TOURS=${PARALLELES_TOURS:-3}; MO=2; fi
 QUESTION='"roads.MIF" existe déjà. Voulez-vous l'"'"'effacer (o/n) ? : '
 AUTRE="à une autre conversion"
 
@@ -74,7 +78,7 @@ attendu_fichiers 'TMP1.$$$ roads.MID roads.MIF roads.e00 '
 # while the second works, takes others.
 CAS="deuxième conversion pendant la question"
 nouveau_cas deux
-"$GENERER" polygones 10 "$RACINE_TESTS/grand.e00" >/dev/null 2>&1
+"$GENERER" polygones "$MO" "$RACINE_TESTS/grand.e00" >/dev/null 2>&1
 mkdir "$RACINE_TESTS/grand-seul"
 cp "$RACINE_TESTS/grand.e00" "$RACINE_TESTS/grand-seul/"
 (cd "$RACINE_TESTS/grand-seul" && "$KERDAN" grand.e00 </dev/null >ecran)
@@ -94,7 +98,7 @@ done
 attendu_fichiers "grand.MID grand.MIF grand.e00 roads.MID roads.MIF roads.e00 "
 
 # ---- Rounds of runs started together.
-"$GENERER" lignes 10 "$RACINE_TESTS/lignes.e00" >/dev/null 2>&1
+"$GENERER" lignes "$MO" "$RACINE_TESTS/lignes.e00" >/dev/null 2>&1
 "$GENERER" points 4 "$RACINE_TESTS/points.e00" >/dev/null 2>&1
 sources=("$KERDAN_CORPUS/rarcinfo/derived/valencia_single.e00" "$KERDAN_CORPUS/rarcinfo/derived/wetlands.e00"
   "$KERDAN_CORPUS/gdal-autotest/testpoly.e00" "$KERDAN_CORPUS/gdal-autotest/testpoint.e00"

@@ -228,7 +228,9 @@ bool t_sortie_console::question(const char *t) {
             texte("oui\n");
             return true;
         }
-        if (touche == 'n' || touche == 'N' || touche == -1) {
+        // Not from a keyboard (a pipe, a file, a loop's list), one byte is
+        // the whole answer: anything but o or O is no.
+        if (touche == 'n' || touche == 'N' || touche == -1 || !terminal_->e_clavier()) {
             texte("non\n");
             return false;
         }

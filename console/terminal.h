@@ -22,6 +22,9 @@ public:
     // One key, without echo and without waiting for a line end: the byte, or
     // -1 at the end of the input, -2 when a stop signal interrupted the wait.
     virtual int lire_touche() = 0;
+    // True when the keys come from a keyboard (a terminal, a console); false
+    // for a pipe or a file, whose next byte is the whole answer.
+    virtual bool e_clavier() const = 0;
 };
 
 // The terminal of the program's standard output and input.

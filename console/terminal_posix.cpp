@@ -1,5 +1,6 @@
 // POSIX terminal: ANSI cursor sequences on a tty, termios for one key without
-// echo (the terminal's settings come back on every way out of the wait).
+// echo (the terminal's settings come back on every way out of the wait, and
+// the single-key settings after a stop and a resume during it).
 #ifndef _WIN32
 #include <cerrno>
 #include <csignal>
@@ -65,9 +66,10 @@ public:
 
     int lire_touche() override {
         struct termios ancien;
+        struct termios nouveau;
         bool brut = isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &ancien) == 0;
         if (brut) {
-            struct termios nouveau = ancien;
+            nouveau = ancien;
             nouveau.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
             nouveau.c_cc[VMIN] = 1;
             nouveau.c_cc[VTIME] = 0;
@@ -82,7 +84,10 @@ public:
             // A bounded wait, so that a stop arriving just before it is seen.
             struct pollfd attente = {STDIN_FILENO, POLLIN, 0};
             int pret = poll(&attente, 1, 100);
-            if (pret == 0 || (pret < 0 && errno == EINTR)) continue;
+            if (pret == 0 || (pret < 0 && errno == EINTR)) {
+                if (brut) garder_touche_unique(nouveau);
+                continue;
+            }
             unsigned char c;
             ssize_t n = read(STDIN_FILENO, &c, 1);
             if (n == 1) {
@@ -97,7 +102,18 @@ public:
         return resultat;
     }
 
+    bool e_clavier() const override { return isatty(STDIN_FILENO) == 1; }
+
 private:
+    // A run stopped at the question (Ctrl-Z) and brought back (fg) finds the
+    // terminal as the shell left it, in line mode with echo: the single-key
+    // settings are put back.
+    static void garder_touche_unique(const struct termios &voulu) {
+        struct termios actuel;
+        if (tcgetattr(STDIN_FILENO, &actuel) != 0) return;
+        if ((actuel.c_lflag & (ICANON | ECHO)) != 0) tcsetattr(STDIN_FILENO, TCSANOW, &voulu);
+    }
+
     bool tty_;
 };
 

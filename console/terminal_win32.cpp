@@ -55,6 +55,8 @@ public:
 
     int lire_touche() override { return clavier_ ? touche_console() : octet_du_flux(); }
 
+    bool e_clavier() const override { return clavier_; }
+
 private:
     int touche_console() {
         for (;;) {

@@ -155,10 +155,18 @@ void MALLOC_ENTIER(t_etat &e, int **entiers, int64_t n) {
     }
 }
 
+// Modes: "r..." reads; "w+t" creates or empties; "w+xt" creates a new file
+// only (the name must be free); "r+t" opens for writing without emptying,
+// creating the file when it is absent.
 bool e_FOPEN(t_etat &e, t_flux **flux, const char *nom, const char *mode, bool rapport) {
     verifier_arret(e);
-    bool ecriture = std::strchr(mode, 'w') != nullptr;
-    *flux = t_flux::ouvrir(nom, ecriture ? t_flux::ECRITURE_LECTURE : t_flux::LECTURE);
+    t_flux::t_mode genre = t_flux::LECTURE;
+    if (std::strchr(mode, 'w') != nullptr) {
+        genre = std::strchr(mode, 'x') != nullptr ? t_flux::CREATION_EXCLUSIVE : t_flux::ECRITURE_LECTURE;
+    } else if (std::strchr(mode, '+') != nullptr) {
+        genre = t_flux::ECRITURE_SANS_VIDER;
+    }
+    *flux = t_flux::ouvrir(nom, genre);
     if (*flux == nullptr && rapport) {
         composer(e.t_message, "ouverture du fichier \"%s\"", nom);
         erreur_systeme(e, e.t_message);
@@ -241,18 +249,19 @@ void FSEEK(t_etat &e, t_flux *flux, int64_t position) {
 }
 
 void ouvrir_fichier_test_ecriture(t_etat &e, t_flux **flux, const char *nom, const char *mode) {
-    if (std::strchr(mode, 'w') != nullptr) {
-        t_flux *essai = nullptr;
-        if (e_FOPEN(e, &essai, nom, "r", false)) {
-            int64_t taille = l_taille_fichier_flux(essai);
-            FCLOSE(e, &essai, false);
-            if (taille > 0) {
-                composer(e.t_message, "\"%s\" existe déjà. Voulez-vous l'effacer (o/n) ? : ", nom);
-                if (!e_oui_non(e, e.t_message)) sortie_propre(e);
-            }
-        }
-    }
+    if (std::strchr(mode, 'w') != nullptr) demander_avant_d_effacer(e, nom);
     e_FOPEN(e, flux, nom, mode, true);
+}
+
+void demander_avant_d_effacer(t_etat &e, const char *nom) {
+    t_flux *essai = nullptr;
+    if (!e_FOPEN(e, &essai, nom, "r", false)) return;
+    int64_t taille = l_taille_fichier_flux(essai);
+    FCLOSE(e, &essai, false);
+    if (taille > 0) {
+        composer(e.t_message, "\"%s\" existe déjà. Voulez-vous l'effacer (o/n) ? : ", nom);
+        if (!e_oui_non(e, e.t_message)) sortie_propre(e);
+    }
 }
 
 bool e_oui_non(t_etat &e, const char *question) {

@@ -122,19 +122,48 @@ const char *jusqu_a_une_fin_de_ligne(const char *debut, const char *fin) {
     return q;
 }
 
-}  // namespace
-
-t_flux *t_flux::ouvrir(const char *nom, t_mode mode) {
-    int drapeaux = O_BINARY;
+// The descriptor of the named file, opened with the system's flags.
+int ouvrir_descripteur(const char *nom, int drapeaux) {
+    drapeaux |= O_BINARY;
 #ifndef _WIN32
     drapeaux |= O_NONBLOCK | O_CLOEXEC;  // a named pipe must not block the open
 #endif
-    drapeaux |= mode == LECTURE ? O_RDONLY : (O_RDWR | O_CREAT);
 #ifdef _WIN32
-    int fd = _open(nom, drapeaux, _S_IREAD | _S_IWRITE);
+    return _open(nom, drapeaux, _S_IREAD | _S_IWRITE);
 #else
-    int fd = open(nom, drapeaux, 0666);
+    return open(nom, drapeaux, 0666);
 #endif
+}
+
+// ECRITURE_SANS_VIDER: the file as it is; when absent, a new one (created
+// then); a dangling link is followed and its target created.
+int ouvrir_sans_vider(const char *nom, bool &cree) {
+    cree = false;
+    int fd = ouvrir_descripteur(nom, O_RDWR);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    fd = ouvrir_descripteur(nom, O_RDWR | O_CREAT | O_EXCL);
+    if (fd >= 0) {
+        cree = true;
+        return fd;
+    }
+    return errno == EEXIST ? ouvrir_descripteur(nom, O_RDWR | O_CREAT) : fd;
+}
+
+}  // namespace
+
+t_flux *t_flux::ouvrir(const char *nom, t_mode mode) {
+    bool cree = false;
+    int fd = -1;
+    switch (mode) {
+    case LECTURE: fd = ouvrir_descripteur(nom, O_RDONLY); break;
+    case ECRITURE_LECTURE: fd = ouvrir_descripteur(nom, O_RDWR | O_CREAT); break;
+    // Exclusive (CREATE_NEW on Windows): a name taken meanwhile is never emptied.
+    case CREATION_EXCLUSIVE:
+        fd = ouvrir_descripteur(nom, O_RDWR | O_CREAT | O_EXCL);
+        cree = fd >= 0;
+        break;
+    case ECRITURE_SANS_VIDER: fd = ouvrir_sans_vider(nom, cree); break;
+    }
     if (fd < 0) return nullptr;
     t_stat st;
     if (SYS_FSTAT(fd, &st) != 0 || (st.st_mode & S_IFMT) != S_IFREG) {
@@ -160,7 +189,9 @@ t_flux *t_flux::ouvrir(const char *nom, t_mode mode) {
         }
         taille = 0;
     }
-    return new t_flux(fd, taille, mode == ECRITURE_LECTURE);
+    auto *flux = new t_flux(fd, taille, mode != LECTURE);
+    flux->cree_ = cree;
+    return flux;
 }
 
 t_flux::t_flux(int descripteur, int64_t taille, bool ecriture)

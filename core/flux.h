@@ -25,10 +25,13 @@
 
 class t_flux {
 public:
-    enum t_mode { LECTURE, ECRITURE_LECTURE };
+    enum t_mode { LECTURE, ECRITURE_LECTURE, CREATION_EXCLUSIVE, ECRITURE_SANS_VIDER };
 
     // Opens a regular file; nullptr on failure (the system's error number is
     // then in errno). ECRITURE_LECTURE creates or empties the file.
+    // CREATION_EXCLUSIVE creates a new file and fails (EEXIST) when the name
+    // is taken by anything, a link included. ECRITURE_SANS_VIDER opens the
+    // file for writing as it is, or creates it when absent (e_cree).
     static t_flux *ouvrir(const char *nom, t_mode mode);
     ~t_flux();
     t_flux(const t_flux &) = delete;
@@ -84,6 +87,8 @@ public:
     int64_t taille() const;
 
     bool e_fin() const { return fin_; }
+    // Whether this opening created the file (it did not exist before).
+    bool e_cree() const { return cree_; }
     bool tronquer();  // the file ends at the current position
     bool vider();   // writes what the window holds; false on failure
     bool fermer();  // vider, then closes; false on failure
@@ -129,6 +134,7 @@ private:
     int fd_;
     bool ecriture_;
     bool fin_ = false;
+    bool cree_ = false;
     bool defaut_ = false;  // a write-back failed: every later write fails
     char *memoire_;        // NB_PAGES pages side by side
     t_page pages_[NB_PAGES];

@@ -1,6 +1,10 @@
 // The five file names of a run, built from the first argument as typed, and
 // the opening of the input, the two outputs and the two work files, with the
-// question before an existing output is replaced.
+// question before an existing output is replaced. Nothing is emptied until
+// every question is answered and every file of the run is open; work files
+// are created exclusively, so that runs side by side in one folder never
+// share one.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,24 +90,102 @@ void generer_noms_uniques_fich_trav(t_etat &e, const char *chemin) {
         std::free(*nom);
         *nom = nullptr;
         MALLOC_CHAINE(e, nom, e.i_longueur_argv_1 + MARGE_NOMS);
-        for (;;) {
-            ++e.i_numero_temporaire;
-            if (e.i_numero_temporaire > 99999) erreur_systeme(e, "création d'un nom de fichier de travail");
-            char court[16];
-            std::snprintf(court, sizeof court, "TMP%u.$$$", e.i_numero_temporaire);
-            std::snprintf(*nom, static_cast<size_t>(e.i_longueur_argv_1) + MARGE_NOMS, "%s%s", chemin, court);
-            if (!e_fichier_existe(court) && !e_fichier_existe(*nom)) break;
+        prendre_le_numero_suivant(e, *nom, chemin);
+    }
+}
+
+namespace {
+
+// The path of the argument (as determiner_chemin_d_acces gives it).
+std::string chemin_de_l_argument(const t_etat &e) {
+    return std::string(e.t_ptr_argv_1, longueur_chemin(e.t_ptr_argv_1));
+}
+
+// The outputs must be files of their own: an output that is the input (a
+// link to it) would be emptied before it is read, two outputs that are one
+// file would overwrite each other.
+void refuser_les_sorties_confondues(t_etat &e) {
+    const char *sorties[] = {e.t_fichier_map_info, e.t_fichier_mid};
+    for (const char *sortie : sorties) {
+        if (e_meme_fichier(sortie, e.t_fichier_arc_info)) {
+            composer(e.t_message, "le fichier \"%s\" est le fichier ARC/INFO lui-même", sortie);
+            erreur_traitement(e, e.t_message);
         }
+    }
+    if (e_meme_fichier(e.t_fichier_mid, e.t_fichier_map_info)) {
+        composer(e.t_message, "le fichier \"%s\" est le fichier \"%s\" lui-même", e.t_fichier_mid,
+                 e.t_fichier_map_info);
+        erreur_traitement(e, e.t_message);
+    }
+}
+
+[[noreturn]] void ouverture_impossible(t_etat &e, const char *nom) {
+    composer(e.t_message, "ouverture du fichier \"%s\"", nom);
+    erreur_systeme(e, e.t_message);
+}
+
+// Opens an output for writing as it stands; created when absent.
+void ouvrir_une_sortie(t_etat &e, t_flux **flux, const char *nom, bool &cree) {
+    if (!e_FOPEN(e, flux, nom, "r+t", false)) ouverture_impossible(e, nom);
+    cree = (*flux)->e_cree();
+}
+
+// Creates a work file that must not exist: when its name was taken since it
+// was chosen (another run in the same folder), the next number is taken.
+void creer_un_fichier_de_travail(t_etat &e, t_flux **flux, char *nom) {
+    std::string chemin = chemin_de_l_argument(e);
+    while (!e_FOPEN(e, flux, nom, "w+xt", false)) {
+        if (errno != EEXIST) ouverture_impossible(e, nom);
+        prendre_le_numero_suivant(e, nom, chemin.c_str());
+    }
+}
+
+void vider_une_sortie(t_etat &e, t_flux *flux, const char *nom) {
+    if (!flux->tronquer()) ouverture_impossible(e, nom);
+}
+
+// Both outputs opened, both work files created, then the outputs emptied. A
+// failure on the way (or a stop) takes the clean exit, which closes
+// everything and removes the work files; the outputs that this run created
+// are removed too, so that the folder is as it was.
+void ouvrir_sorties_et_fichiers_de_travail(t_etat &e) {
+    std::string noms[] = {e.t_fichier_map_info, e.t_fichier_mid};
+    bool crees[] = {false, false};
+    try {
+        ouvrir_une_sortie(e, &e.s_map_info, e.t_fichier_map_info, crees[0]);
+        ouvrir_une_sortie(e, &e.s_mid_info, e.t_fichier_mid, crees[1]);
+        creer_un_fichier_de_travail(e, &e.s_arcs_tmp, e.t_fichier_arcs_temporaires);
+        creer_un_fichier_de_travail(e, &e.s_idx_arcs, e.t_fichier_index_arcs_tempo);
+    } catch (const t_fin_de_course &) {
+        for (int i = 0; i < 2; ++i) {
+            if (crees[i]) std::remove(noms[i].c_str());
+        }
+        throw;
+    }
+    vider_une_sortie(e, e.s_map_info, e.t_fichier_map_info);
+    vider_une_sortie(e, e.s_mid_info, e.t_fichier_mid);
+}
+
+}  // namespace
+
+void prendre_le_numero_suivant(t_etat &e, char *nom, const char *chemin) {
+    for (;;) {
+        ++e.i_numero_temporaire;
+        if (e.i_numero_temporaire > 99999) erreur_systeme(e, "création d'un nom de fichier de travail");
+        char court[16];
+        std::snprintf(court, sizeof court, "TMP%u.$$$", e.i_numero_temporaire);
+        std::snprintf(nom, static_cast<size_t>(e.i_longueur_argv_1) + MARGE_NOMS, "%s%s", chemin, court);
+        if (!e_fichier_existe(court) && !e_fichier_existe(nom)) return;
     }
 }
 
 void ouvrir_fichiers(t_etat &e) {
     ouvrir_fichier_test_ecriture(e, &e.s_arc_info, e.t_fichier_arc_info, "rt");
     if (e.i_option != OPTION_INFORMATION) {
-        ouvrir_fichier_test_ecriture(e, &e.s_map_info, e.t_fichier_map_info, "w+t");
-        ouvrir_fichier_test_ecriture(e, &e.s_mid_info, e.t_fichier_mid, "w+t");
-        ouvrir_fichier_test_ecriture(e, &e.s_arcs_tmp, e.t_fichier_arcs_temporaires, "w+t");
-        ouvrir_fichier_test_ecriture(e, &e.s_idx_arcs, e.t_fichier_index_arcs_tempo, "w+t");
+        refuser_les_sorties_confondues(e);
+        demander_avant_d_effacer(e, e.t_fichier_map_info);
+        demander_avant_d_effacer(e, e.t_fichier_mid);
+        ouvrir_sorties_et_fichiers_de_travail(e);
     }
     e.e_fichiers_de_travail_effaces = false;
 }

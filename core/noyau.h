@@ -47,6 +47,13 @@ void determiner_nom_de_base(t_etat &e, const char *chemin);
 void determiner_extension_pour_verif(t_etat &e, const char *chemin);
 void generer_noms_fichiers_de_base(t_etat &e, const char *chemin);
 void generer_noms_uniques_fich_trav(t_etat &e, const char *chemin);
+// The next work-file number whose name is free in the current directory and
+// beside the input: the path, then "TMP<n>.$$$", into nom.
+void prendre_le_numero_suivant(t_etat &e, char *nom, const char *chemin);
+// Opens the input, then (unless option "?") refuses an output that is the
+// input or the other output, asks every overwrite question, opens both
+// outputs and creates both work files, and only then empties the outputs: a
+// no, a refusal or a file that cannot be opened leaves every file as it was.
 void ouvrir_fichiers(t_etat &e);
 
 // ---- Work drive, free space, work-file heads (espace_travail.cpp)
@@ -200,6 +207,9 @@ void FFLUSH(t_etat &e, t_flux *flux);
 void teste_longueur_de_ligne(t_etat &e);
 void FSEEK(t_etat &e, t_flux *flux, int64_t position);
 void ouvrir_fichier_test_ecriture(t_etat &e, t_flux **flux, const char *nom, const char *mode);
+// The overwrite question for an existing non-empty file; a no takes the
+// clean exit. Nothing is opened for writing.
+void demander_avant_d_effacer(t_etat &e, const char *nom);
 bool e_oui_non(t_etat &e, const char *question);
 void composer(char *tampon, const char *format, ...)
 #ifdef __GNUC__

@@ -10,8 +10,9 @@
 // Set by the user-stop handler; the guarded operations look at it.
 extern volatile std::sig_atomic_t g_arret_demande;
 
-// Installs the handler of the user stop (Ctrl-C; also the end of the
-// terminal session and a plain kill on POSIX systems).
+// Installs the handler of the user stop (Ctrl-C; also Ctrl-\, the end of
+// the terminal session and a plain kill on POSIX systems, where a write past
+// the file-size limit fails instead of killing the program).
 void installer_arret_utilisateur();
 
 // Free bytes for a file that would be created beside the named file, on the
@@ -29,3 +30,8 @@ bool e_noms_avec_lecteur();
 
 // True when a file or directory of that name exists.
 bool e_fichier_existe(const char *nom);
+
+// True when both names exist and are one file (through a link of either
+// kind, or the same name): device and inode on POSIX systems, volume and file
+// index on Windows.
+bool e_meme_fichier(const char *nom_a, const char *nom_b);

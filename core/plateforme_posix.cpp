@@ -1,5 +1,5 @@
 // POSIX services of the core: signals for the user stop, statvfs for the
-// free space of the input's file system.
+// free space of the input's file system, file existence and identity.
 #ifndef _WIN32
 #include "plateforme.h"
 
@@ -23,7 +23,10 @@ void installer_arret_utilisateur() {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
+    sigaction(SIGQUIT, &action, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    // A write past `ulimit -f` then fails (EFBIG) and takes the full-disk path.
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 bool e_place_libre(const char *nom_de_fichier, int, int64_t &octets) {
@@ -47,5 +50,12 @@ bool e_noms_avec_lecteur() { return false; }
 bool e_fichier_existe(const char *nom) {
     struct stat st;
     return lstat(nom, &st) == 0;
+}
+
+bool e_meme_fichier(const char *nom_a, const char *nom_b) {
+    struct stat a;
+    struct stat b;
+    if (stat(nom_a, &a) != 0 || stat(nom_b, &b) != 0) return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 #endif

@@ -1,5 +1,5 @@
 // Windows services of the core: the console control handler for the user
-// stop, the free space and the current drive.
+// stop, the free space, the current drive, file existence and identity.
 #ifdef _WIN32
 #include "plateforme.h"
 
@@ -33,4 +33,24 @@ int i_disque_courant() { return _getdrive() - 1; }
 bool e_noms_avec_lecteur() { return true; }
 
 bool e_fichier_existe(const char *nom) { return GetFileAttributesA(nom) != INVALID_FILE_ATTRIBUTES; }
+
+namespace {
+// The identity of the named file: its volume and its index on the volume.
+bool identite(const char *nom, BY_HANDLE_FILE_INFORMATION &infos) {
+    HANDLE h = CreateFileA(nom, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    bool bon = GetFileInformationByHandle(h, &infos) != 0;
+    CloseHandle(h);
+    return bon;
+}
+}  // namespace
+
+bool e_meme_fichier(const char *nom_a, const char *nom_b) {
+    BY_HANDLE_FILE_INFORMATION a;
+    BY_HANDLE_FILE_INFORMATION b;
+    if (!identite(nom_a, a) || !identite(nom_b, b)) return false;
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
+}
 #endif

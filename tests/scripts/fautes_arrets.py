@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Random stops: SIGINT, SIGTERM and SIGHUP sent at random moments of
+"""Random stops: SIGINT, SIGTERM, SIGHUP and SIGQUIT sent at random moments of
 conversions of a large generated file, and during the overwrite question.
 
 fautes_arrets.py KERDAN GENERER NB [PARALLELE] [TAILLE]
@@ -17,7 +17,7 @@ import hashlib, os, random, re, select, shutil, signal, subprocess, sys, tempfil
 from concurrent.futures import ThreadPoolExecutor
 
 ARRET = "Arrêt du programme par l'utilisateur".encode()
-SIGNAUX = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP]
+SIGNAUX = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT]
 PHASES = [(b"Analyse du fichier", "analyse"), (b"Cr\xc3\xa9ation des fichiers de travail", "fichiers de travail"),
           (b".MIF", "MIF"), (b".MID", "MID")]
 
@@ -154,7 +154,8 @@ def phase_de(ecran):
 
 
 def un_essai(kerdan, bac, n, duree, rng):
-    signal_ = SIGNAUX[n % 3]
+    # Shifted every four runs, so that each signal meets every option and both forms.
+    signal_ = SIGNAUX[(n + n // 4) % len(SIGNAUX)]
     pty = n % 4 == 1
     question = n % 10 == 7
     option = ["", "a", "r", ""][n % 4] if not question else ""

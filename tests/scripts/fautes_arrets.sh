@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Random user stops (SIGINT, SIGTERM, SIGHUP) during conversions of a large
+# Random user stops (SIGINT, SIGTERM, SIGHUP, SIGQUIT) during conversions of a large
 # generated file and during the overwrite question, on a pipe and on a pty:
 # see fautes_arrets.py. FAUTES_NB runs (default 40; scripts/fautes_complet.sh
 # makes 1000 on a bigger file).

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The user stop: Ctrl-C at a real terminal, SIGINT, SIGTERM and SIGHUP from
-# outside, while the run waits at the overwrite question and while it works
-# on a large input. Each time: the stop text, the work files removed (never
+# The user stop: Ctrl-C at a real terminal, SIGINT, SIGTERM, SIGHUP and
+# SIGQUIT (Ctrl-\) from outside, while the run waits at the overwrite
+# question and while it works on a large input. Each time: the stop text, the work files removed (never
 # a file of the user's), the outputs left as written, the terminal's
 # settings restored, status 1. Work-file numbers whose names exist beside
 # the input or in the current directory are skipped.
@@ -50,7 +50,7 @@ def grande_entree(nom):
         f.write("\n".join(lignes[fin_arcs:]))
 
 # ---- At the question
-for maniere in ("ctrl-c", "SIGINT", "SIGTERM", "SIGHUP"):
+for maniere in ("ctrl-c", "SIGINT", "SIGTERM", "SIGHUP", "SIGQUIT"):
     cas = "question, " + maniere
     rep = nouveau("question")
     shutil.copy(echantillon, os.path.join(rep, "roads.e00"))
@@ -92,6 +92,7 @@ cas_travail = [
     ("SIGTERM", ["d/TMP1.$$$", "TMP2.$$$"], ["d/TMP3.$$$", "d/TMP4.$$$"]),
     ("SIGHUP", [], ["d/TMP1.$$$", "d/TMP2.$$$"]),
     ("SIGINT", ["TMP1.$$$", "d/TMP2.$$$", "d/TMP4.$$$"], ["d/TMP3.$$$", "d/TMP5.$$$"]),
+    ("SIGQUIT", ["d/TMP2.$$$"], ["d/TMP1.$$$", "d/TMP3.$$$"]),
 ]
 for maniere, a_moi, travail in cas_travail:
     cas = "travail, " + maniere
@@ -134,6 +135,25 @@ for maniere, a_moi, travail in cas_travail:
     verifier(cas, reste == sorted(["d/big.e00", "d/big.MIF", "d/big.MID"] + a_moi), "files left %r" % reste)
     for nom in a_moi:
         verifier(cas, open(os.path.join(rep, nom), "rb").read() == MOI, "user's file %s changed" % nom)
+
+# ---- Under a file-size limit (ulimit -f) with the signal of the limit at
+# its default action: the write past the limit fails and ends the run like a
+# full disk, status 1, no work file left.
+import resource
+for limite, option in ((1, ""), (8, ""), (64, "a"), (200, "r")):
+    cas = "ulimit -f %d %s" % (limite, option)
+    rep = nouveau("limite")
+    os.link(grande, os.path.join(rep, "d", "big.e00"))
+    def limiter(octets=limite * 1024):
+        signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (octets, octets))
+    p = subprocess.run([kerdan, "d/big.e00"] + ([option] if option else []), cwd=rep, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.PIPE, preexec_fn=limiter, timeout=300)
+    verifier(cas, p.returncode == 1, "status %r" % p.returncode)
+    verifier(cas, b"\nErreur de traitement : Plus assez de place sur disque.\n" in p.stdout or
+             "\nErreur système : écriture de".encode() in p.stdout, "no write failure text: %r" % p.stdout[-300:])
+    reste = fichiers(rep)
+    verifier(cas, reste == ["d/big.MID", "d/big.MIF", "d/big.e00"], "files left %r" % reste)
 
 # ---- A whole run beside a user's TMP1.$$$: it is left as it was.
 cas = "conversion complète"

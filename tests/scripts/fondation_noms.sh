@@ -102,18 +102,6 @@ attendu_statut 0; sans_erreurs
 grep -q "existe déjà" "$SORTIE" && echec "a question was asked"
 [[ -s "$REP/roads.MIF" && -s "$REP/roads.MID" ]] || echec "outputs not written"
 
-# Yes for the MIF file, then no for the MID file: the MIF file is already
-# emptied, the MID file untouched, no work file left, status 1.
-CAS="oui puis non"
-nouveau_cas oui-non
-cp "$ECHANTILLON" "$REP/roads.e00"
-printf 'ancien MIF' >"$REP/roads.MIF"
-printf 'ancien MID' >"$REP/roads.MID"
-printf 'on' >"$RACINE_TESTS/touches"
-ENTREE="$RACINE_TESTS/touches" executer roads.e00
-printf '"roads.MIF" existe déjà. Voulez-vous l'"'"'effacer (o/n) ? : oui\n"roads.MID" existe déjà. Voulez-vous l'"'"'effacer (o/n) ? : non\n' >"$ATTENDU"
-attendu_sortie "$ATTENDU"; attendu_statut 1; sans_erreurs
-attendu_fichiers "roads.MID roads.MIF roads.e00 "
-attendu_contenu roads.MIF ""; attendu_contenu roads.MID "ancien MID"
+# Yes for the MIF file, then no for the MID file: see fichiers_sorties.sh.
 
 fin_des_tests

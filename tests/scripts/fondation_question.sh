@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The overwrite question: one key, O or N in either case, every other key
-# ignored; from a pipe (the end of the input answers no) and from a real
-# terminal (a pseudo-terminal: no echo, no line end awaited, the terminal's
-# settings back as they were afterwards).
+# The overwrite question. From a real terminal (a pseudo-terminal): one key,
+# O or N in either case, every other key ignored, no echo, no line end
+# awaited, the terminal's settings back as they were afterwards, and the
+# single-key settings back after the run was stopped and resumed at the
+# question (Ctrl-Z, fg). From a pipe or a file: one byte, o or O for yes,
+# anything else (the end of the input too) for no, and no byte more is read.
 source "$(dirname "$0")/lib/fondation_commun.bash"
 ATTENDU="$RACINE_TESTS/attendu"
 QUESTION='"roads.MIF" existe déjà. Voulez-vous l'"'"'effacer (o/n) ? : '
@@ -13,8 +15,8 @@ preparer() {
   printf 'ancien MIF' >"$REP/roads.MIF"
 }
 
-# Keys from a pipe that answer no (or reach the end of the input first).
-for touches in n N 'xyzn' ' \r\nN' '' 'x' 'ab\n' 'noooo'; do
+# Bytes from a pipe that answer no: only the first one is read.
+for touches in n N 'xyzn' ' \r\nN' '' 'x' 'ab\n' 'noooo' 'xo' ' \rO' 'roads\n' 'y' '\n'; do
   CAS="tube, touches '$touches': non"
   preparer tube-non
   printf "$touches" >"$RACINE_TESTS/touches"
@@ -31,8 +33,8 @@ STATUT=$?
 printf '%snon\n' "$QUESTION" >"$ATTENDU"
 attendu_sortie "$ATTENDU"; attendu_statut 1; sans_erreurs; attendu_contenu roads.MIF "ancien MIF"
 
-# Keys that answer yes: the file is replaced and the run goes on.
-for touches in o O 'xo' ' \rO'; do
+# Bytes that answer yes: the file is replaced and the run goes on.
+for touches in o O 'on' 'O\n'; do
   CAS="tube, touches '$touches': oui"
   preparer tube-oui
   printf "$touches" >"$RACINE_TESTS/touches"
@@ -43,6 +45,28 @@ for touches in o O 'xo' ' \rO'; do
   attendu_fichiers "roads.MID roads.MIF roads.e00 "
   head -c 9 "$REP/roads.MIF" | grep -q '^Version' || echec "MIF file not written again"
 done
+
+# A shell loop over a list on its standard input: the question takes one
+# byte of the list (the "r" of the second "roads.e00": no), never enough to
+# say yes; the loop goes on with what is left.
+CAS="boucle while read"
+preparer boucle
+printf 'roads.e00\nroads.e00\nroads.e00\n' >"$RACINE_TESTS/liste"
+(cd "$REP" && while read -r f; do "$KERDAN" "$f"; echo "statut $?"; done <"$RACINE_TESTS/liste" \
+  >"$RACINE_TESTS/sortie" 2>"$RACINE_TESTS/erreurs")
+SORTIE="$RACINE_TESTS/sortie"; ERREURS="$RACINE_TESTS/erreurs"
+{ printf '%snon\nstatut 1\n' "$QUESTION"
+  printf '\nErreur système : ouverture du fichier "oads.e00" impossible\nstatut 1\n'
+  printf '%snon\nstatut 1\n' "$QUESTION"; } >"$ATTENDU"
+attendu_sortie "$ATTENDU"; sans_erreurs; attendu_contenu roads.MIF "ancien MIF"
+
+# `yes | kerdan`: the first "y" is the answer, the run ends at once.
+CAS="yes |"
+preparer yes
+(cd "$REP" && yes | timeout 60 "$KERDAN" roads.e00 >"$RACINE_TESTS/sortie" 2>"$RACINE_TESTS/erreurs")
+STATUT=$?
+printf '%snon\n' "$QUESTION" >"$ATTENDU"
+attendu_sortie "$ATTENDU"; attendu_statut 1; sans_erreurs; attendu_contenu roads.MIF "ancien MIF"
 
 # From a real terminal.
 CAS="terminal"
@@ -97,6 +121,38 @@ for touches, reponse in cas:
         verifier(t.ecran.startswith(question + b"oui\r\n"), "screen %r" % t.ecran[:200])
         verifier(rc == 0, "status %d" % rc)
         verifier(mif.startswith(b"Version"), "MIF file not written again")
+    t.fermer()
+
+# Stopped at the question and resumed (Ctrl-Z, then fg): the shell gives the
+# terminal back in line mode with echo; the wait puts single keys back.
+import signal, termios
+for touche, reponse, statut in ((b"n", b"non", 1), (b"o", b"oui", 0)):
+    with open(os.path.join(rep, "roads.MIF"), "wb") as f:
+        f.write(b"ancien MIF")
+    if os.path.exists(os.path.join(rep, "roads.MID")):
+        os.remove(os.path.join(rep, "roads.MID"))
+    t = Terminal([kerdan, "roads.e00"], rep)
+    t.attendre(question)
+    t.attendre_brut()
+    # SIGSTOP: the run has no shell of its own here, whose Ctrl-Z would
+    # stop it the same way (SIGTSTP).
+    os.kill(t.p.pid, signal.SIGSTOP)
+    etat = ""
+    while etat != "T":
+        etat = open("/proc/%d/stat" % t.p.pid).read().rsplit(")", 1)[1].split()[0]
+    ligne = termios.tcgetattr(t.esclave)
+    ligne[3] |= termios.ICANON | termios.ECHO
+    termios.tcsetattr(t.esclave, termios.TCSANOW, ligne)
+    os.kill(t.p.pid, signal.SIGCONT)
+    try:
+        t.attendre_brut(20.0)
+    except AssertionError as e:
+        verifier(False, "after the resume: %s" % e)
+    t.taper(touche)
+    rc = t.finir()
+    verifier(t.ecran.startswith(question + reponse + b"\r\n"), "resumed: screen %r" % t.ecran[:200])
+    verifier(rc == statut, "resumed: status %d" % rc)
+    verifier(t.restaure(), "resumed: terminal settings not restored")
     t.fermer()
 sys.exit(1 if echecs else 0)
 FIN

@@ -31,6 +31,10 @@ public:
         return c;
     }
 
+    // Keys typed on a keyboard unless told they come from a pipe.
+    bool e_clavier() const override { return clavier_; }
+    void venir_d_un_tube() { clavier_ = false; }
+
     // Where the written bytes go (owned by the test, which outlives the
     // console output that owns this terminal).
     void rediriger(std::string *cible) { ecrit_ = cible; }
@@ -42,4 +46,5 @@ private:
     std::string interne_;
     std::string *ecrit_ = &interne_;
     bool echouer_ = false;
+    bool clavier_ = true;
 };

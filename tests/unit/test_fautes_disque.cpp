@@ -6,16 +6,16 @@
 // same before and after) and no work file stays.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <dirent.h>
 #include <random>
 #include <string>
 #include <sys/resource.h>
-#include <thread>
 
 #include "../../core/plateforme.h"
+#include "../../console/sortie_console.h"
 #include "../support/conversion.h"
+#include "../support/terminal_factice.h"
 
 namespace {
 
@@ -107,12 +107,47 @@ TEST(FautesDisque, ChaqueLimiteFinitProprement) {
 
 }  // namespace
 
-// The user stop in-process, at random moments of whole conversions: the stop
-// flag raised from another thread, as the signal handler raises it. Every run
+// The user stop in-process, at random points of whole conversions: the stop
+// flag raised at a write of the display drawn at random, as the signal
+// handler raises it, and honoured at the next guarded operation. Every run
 // that the stop reached ends with status 1 and the stop text, has closed
 // every file it opened and removed its work files; the others end normally
 // with the outputs of a run without a stop.
 namespace {
+
+// A terminal that asks for the user stop at its k-th write or cursor move
+// (0: never), and counts them: the stop lands at a point of the run drawn by
+// the test, whatever the speed of the machine.
+class t_terminal_qui_arrete : public t_terminal_factice {
+public:
+    explicit t_terminal_qui_arrete(int64_t k, std::string *ecran) : t_terminal_factice(true), k_(k) {
+        rediriger(ecran);
+    }
+    bool ecrire(const std::string &octets) override { return compter() && t_terminal_factice::ecrire(octets); }
+    bool deplacer(int lignes, int colonne) override {
+        return compter() && t_terminal_factice::deplacer(lignes, colonne);
+    }
+    static int64_t appels;
+
+private:
+    bool compter() {
+        if (++appels == k_) g_arret_demande = 1;
+        return true;
+    }
+    int64_t k_;
+};
+int64_t t_terminal_qui_arrete::appels = 0;
+
+t_resultat convertir_avec_arret(const std::vector<std::string> &args, int64_t k) {
+    std::string ecran;
+    t_terminal_qui_arrete::appels = 0;
+    int statut;
+    {
+        t_sortie_console sortie(new t_terminal_qui_arrete(k, &ecran), t_page_de_code::UTF8);
+        statut = executer_dans(sortie, args);
+    }
+    return {statut, ecran};
+}
 
 TEST(FautesArret, ArretAuHasardEnCoursDeConversion) {
     if (descripteurs_ouverts() < 0) GTEST_SKIP() << "pas de /proc/self/fd";
@@ -131,27 +166,21 @@ TEST(FautesArret, ArretAuHasardEnCoursDeConversion) {
         ecrire_fichier(e00, octets);
         std::vector<std::string> args = {e00};
         if (c.option) args.emplace_back(c.option);
-        auto t0 = std::chrono::steady_clock::now();
-        t_resultat reference = convertir(args);
-        auto duree = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+        t_resultat reference = convertir_avec_arret(args, 0);
+        int64_t appels = t_terminal_qui_arrete::appels;
         ASSERT_EQ(reference.statut, 0) << reference.ecran;
+        ASSERT_GT(appels, 10) << c.graine;
         std::string mif = lire_fichier(rep + "c.MIF"), mid = lire_fichier(rep + "c.MID");
+        ASSERT_FALSE(mif.empty());
         for (int essai = 0; essai < 40; ++essai) {
             std::remove((rep + "c.MIF").c_str());
             std::remove((rep + "c.MID").c_str());
             int avant = descripteurs_ouverts();
-            // Within the first half of a run's time, so that most stops land
-            // even on a slow or loaded machine, where a run's time varies.
-            auto delai = std::chrono::microseconds(hasard() % static_cast<unsigned>(duree.count() / 2 + 1));
+            int64_t k = 1 + static_cast<int64_t>(hasard() % static_cast<unsigned>(appels));
             g_arret_demande = 0;
-            std::thread arret([delai] {
-                std::this_thread::sleep_for(delai);
-                g_arret_demande = 1;
-            });
-            t_resultat r = convertir(args);
-            arret.join();
+            t_resultat r = convertir_avec_arret(args, k);
             g_arret_demande = 0;
-            SCOPED_TRACE(std::string(c.graine) + " arrêt après " + std::to_string(delai.count()) + " µs\n" + r.ecran);
+            SCOPED_TRACE(std::string(c.graine) + " arrêt à l'écriture " + std::to_string(k) + "\n" + r.ecran);
             EXPECT_EQ(descripteurs_ouverts(), avant);
             if (r.statut == 0) {
                 ++finis;
@@ -160,13 +189,16 @@ TEST(FautesArret, ArretAuHasardEnCoursDeConversion) {
             } else {
                 ++arretes;
                 EXPECT_EQ(r.statut, 1);
-                EXPECT_NE(r.ecran.find("\nArrêt du programme par l'utilisateur\n"), std::string::npos);
+                EXPECT_NE(r.ecran.find("Arrêt du programme par l'utilisateur\n"), std::string::npos);
             }
             EXPECT_EQ(lire_fichier(e00), octets);
             for (const char *travail : {"TMP1.$$$", "TMP2.$$$", "TMP3.$$$"}) EXPECT_FALSE(fichier_existe(rep + travail));
         }
     }
-    EXPECT_GT(arretes, 40);
+    // Stops drawn at the last writes of a run may come after its last
+    // guarded operation: those runs end normally, with the same outputs.
+    EXPECT_GT(arretes, 150);
+    EXPECT_EQ(arretes + finis, 200);
 }
 
 }  // namespace

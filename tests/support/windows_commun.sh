@@ -9,7 +9,7 @@ set -euo pipefail
 : "${KERDAN:?}"
 KERDWIN="$KERDAN_SOURCES/build-windows/windows/kerdwin.exe"
 KERDAN_EXE="$KERDAN_SOURCES/build-windows/console/kerdan.exe"
-KERDAN_CORPUS=${KERDAN_CORPUS:-$KERDAN_SOURCES/../shared/corpus}
+KERDAN_CORPUS=${KERDAN_CORPUS:-$KERDAN_SOURCES/tests/corpus}
 FIXTURES="$KERDAN_SOURCES/tests/fixtures"
 IMAGE_LIGNES="$KERDAN_SOURCES/tests/support/image_lignes.py"
 LARGEUR_BUREAU=1024

@@ -5,7 +5,7 @@
 # as GDAL's E00 reader finds in the coverage, and one MID row per object.
 # The generator itself must give the same bytes twice.
 set -u
-command -v ogrinfo >/dev/null || { echo "ogrinfo absent (gdal-bin)"; exit 77; }
+command -v ogrinfo >/dev/null || { echo "ÉCHEC : ogrinfo absent (gdal-bin, scripts/dependances.txt)"; exit 1; }
 GENERER="$KERDAN_BUILD/tools/generer_e00"
 [ -x "$GENERER" ] || { echo "generer_e00 absent: $GENERER"; exit 1; }
 

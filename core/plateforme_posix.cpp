@@ -1,8 +1,9 @@
 // POSIX services of the core: signals for the user stop, statvfs for the
-// free space of the input's file system.
+// free space of the input's file system, the clock.
 #ifndef _WIN32
 #include "plateforme.h"
 
+#include <ctime>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -48,4 +49,14 @@ bool e_fichier_existe(const char *nom) {
     struct stat st;
     return lstat(nom, &st) == 0;
 }
+
+namespace {
+int64_t l_horloge_fixee = -1;  // set by the tests only
+}  // namespace
+
+int64_t l_secondes_depuis_1970() {
+    return l_horloge_fixee >= 0 ? l_horloge_fixee : static_cast<int64_t>(std::time(nullptr));
+}
+
+void fixer_horloge_pour_essais(int64_t l_secondes) { l_horloge_fixee = l_secondes; }
 #endif

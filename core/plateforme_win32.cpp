@@ -1,8 +1,9 @@
 // Windows services of the core: the console control handler for the user
-// stop, the free space and the current drive.
+// stop, the free space, the current drive and the clock.
 #ifdef _WIN32
 #include "plateforme.h"
 
+#include <ctime>
 #include <direct.h>
 #include <windows.h>
 
@@ -33,4 +34,14 @@ int i_disque_courant() { return _getdrive() - 1; }
 bool e_noms_avec_lecteur() { return true; }
 
 bool e_fichier_existe(const char *nom) { return GetFileAttributesA(nom) != INVALID_FILE_ATTRIBUTES; }
+
+namespace {
+int64_t l_horloge_fixee = -1;  // set by the tests only
+}  // namespace
+
+int64_t l_secondes_depuis_1970() {
+    return l_horloge_fixee >= 0 ? l_horloge_fixee : static_cast<int64_t>(std::time(nullptr));
+}
+
+void fixer_horloge_pour_essais(int64_t l_secondes) { l_horloge_fixee = l_secondes; }
 #endif

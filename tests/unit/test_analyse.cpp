@@ -166,7 +166,7 @@ TEST(AnalyseCorpus, EcranPipeAvecPointDInterrogation) {
     }
 }
 
-TEST(AnalyseCorpus, LignesEtPolygonesSansOptionAnnonceLaConversionParDefaut) {
+TEST(AnalyseCorpus, LignesEtPolygonesParDefaut) {
     std::string source = repertoire_corpus() + "rarcinfo/derived/valencia_single.e00";
     ASSERT_TRUE(fichier_existe(source)) << "corpus file missing: " << source;
     std::string nom = deposer("corpus_defaut", lire_fichier(source), "valencia_single.e00");

@@ -228,7 +228,7 @@ TEST(Enveloppes, EcritureEntierImpossibleSurFichier) {
     EXPECT_EQ(b.texte(), "\nErreur système : écriture de \"4092\" sur fichier impossible\n");
 }
 
-TEST(Enveloppes, EcritureImpossibleSurLaSortieStandardFinitLaCourse) {
+TEST(Enveloppes, EcranImpossibleFinitLaCourse) {
     std::string ecran;
     auto *faux = new t_terminal_factice(true);
     faux->rediriger(&ecran);

@@ -112,7 +112,7 @@ struct t_cas_travail {
 
 class TravailEtObjets : public ::testing::TestWithParam<t_cas_travail> {};
 
-TEST_P(TravailEtObjets, FichiersDeTravailPuisMif) {
+TEST_P(TravailEtObjets, TravailPuisMif) {
     const t_cas_travail &c = GetParam();
     std::string chemin = preparer(std::string("travail_") + c.fixture, c.fixture, fixture(c.fixture));
     std::string rep = dossier(chemin);

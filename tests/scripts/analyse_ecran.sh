@@ -49,7 +49,7 @@ for i in "${!FICHIERS[@]}"; do
   [ -f "$KERDAN_CORPUS/$f" ] || { echo "ÉCHEC: corpus file missing: $KERDAN_CORPUS/$f"; exit 1; }
   rep="$TMP/pipe$i"; mkdir -p "$rep"
   base=$(basename "$f")
-  cp "$KERDAN_CORPUS/$f" "$rep/$base"
+  cp "$KERDAN_CORPUS/$f" "$rep/$base" || { echec "$f: copy failed"; continue; }
   printf '%s' "${ECRANS[$i]}" >"$rep.attendu"
   (cd "$rep" && timeout 60 "$KERDAN" "$base" '?' >"$rep.ecran" 2>"$rep.erreurs"; echo $? >"$rep.statut")
   [ "$(cat "$rep.statut")" = "${STATUTS[$i]}" ] || echec "$f: status $(cat "$rep.statut"), expected ${STATUTS[$i]}"

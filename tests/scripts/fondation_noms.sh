@@ -114,6 +114,6 @@ ENTREE="$RACINE_TESTS/touches" executer roads.e00
 printf '"roads.MIF" existe déjà. Voulez-vous l'"'"'effacer (o/n) ? : oui\n"roads.MID" existe déjà. Voulez-vous l'"'"'effacer (o/n) ? : non\n' >"$ATTENDU"
 attendu_sortie "$ATTENDU"; attendu_statut 1; sans_erreurs
 attendu_fichiers "roads.MID roads.MIF roads.e00 "
-attendu_contenu roads.MIF ""; attendu_contenu roads.MID "ancien MID"
+attendu_vide roads.MIF; attendu_contenu roads.MID "ancien MID"
 
 fin_des_tests

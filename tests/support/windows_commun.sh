@@ -246,8 +246,10 @@ sorties_linux() {
   (cd "$repertoire" && "$KERDAN" "$(basename "$source")" >/dev/null) || echec "kerdan Linux sur $source"
 }
 
+# Both files exist, are not empty and hold the same bytes (two missing or
+# empty outputs are never "the same").
 identiques() {
-  cmp "$1" "$2" >/dev/null 2>&1
+  [[ -s "$1" && -s "$2" ]] && cmp "$1" "$2" >/dev/null 2>&1
 }
 
 # "x y largeur hauteur" of a window on the screen (the Windows window

@@ -23,7 +23,7 @@ echec() {
 # The Windows programs do not depend on the sanitizer build: their tests run
 # once, in the release build.
 if [[ "${KERDAN_SANITIZE:-OFF}" == "ON" ]]; then
-  echo "tests Wine : lancés par la construction normale seulement"
+  echo "ignoré : les programmes Windows ne dépendent pas de la construction aux sanitizers ; leurs tests Wine tournent une fois, dans la construction normale"
   exit 77
 fi
 for outil in wine wineserver wineboot Xvfb xdotool import convert python3; do

@@ -26,6 +26,6 @@ echo "== tests (sanitizers)"
 bash scripts/ctest_court.sh build-sanitize sanitizers "$resumes/2" -j "$jobs" -LE lent || statut=1
 # The names of skipped and failed tests, then one line per tree.
 echo "== summary"
-cat "$resumes/1" "$resumes/2" | grep -v ': [0-9]* passed, ' || true
-cat "$resumes/1" "$resumes/2" | grep ': [0-9]* passed, ' || statut=1
+cat "$resumes/1" "$resumes/2" | grep -v ': [0-9]* passed, [0-9]* failed, ' || true
+cat "$resumes/1" "$resumes/2" | grep ': [0-9]* passed, [0-9]* failed, ' || statut=1
 exit $statut

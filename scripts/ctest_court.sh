@@ -5,8 +5,8 @@
 # lines are padded to the longest name); the start lines are left out; the
 # output of a failing test and ctest's closing lines pass unchanged. The
 # tree's summary line "LABEL: N passed, N failed, N skipped", preceded by
-# the names of the skipped and failed tests, is written to SUMMARY for the
-# caller to print at the end. Exits with ctest's status, and 1 when no test
+# the names of the skipped and failed tests (one a line, indented), is
+# written to SUMMARY for the caller to print at the end. Exits with ctest's status, and 1 when no test
 # ran at all.
 set -uo pipefail
 arbre=$1 etiquette=$2 resume=$3
@@ -25,8 +25,8 @@ match($0, /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /) {
   if (etat == "Not") etat = "NotRun"
   printf "%7s %-7s%6.1f s %s\n", rang, etat, temps, nom
   if (etat == "Passed") reussis++
-  else if (etat == "Skipped") { ignores++; liste_ignores = liste_ignores " " nom }
-  else { echecs++; liste_echecs = liste_echecs " " nom }
+  else if (etat == "Skipped") { ignores++; liste_ignores = liste_ignores "\n  " nom }
+  else { echecs++; liste_echecs = liste_echecs "\n  " nom }
   next
 }
 { print }

@@ -9,6 +9,7 @@
 
 #include "kerdan_version.h"
 #include "noyau.h"
+#include "plateforme.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ void teste_anniversaire_debut(t_etat &e) {
     static const char *const JOURS[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char *const MOIS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    std::time_t maintenant = std::time(nullptr);
+    std::time_t maintenant = static_cast<std::time_t>(l_secondes_depuis_1970());
     std::tm *utc = std::gmtime(&maintenant);
     if (utc == nullptr) return;
     char ligne[64];

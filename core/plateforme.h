@@ -1,6 +1,6 @@
 // The few services of the operating system that the core needs beyond the
 // standard library: the user stop, free space of the work drive, the
-// current drive, file existence. One implementation for POSIX systems and
+// current drive, file existence, the clock. One implementation for POSIX systems and
 // one for Windows; nothing else in the core depends on the platform.
 #pragma once
 
@@ -35,3 +35,12 @@ bool e_fichier_existe(const char *nom);
 // kind, or the same name): device and inode on POSIX systems, volume and file
 // index on Windows.
 bool e_meme_fichier(const char *nom_a, const char *nom_b);
+
+// The clock of the core: the current time in seconds since 1970-01-01 00:00
+// UTC (the birthday greeting reads the date from it).
+int64_t l_secondes_depuis_1970();
+
+// For the tests only, never called by the programs: from this call on the
+// clock answers l_secondes (the same value at every call); a negative value
+// gives the system's clock back.
+void fixer_horloge_pour_essais(int64_t l_secondes);

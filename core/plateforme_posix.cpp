@@ -1,8 +1,10 @@
 // POSIX services of the core: signals for the user stop, statvfs for the
-// free space of the input's file system, file existence and identity.
+// free space of the input's file system, file existence and identity,
+// the clock.
 #ifndef _WIN32
 #include "plateforme.h"
 
+#include <ctime>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -58,4 +60,14 @@ bool e_meme_fichier(const char *nom_a, const char *nom_b) {
     if (stat(nom_a, &a) != 0 || stat(nom_b, &b) != 0) return false;
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
+
+namespace {
+int64_t l_horloge_fixee = -1;  // set by the tests only
+}  // namespace
+
+int64_t l_secondes_depuis_1970() {
+    return l_horloge_fixee >= 0 ? l_horloge_fixee : static_cast<int64_t>(std::time(nullptr));
+}
+
+void fixer_horloge_pour_essais(int64_t l_secondes) { l_horloge_fixee = l_secondes; }
 #endif

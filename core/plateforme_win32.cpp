@@ -1,8 +1,10 @@
 // Windows services of the core: the console control handler for the user
-// stop, the free space, the current drive, file existence and identity.
+// stop, the free space, the current drive, file existence and identity,
+// the clock.
 #ifdef _WIN32
 #include "plateforme.h"
 
+#include <ctime>
 #include <direct.h>
 #include <windows.h>
 
@@ -53,4 +55,14 @@ bool e_meme_fichier(const char *nom_a, const char *nom_b) {
     return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
            a.nFileIndexLow == b.nFileIndexLow;
 }
+
+namespace {
+int64_t l_horloge_fixee = -1;  // set by the tests only
+}  // namespace
+
+int64_t l_secondes_depuis_1970() {
+    return l_horloge_fixee >= 0 ? l_horloge_fixee : static_cast<int64_t>(std::time(nullptr));
+}
+
+void fixer_horloge_pour_essais(int64_t l_secondes) { l_horloge_fixee = l_secondes; }
 #endif

@@ -18,8 +18,14 @@ if [[ -f scripts/windows.sh ]]; then bash scripts/windows.sh build; fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 statut=0
+resumes=$(mktemp -d)
+trap 'rm -rf "$resumes"' EXIT
 echo "== tests (release)"
-(cd build && ctest --output-on-failure -j "$jobs") || statut=1
+bash scripts/ctest_court.sh build release "$resumes/1" -j "$jobs" || statut=1
 echo "== tests (sanitizers)"
-(cd build-sanitize && ctest --output-on-failure -j "$jobs" -LE lent) || statut=1
+bash scripts/ctest_court.sh build-sanitize sanitizers "$resumes/2" -j "$jobs" -LE lent || statut=1
+# The names of skipped and failed tests, then one line per tree.
+echo "== summary"
+cat "$resumes/1" "$resumes/2" | grep -v ': [0-9]* passed, [0-9]* failed, ' || true
+cat "$resumes/1" "$resumes/2" | grep ': [0-9]* passed, [0-9]* failed, ' || statut=1
 exit $statut

@@ -41,14 +41,15 @@ cas gdal-autotest/derived/fake_e00grid_compressed.e00 1 "$GRILLE"
 cas gdal-autotest/derived/compressed.e00 1 "$LEGENDE  100 %$LECTURE"$'\nErreur de traitement : fin de fichier atteinte\n'
 
 # --- Through a pipe, in a directory that holds only the input.
+command -v strace >/dev/null || { echo "ÉCHEC: strace missing (scripts/dependances.txt)"; exit 1; }
 STRACE=0
 if command -v strace >/dev/null && strace -f -qq -o /dev/null true 2>/dev/null; then STRACE=1; fi
 for i in "${!FICHIERS[@]}"; do
   f=${FICHIERS[$i]}
-  [ -f "$KERDAN_CORPUS/$f" ] || { echo "corpus absent: $f"; exit 77; }
+  [ -f "$KERDAN_CORPUS/$f" ] || { echo "ÉCHEC: corpus file missing: $KERDAN_CORPUS/$f"; exit 1; }
   rep="$TMP/pipe$i"; mkdir -p "$rep"
   base=$(basename "$f")
-  cp "$KERDAN_CORPUS/$f" "$rep/$base"
+  cp "$KERDAN_CORPUS/$f" "$rep/$base" || { echec "$f: copy failed"; continue; }
   printf '%s' "${ECRANS[$i]}" >"$rep.attendu"
   (cd "$rep" && timeout 60 "$KERDAN" "$base" '?' >"$rep.ecran" 2>"$rep.erreurs"; echo $? >"$rep.statut")
   [ "$(cat "$rep.statut")" = "${STATUTS[$i]}" ] || echec "$f: status $(cat "$rep.statut"), expected ${STATUTS[$i]}"
@@ -64,10 +65,10 @@ for i in "${!FICHIERS[@]}"; do
     [ "$ouverts" = "$base " ] || echec "$f: opened: $ouverts"
   fi
 done
-[ $STRACE = 1 ] || echo "strace unusable here: the opened files were checked by the directory only"
+[ $STRACE = 1 ] || echo "strace cannot trace here (ptrace refused): the opened files were checked by the directory only"
 
 # --- A real terminal: tmux, then the screen as the user sees it.
-if ! command -v tmux >/dev/null; then echo "tmux absent"; exit 77; fi
+command -v tmux >/dev/null || { echo "ÉCHEC: tmux missing (scripts/dependances.txt)"; exit 1; }
 ecran_terminal() {  # directory file -> captured screen, up to the end mark
   local rep=$1 base=$2 sortie=$3
   tmux -L "$SOCKET" kill-session -t analyse 2>/dev/null

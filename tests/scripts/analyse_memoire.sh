@@ -4,7 +4,7 @@
 # analysed ("?") with peak memory within 2 MB of each other.
 set -u
 : "${KERDAN:?}"
-[ -x /usr/bin/time ] || { echo "/usr/bin/time absent"; exit 77; }
+[ -x /usr/bin/time ] || { echo "ÉCHEC: /usr/bin/time missing (package time, scripts/dependances.txt)"; exit 1; }
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 

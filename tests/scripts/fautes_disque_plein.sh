@@ -47,7 +47,8 @@ essayer() {  # mode genre n k option; mode: ulimit or tmpfs
   local somme; somme=$(md5sum < "$e")
   rm -f "$bac/entree/$genre.MIF" "$bac/entree/$genre.MID"
   "$KERDAN" "$e" $option < /dev/null > /dev/null 2>&1 || { echouer "$genre $option: conversion de référence"; return; }
-  cp "$bac/entree/$genre.MIF" "$bac/ref.MIF"; cp "$bac/entree/$genre.MID" "$bac/ref.MID"
+  cp "$bac/entree/$genre.MIF" "$bac/ref.MIF" && cp "$bac/entree/$genre.MID" "$bac/ref.MID" ||
+    { echouer "$genre $option: sorties de référence absentes"; return; }
   local plus_grand; plus_grand=$(stat -c %s "$bac/ref.MIF" "$bac/ref.MID" | sort -n | tail -1)
   # Work files may be bigger than the outputs: twice the input bounds them.
   local blocs; blocs=$(stat -c %s "$e"); blocs=$(( (blocs > plus_grand ? blocs : plus_grand) * 2 / 1024 + 2 ))
@@ -88,7 +89,7 @@ essayer() {  # mode genre n k option; mode: ulimit or tmpfs
     local quoi="$mode $genre $option limite ${lim} Kio"
     if [ "$statut" = 0 ]; then
       complets=$((complets + 1)); par_mode[$mode.complet]=$(( ${par_mode[$mode.complet]:-0} + 1 ))
-      cmp -s "$bac/entree/$genre.MIF" "$bac/ref.MIF" && cmp -s "$bac/entree/$genre.MID" "$bac/ref.MID" \
+      identiques "$bac/entree/$genre.MIF" "$bac/ref.MIF" && identiques "$bac/entree/$genre.MID" "$bac/ref.MID" \
         || echouer "$quoi: fin normale mais sorties différentes"
       [ "$mode" = tmpfs ] || [ $(( lim * 1024 )) -ge "$plus_grand" ] || echouer "$quoi: fin normale sous la limite"
       [ "$lim" = "$haut" ] || echouer "$quoi: fin normale sous la plus petite limite suffisante ($haut Kio)"

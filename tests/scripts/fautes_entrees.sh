@@ -120,7 +120,7 @@ for action in effacer remplacer vider; do
     cas=$((cas + 1))
     quoi="cas $cas (entrée $action après $delai s)"
     if [ "$statut" = 0 ]; then
-      cmp -s "$E/part/g.MIF" "$notes/g.MIF" && cmp -s "$E/part/g.MID" "$notes/g.MID" || echouer "$quoi: statut 0, sorties différentes"
+      identiques "$E/part/g.MIF" "$notes/g.MIF" && identiques "$E/part/g.MID" "$notes/g.MID" || echouer "$quoi: statut 0, sorties différentes"
       disparitions="$disparitions $action:0"
     elif [ "$statut" = 1 ]; then
       if grep -qF "Erreur système : ouverture du fichier \"$E/part/g.e00\" impossible" "$notes/ecran"; then
@@ -167,7 +167,7 @@ rm -f "$E"/ecran.*
 # ---- The overwrite question: an existing output changes only after a yes.
 cp "$notes/modele.e00" "$E/q.e00"
 lancer root 0 "" "" "$E/q.e00"
-cp "$E/q.MIF" "$notes/q.MIF.ref"; cp "$E/q.MID" "$notes/q.MID.ref"
+cp "$E/q.MIF" "$notes/q.MIF.ref" && cp "$E/q.MID" "$notes/q.MID.ref" || echouer "question: sorties de référence absentes"
 question() { printf '"%s" existe déjà. Voulez-vous l'\''effacer (o/n) ? : %s\n.' "$E/q.MIF" "$1"; }
 for clavier in "n" "N" "xyz0n" ""; do
   printf 'ancien MIF\r\n' > "$E/q.MIF"; printf 'ancien MID\r\n' > "$E/q.MID"
@@ -176,7 +176,7 @@ for clavier in "n" "N" "xyz0n" ""; do
 done
 printf 'ancien MIF\r\n' > "$E/q.MIF"; : > "$E/q.MID"
 lancer root 0 "" "o" "$E/q.e00"
-cmp -s "$E/q.MIF" "$notes/q.MIF.ref" && cmp -s "$E/q.MID" "$notes/q.MID.ref" || echouer "oui: sorties non refaites"
+identiques "$E/q.MIF" "$notes/q.MIF.ref" && identiques "$E/q.MID" "$notes/q.MID.ref" || echouer "oui: sorties non refaites"
 head -c 66 "$notes/ecran" | cmp -s - <(question oui | head -c 66) || echouer "oui: question absente: $(head -2 "$notes/ecran")"
 
 # ---- Names: spaces, quotes, % signs, non-ASCII bytes, a line end, a dash.
@@ -184,7 +184,7 @@ for nom in 'a b.e00' "l'eau \"x\".e00" '%s%n%d%%.e00' 'été.e00' $'\xff\xfe.e00
   cp -- "$notes/modele.e00" "$E/$nom"
   lancer root 0 "" "" "$E/$nom"
   base=${nom%%.*}
-  cmp -s "$E/$base.MIF" "$notes/q.MIF.ref" || echouer "$(printf %q "$nom"): MIF absente ou différente"
+  identiques "$E/$base.MIF" "$notes/q.MIF.ref" || echouer "$(printf %q "$nom"): MIF absente ou différente"
   grep -qaF "Création du  fichier  " "$notes/ecran" || echouer "$(printf %q "$nom"): écran $(head -c 200 "$notes/ecran")"
   rm -f -- "$E/$nom" "$E/$base.MIF" "$E/$base.MID"
   # The same name, absent: the message holds it as it is, never as a format.
@@ -215,7 +215,7 @@ mkdir -p "$chemin"
 f=$(long 200 N)
 cp "$notes/modele.e00" "$chemin/$f.e00"
 lancer root 0 "" "" "$chemin/$f.e00"
-cmp -s "$chemin/$f.MIF" "$notes/q.MIF.ref" || echouer "chemin long: MIF absente ou différente"
+identiques "$chemin/$f.MIF" "$notes/q.MIF.ref" || echouer "chemin long: MIF absente ou différente"
 (cd "$chemin" && lancer root 0 "" "" "$f.e00" 2>/dev/null) < /dev/null
 rm -f "$chemin/$f.MIF" "$chemin/$f.MID"
 printf 'x\r\n' > "$chemin/$f.MIF"

@@ -21,11 +21,15 @@ executer_le() {
   local date=$1 zone=$2
   shift 2
   local debut fin
-  debut=$(date +%s%N)
-  (cd "$REP" && TZ=$zone faketime -f "@$date x10" "$KERDAN" "$@" </dev/null >"$RACINE_TESTS/sortie" 2>"$RACINE_TESTS/erreurs")
+  # The time is read in this shell (a clock faked around the whole suite
+  # starts again in each new process), and the run gets its own faked clock
+  # only, whatever the suite runs under.
+  debut=${EPOCHREALTIME/[.,]/}
+  (cd "$REP" && env -u LD_PRELOAD -u FAKETIME -u FAKETIME_SHARED TZ="$zone" \
+    faketime -f "@$date x10" "$KERDAN" "$@" </dev/null >"$RACINE_TESTS/sortie" 2>"$RACINE_TESTS/erreurs")
   STATUT=$?
-  fin=$(date +%s%N)
-  DUREE_MS=$(((fin - debut) / 1000000))
+  fin=${EPOCHREALTIME/[.,]/}
+  DUREE_MS=$(((fin - debut) / 1000))
   SORTIE="$RACINE_TESTS/sortie"
   ERREURS="$RACINE_TESTS/erreurs"
 }

@@ -18,11 +18,8 @@
 # the unit tests.
 set -euo pipefail
 
-if ! command -v ogrinfo >/dev/null; then
-  echo "ogrinfo absent (paquet gdal-bin) : test sauté"
-  exit 77
-fi
-: "${KERDAN:?}" "${KERDAN_SOURCES:?}" "${KERDAN_CORPUS:=$KERDAN_SOURCES/../shared/corpus}"
+command -v ogrinfo >/dev/null || { echo "ÉCHEC : ogrinfo absent (paquet gdal-bin, scripts/dependances.txt)"; exit 1; }
+: "${KERDAN:?}" "${KERDAN_SOURCES:?}" "${KERDAN_CORPUS:=$KERDAN_SOURCES/tests/corpus}"
 fixtures="$KERDAN_SOURCES/tests/fixtures/lignes"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

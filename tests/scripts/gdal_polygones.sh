@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A real reader must agree on polygons: for testpoly.e00, wetlands.e00 and
-# valencia_single.e00 of the shared corpus and for a generated grid coverage
+# valencia_single.e00 of tests/corpus and for a generated grid coverage
 # whose cells share their arcs (half of them read backwards) and hold
 # islands, GDAL's MIF reader must read our MIF/MID whole, with the same
 # number of objects as GDAL's E00 reader finds polygons (layer PAL, the
@@ -30,10 +30,10 @@ for p in python3 /usr/bin/python3; do
   if command -v "$p" >/dev/null && "$p" -c 'from osgeo import ogr' 2>/dev/null; then py=$p; break; fi
 done
 if ! command -v ogrinfo >/dev/null || [[ -z $py ]]; then
-  echo "GDAL absent (paquets gdal-bin, python3-gdal) : test sauté"
-  exit 77
+  echo "ÉCHEC : GDAL absent (paquets gdal-bin, python3-gdal, scripts/dependances.txt)"
+  exit 1
 fi
-: "${KERDAN:?}" "${KERDAN_SOURCES:?}" "${KERDAN_CORPUS:=$KERDAN_SOURCES/../shared/corpus}"
+: "${KERDAN:?}" "${KERDAN_SOURCES:?}" "${KERDAN_CORPUS:=$KERDAN_SOURCES/tests/corpus}"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 

@@ -5,7 +5,7 @@
 # as GDAL's E00 reader finds in the coverage, and one MID row per object.
 # The generator itself must give the same bytes twice.
 set -u
-command -v ogrinfo >/dev/null || { echo "ogrinfo absent (gdal-bin)"; exit 77; }
+command -v ogrinfo >/dev/null || { echo "ÉCHEC : ogrinfo absent (gdal-bin, scripts/dependances.txt)"; exit 1; }
 GENERER="$KERDAN_BUILD/tools/generer_e00"
 [ -x "$GENERER" ] || { echo "generer_e00 absent: $GENERER"; exit 1; }
 
@@ -61,7 +61,7 @@ for unite in --degres --metres; do
         mkdir -p "$d"
         f="$d/${mode:0:3}.e00"
         "$GENERER" $mode $TAILLE "$f" $unite 2>/dev/null || { echec "génération $mode $unite"; continue; }
-        "$GENERER" $mode $TAILLE "$d/bis.e00" $unite 2>/dev/null
+        "$GENERER" $mode $TAILLE "$d/bis.e00" $unite 2>/dev/null || { echec "génération bis $mode $unite"; continue; }
         # Same bytes but for the coverage name, taken from the file name.
         cmp -s <(sed 's/BIS/X/g' "$d/bis.e00") <(sed "s/$(basename "${f%.e00}" | tr a-z A-Z)/X/g" "$f") ||
             echec "$mode $unite : deux générations diffèrent"

@@ -127,13 +127,14 @@ gzip -dc "$r/usr/share/man/man1/kerdan.1.gz" | grep -q "^\.TH KERDAN 1 [0-9]* \"
 # three polygons besides the universe polygon (PAL: 4 records).
 convertir() { # directory program args...
   local d=$1 p=$2; shift 2
-  mkdir -p "$d" && cp "$KERDAN_CORPUS/gdal-autotest/testpoly.e00" "$d/" && chmod u+w "$d/testpoly.e00"
+  mkdir -p "$d" && cp "$KERDAN_CORPUS/gdal-autotest/testpoly.e00" "$d/" && chmod u+w "$d/testpoly.e00" ||
+    { echec "copie de testpoly.e00 impossible"; return 1; }
   (cd "$d" && "$p" "$@" </dev/null >ecran.txt 2>erreurs.txt; echo $? >etat)
 }
 convertir "$tmp/par_paquet" "$installe" testpoly.e00
 convertir "$tmp/par_kerdan" "$KERDAN" testpoly.e00
 for f in etat ecran.txt testpoly.MIF testpoly.MID; do
-  cmp -s "$tmp/par_paquet/$f" "$tmp/par_kerdan/$f" && ok "paquet = \$KERDAN : $f" || echec "paquet ≠ \$KERDAN : $f"
+  [[ -s $tmp/par_paquet/$f && -s $tmp/par_kerdan/$f ]] && cmp -s "$tmp/par_paquet/$f" "$tmp/par_kerdan/$f" && ok "paquet = \$KERDAN : $f" || echec "paquet ≠ \$KERDAN : $f"
 done
 [[ $(cat "$tmp/par_paquet/etat") == 0 ]] || echec "état $(cat "$tmp/par_paquet/etat") du kerdan installé"
 [[ ! -s $tmp/par_paquet/erreurs.txt ]] || echec "sortie d'erreur : $(cat "$tmp/par_paquet/erreurs.txt")"
@@ -154,13 +155,14 @@ grep -q '‐$' "$tmp/page.txt" && echec "mots coupés en fin de ligne dans la pa
 # Whitespace runs made single, so that a message reads the same in a filled
 # paragraph, in an example block and on the screen.
 tr -s ' \n' '  ' <"$tmp/page.txt" >"$tmp/page.plat"
-cite() { # message as the program wrote it
+cite() { # message as the program wrote it; an empty one (a run that gave nothing) fails
   local m; m=$(tr -s ' \n' '  ' <<<"$1" | sed 's/^ //; s/ $//')
+  [[ -n $m ]] || { echec "la page cite : message vide (la course n'a rien écrit)"; return; }
   grep -qF -- "$m" "$tmp/page.plat" && ok "la page cite : $m" || echec "la page ne cite pas : $m"
 }
 message_de() { # corpus file, option: the text after "Erreur de traitement : "
   local d=$tmp/m$RANDOM
-  mkdir "$d" && cp "$KERDAN_CORPUS/$1" "$d/f.e00" && chmod u+w "$d/f.e00"
+  mkdir "$d" && cp "$KERDAN_CORPUS/$1" "$d/f.e00" && chmod u+w "$d/f.e00" || { echo "copie de $1 impossible" >&2; return 1; }
   (cd "$d" && "$installe" f.e00 ${2:+"$2"} </dev/null | sed -n '/^Erreur de traitement : /,$p' |
     sed '1s/^Erreur de traitement : //')
 }

@@ -9,7 +9,12 @@
 
 #include "../../console/sortie_console.h"
 #include "../../core/noyau.h"
+#include "../../core/plateforme.h"
 #include "terminal_factice.h"
+
+namespace {
+const bool e_date_fixee = (fixer_horloge_pour_essais(L_DATE_DES_ESSAIS), true);
+}  // namespace
 
 int executer_dans(t_sortie_console &sortie, const std::vector<std::string> &args) {
     t_etat etat;

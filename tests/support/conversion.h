@@ -2,6 +2,7 @@
 // gives back its status and what it wrote on its standard output (pipe form).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,12 @@ class t_sortie_console;
 // over a fake terminal) and answers its status.
 int executer_dans(t_sortie_console &sortie, const std::vector<std::string> &args);
 
+// The date every in-process run reads unless a test sets another one with
+// fixer_horloge_pour_essais (core/plateforme.h): 2026-06-15 12:00:00 UTC,
+// not 25 February, so that the expected screens hold no greeting whatever
+// the day the suite runs. Fixed when the test program starts.
+constexpr int64_t L_DATE_DES_ESSAIS = 1781524800;
+
 // args: the arguments after the program name. touches: keys typed.
 t_resultat convertir(const std::vector<std::string> &args, const std::string &touches = "",
                      bool terminal = false);
@@ -27,5 +34,5 @@ bool fichier_existe(const std::string &nom);
 void ecrire_fichier(const std::string &nom, const std::string &octets);
 // A fresh empty directory for one test.
 std::string repertoire_temporaire(const std::string &nom);
-// The directory of the shared real E00 files.
+// The directory of the real E00 files (tests/corpus, or $KERDAN_CORPUS).
 std::string repertoire_corpus();

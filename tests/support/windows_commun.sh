@@ -9,7 +9,7 @@ set -euo pipefail
 : "${KERDAN:?}"
 KERDWIN="$KERDAN_SOURCES/build-windows/windows/kerdwin.exe"
 KERDAN_EXE="$KERDAN_SOURCES/build-windows/console/kerdan.exe"
-KERDAN_CORPUS=${KERDAN_CORPUS:-$KERDAN_SOURCES/../shared/corpus}
+KERDAN_CORPUS=${KERDAN_CORPUS:-$KERDAN_SOURCES/tests/corpus}
 FIXTURES="$KERDAN_SOURCES/tests/fixtures"
 IMAGE_LIGNES="$KERDAN_SOURCES/tests/support/image_lignes.py"
 LARGEUR_BUREAU=1024
@@ -23,7 +23,7 @@ echec() {
 # The Windows programs do not depend on the sanitizer build: their tests run
 # once, in the release build.
 if [[ "${KERDAN_SANITIZE:-OFF}" == "ON" ]]; then
-  echo "tests Wine : lancés par la construction normale seulement"
+  echo "ignoré : les programmes Windows ne dépendent pas de la construction aux sanitizers ; leurs tests Wine tournent une fois, dans la construction normale"
   exit 77
 fi
 for outil in wine wineserver wineboot Xvfb xdotool import convert python3; do
@@ -257,8 +257,10 @@ sorties_linux() {
   (cd "$repertoire" && "$KERDAN" "$(basename "$source")" >/dev/null) || echec "kerdan Linux sur $source"
 }
 
+# Both files exist, are not empty and hold the same bytes (two missing or
+# empty outputs are never "the same").
 identiques() {
-  cmp "$1" "$2" >/dev/null 2>&1
+  [[ -s "$1" && -s "$2" ]] && cmp "$1" "$2" >/dev/null 2>&1
 }
 
 # "x y largeur hauteur" of a window on the screen (the Windows window

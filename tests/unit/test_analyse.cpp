@@ -1,7 +1,7 @@
 // The analysis of an E00 file seen from the console: the analysis line, the
 // coverage type and the conversion choice, the remarks, every refusal with
 // its text and status 1, on hand-made files that each show one rule and on
-// the shared real exports.
+// the real exports of tests/corpus.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -120,7 +120,7 @@ std::string ligne_a(const std::string &fichier, int64_t position) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// The shared real exports with "?", through a pipe.
+// The real exports of tests/corpus with "?", through a pipe.
 
 struct t_cas_corpus {
     const char *fichier;
@@ -159,16 +159,16 @@ TEST(AnalyseCorpus, EcranPipeAvecPointDInterrogation) {
     };
     for (const auto &c : cas) {
         std::string nom = repertoire_corpus() + c.fichier;
-        if (!fichier_existe(nom)) GTEST_SKIP() << "corpus absent: " << nom;
+        ASSERT_TRUE(fichier_existe(nom)) << "corpus file missing: " << nom;
         t_resultat r = convertir({nom, "?"});
         EXPECT_EQ(r.statut, c.statut) << c.fichier;
         EXPECT_EQ(r.ecran, c.ecran) << c.fichier;
     }
 }
 
-TEST(AnalyseCorpus, LignesEtPolygonesSansOptionAnnonceLaConversionParDefaut) {
+TEST(AnalyseCorpus, LignesEtPolygonesParDefaut) {
     std::string source = repertoire_corpus() + "rarcinfo/derived/valencia_single.e00";
-    if (!fichier_existe(source)) GTEST_SKIP();
+    ASSERT_TRUE(fichier_existe(source)) << "corpus file missing: " << source;
     std::string nom = deposer("corpus_defaut", lire_fichier(source), "valencia_single.e00");
     t_passe p = analyser(nom, "");
     std::string attendu = ligne_analyse("lignes et polygones") + "   ( conversion en polygones par défaut )\n" + TABLETTES;
@@ -192,7 +192,7 @@ TEST(AnalyseCorpus, EcranTerminal) {
     const std::regex valeurs("<0,42>([ 0-9]{3}) %");
     for (const auto &c : cas) {
         std::string nom = repertoire_corpus() + c.fichier;
-        if (!fichier_existe(nom)) GTEST_SKIP();
+        ASSERT_TRUE(fichier_existe(nom)) << "corpus file missing: " << nom;
         t_passe p = analyser(nom, "?", true);
         EXPECT_EQ(p.statut, 0);
         const std::string debut = LEGENDE_ANALYSE + "\n<-1,42>  0 %";
@@ -848,7 +848,7 @@ TEST(AnalyseFinsDeLigne, MemeEcranMemesLignes) {
     };
     int n = 0;
     for (const auto &s : sources) {
-        if (!fichier_existe(s.second)) continue;
+        ASSERT_TRUE(fichier_existe(s.second)) << "corpus file missing: " << s.second;
         std::string lf = en_lf(lire_fichier(s.second));
         std::string a = deposer("lf" + std::to_string(n), lf, s.first);
         std::string b = deposer("crlf" + std::to_string(n), en_crlf(lf), s.first);
@@ -887,7 +887,7 @@ TEST(AnalyseFinsDeLigne, MemesFichiersConvertis) {
     };
     int n = 0;
     for (const auto &s : sources) {
-        if (!fichier_existe(s.second)) continue;
+        ASSERT_TRUE(fichier_existe(s.second)) << "corpus file missing: " << s.second;
         std::string lf = en_lf(lire_fichier(s.second));
         std::string ra = repertoire_temporaire("conv_lf" + std::to_string(n));
         std::string rb = repertoire_temporaire("conv_crlf" + std::to_string(n));

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../../console/sortie_console.h"
 #include "../../core/noyau.h"
@@ -227,7 +228,7 @@ TEST(Enveloppes, EcritureEntierImpossibleSurFichier) {
     EXPECT_EQ(b.texte(), "\nErreur système : écriture de \"4092\" sur fichier impossible\n");
 }
 
-TEST(Enveloppes, EcritureImpossibleSurLaSortieStandardFinitLaCourse) {
+TEST(Enveloppes, EcranImpossibleFinitLaCourse) {
     std::string ecran;
     auto *faux = new t_terminal_factice(true);
     faux->rediriger(&ecran);
@@ -630,4 +631,62 @@ TEST(LigneDeCommande, DateAnniversaire) {
     EXPECT_FALSE(e_date_anniversaire("Mon Feb 26 00:00:00 2024\n"));
     EXPECT_FALSE(e_date_anniversaire("Fri Feb  2 12:00:00 2024\n"));
     EXPECT_FALSE(e_date_anniversaire("Mon Mar 25 12:00:00 2024\n"));
+}
+
+// The greeting reads the core's clock: set through the platform's test hook,
+// a whole conversion on 25 February (UTC) begins with the three lines, each
+// followed by a pause of 3 seconds, and ends with the farewell; on the days
+// around it, and at the date the tests run under, neither.
+TEST(LigneDeCommande, SalutSelonLHorlogeDuNoyau) {
+    struct t_console_sans_pause : t_sortie_console {
+        using t_sortie_console::t_sortie_console;
+        std::vector<int> pauses;
+        void pause(int secondes) override { pauses.push_back(secondes); }
+    };
+    const std::string salut =
+        "Aujourd'hui, c'est mon anniversaire ...\n... alors je fais ce que je veux !\n"
+        "( le stagiaire fou a encore frappé )\n\n";
+    const std::string adieu = "\nA l'année prochaine.\n";
+    const std::string source = lire_fichier(std::string(KERDAN_FIXTURES) + "/lignes/index.e00");
+    ASSERT_FALSE(source.empty());
+    struct t_cas {
+        int64_t l_date;
+        bool e_salut;
+    };
+    const t_cas cas[] = {
+        {1803546000, true},           // 2027-02-25 09:00:00
+        {1803513600, true},           // 2027-02-25 00:00:00
+        {1803599999, true},           // 2027-02-25 23:59:59
+        {1803513599, false},          // 2027-02-24 23:59:59
+        {1803600000, false},          // 2027-02-26 00:00:00
+        {L_DATE_DES_ESSAIS, false},
+    };
+    std::string sans_salut;
+    for (const t_cas &c : cas) {
+        std::string rep = repertoire_temporaire("salut" + std::to_string(c.l_date));
+        ecrire_fichier(rep + "index.e00", source);
+        std::string ecran;
+        auto *faux = new t_terminal_factice(false);
+        faux->rediriger(&ecran);
+        t_console_sans_pause sortie(faux, t_page_de_code::UTF8);
+        fixer_horloge_pour_essais(c.l_date);
+        int statut = executer_dans(sortie, {rep + "index.e00"});
+        fixer_horloge_pour_essais(L_DATE_DES_ESSAIS);
+        EXPECT_EQ(statut, 0) << c.l_date;
+        if (c.e_salut) {
+            EXPECT_EQ(sortie.pauses, std::vector<int>({3, 3, 3})) << c.l_date;
+            ASSERT_GT(ecran.size(), salut.size() + adieu.size()) << c.l_date;
+            EXPECT_EQ(ecran.substr(0, salut.size()), salut) << c.l_date;
+            EXPECT_EQ(ecran.substr(ecran.size() - adieu.size()), adieu) << c.l_date;
+            // The farewell's first line end closes the last row.
+            ecran = ecran.substr(salut.size(), ecran.size() - salut.size() - adieu.size()) + "\n";
+        } else {
+            EXPECT_TRUE(sortie.pauses.empty()) << c.l_date;
+        }
+        for (size_t i; (i = ecran.find(rep)) != std::string::npos;) ecran.replace(i, rep.size(), "");
+        // Between the greeting and the farewell, the screen of any other day.
+        if (sans_salut.empty()) sans_salut = ecran;
+        EXPECT_EQ(ecran, sans_salut) << c.l_date;
+    }
+    EXPECT_NE(sans_salut.find("Création du  fichier  index.MID"), std::string::npos) << sans_salut;
 }

@@ -33,21 +33,23 @@ std::vector<std::string> entrees_gardees() {
     return noms;
 }
 
+// The file's name without ".e00", "crash_" before an input of fuzz/crashes/.
 std::string nom_de_test(const testing::TestParamInfo<std::string> &info) {
-    std::string nom;
-    for (char c : info.param) nom += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    fs::path p(info.param);
+    std::string nom = p.parent_path() == "crashes" ? "crash_" : "";
+    for (char c : p.stem().string()) nom += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return nom;
 }
 
 class RejeuFuzz : public testing::TestWithParam<std::string> {};
 
-TEST_P(RejeuFuzz, ConversionSansDefaut) {
+TEST_P(RejeuFuzz, SansDefaut) {
     std::string octets = kerdan_fuzz::lire((racine_fuzz() / GetParam()).string());
     int executions = kerdan_fuzz::rejouer_une_entree(reinterpret_cast<const uint8_t *>(octets.data()), octets.size());
     EXPECT_GE(executions, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entrees, RejeuFuzz, testing::ValuesIn(entrees_gardees()), nom_de_test);
+INSTANTIATE_TEST_SUITE_P(Fuzz, RejeuFuzz, testing::ValuesIn(entrees_gardees()), nom_de_test);
 
 // The seeds are there and each reaches the conversion it was chosen for: the
 // replay above would pass vacuously on an empty directory.

@@ -95,6 +95,14 @@ const std::string ENTETE_PLAN_M =
 
 // ---- Arc work files, captured while the MIF phase starts
 
+// Short test names for the log: the fixture's name without ".e00", or the
+// refusal case's own name (below).
+template <typename T>
+std::string nom_de_fixture(const ::testing::TestParamInfo<T> &info) {
+    std::string n = info.param.fixture;
+    return n.substr(0, n.find('.'));
+}
+
 struct t_cas_travail {
     const char *fixture;
     std::string coordonnees;  // records after the head
@@ -104,7 +112,7 @@ struct t_cas_travail {
 
 class TravailEtObjets : public ::testing::TestWithParam<t_cas_travail> {};
 
-TEST_P(TravailEtObjets, FichiersDeTravailPuisMif) {
+TEST_P(TravailEtObjets, TravailPuisMif) {
     const t_cas_travail &c = GetParam();
     std::string chemin = preparer(std::string("travail_") + c.fixture, c.fixture, fixture(c.fixture));
     std::string rep = dossier(chemin);
@@ -167,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "         0\n         3\n         5\n",
                       "Pline 3         \n-3.7500000E+00 -4.0500000E+01\n-3.5000000E+00 -4.0250000E+01\n"
                       " 2.5000000E+00 -3.9750000E+01\n"
-                      "Pline 2         \n 2.5000000E+00 -3.9750000E+01\n 3.1250000E+00 1.2500000E+01\n"}));
+                      "Pline 2         \n 2.5000000E+00 -3.9750000E+01\n 3.1250000E+00 1.2500000E+01\n"}),
+    nom_de_fixture<t_cas_travail>);
 
 // The worked example: two arcs of 3 and 12 points, whole MIF and MID.
 TEST(LignesExemple, DeuxArcsDe3Et12Points) {
@@ -340,7 +349,8 @@ INSTANTIATE_TEST_SUITE_P(
         t_cas_mid{"champs_vides_fin.e00", "1,a,b,\n2,cc,dd,\n"},
         // records of three lines: items across columns 80 and 160, lines cut
         // after their last non-blank, an empty continuation line
-        t_cas_mid{"colonne_80.e00", "1,ALPHA,BRAVOCHARL,123,MILIEU    FIN,ECHO\n2,AB,,45,X,E2\n3,Z,,,,LAST\n"}));
+        t_cas_mid{"colonne_80.e00", "1,ALPHA,BRAVOCHARL,123,MILIEU    FIN,ECHO\n2,AB,,45,X,E2\n3,Z,,,,LAST\n"}),
+    nom_de_fixture<t_cas_mid>);
 
 TEST(LignesMid, ColonnesDesChampsVidesEtDes80Colonnes) {
     std::string chemin = preparer("mid_cols", "champs_vides_fin.e00", fixture("champs_vides_fin.e00"));
@@ -596,6 +606,8 @@ TEST_P(Refus, MessageEtSortiePropre) {
 
 const std::string P2 = " 1.1000000E+05 2.1000000E+05";
 
+static std::string nom_du_refus(const ::testing::TestParamInfo<t_cas_refus> &info) { return info.param.nom; }
+
 INSTANTIATE_TEST_SUITE_P(
     Points, Refus,
     ::testing::Values(
@@ -622,7 +634,8 @@ INSTANTIATE_TEST_SUITE_P(
         t_cas_refus{"entete_arc_court", "index.e00",
                     "         2         2         2         3         0         0         0\n",
                     "         2         2         2         3         0         0\n",
-                    "ligne illisible dans le fichier ARC/INFO :\n         2         2         2         3         0         0\n"}));
+                    "ligne illisible dans le fichier ARC/INFO :\n         2         2         2         3         0         0\n"}),
+    nom_du_refus);
 
 // ---- Work files and the clean exit at every phase
 

@@ -250,7 +250,7 @@ TEST(RegionsOuverts, Type6ComptesEtConseils) {
 // On a terminal the open-ring row comes with the first polygon that breaks
 // (the second one here, after the first's count), and the count is kept up
 // to date after every polygon.
-TEST(RegionsOuverts, TerminalLigneDesOuvertsDesLaPremiereCassure) {
+TEST(RegionsOuverts, TerminalOuvertsDesLaPremiereCassure) {
     std::string r = repertoire_temporaire("regions_ouverts_terminal");
     ecrire_fichier(r + "ouverts.e00", lire_fichier(FIXTURES + "ouverts.e00"));
     t_resultat res = convertir({r + "ouverts.e00"}, "", true);

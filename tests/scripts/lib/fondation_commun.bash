@@ -39,9 +39,12 @@ attendu_statut() {
   [[ "$STATUT" == "$1" ]] || echec "status $STATUT, expected $1"
 }
 
-# attendu_sortie FILE: the standard output is exactly FILE's bytes.
+# attendu_sortie FILE: the standard output is exactly FILE's bytes. An
+# expected text that is empty or absent is a fault of the test, never a pass.
 attendu_sortie() {
-  if ! cmp -s "$1" "$SORTIE"; then
+  if [[ ! -s "$1" ]]; then
+    echec "expected output $1 empty or absent"
+  elif ! cmp -s "$1" "$SORTIE"; then
     echec "standard output differs"
     diff <(od -c "$1") <(od -c "$SORTIE") | head -20
   fi
@@ -59,13 +62,21 @@ attendu_fichiers() {
   [[ "$obtenu" == "$1" ]] || echec "files: '$obtenu', expected '$1'"
 }
 
-# attendu_contenu FILE BYTES
+# attendu_contenu FILE BYTES: FILE of $REP exists and holds exactly BYTES
+# (not empty: an empty file is checked with attendu_vide).
 attendu_contenu() {
+  [[ -n "$2" ]] || { echec "attendu_contenu $1 with no bytes: use attendu_vide"; return; }
+  [[ -f "$REP/$1" ]] || { echec "$1 absent"; return; }
   local obtenu
   obtenu=$(od -An -c "$REP/$1" 2>/dev/null | tr -s ' \n' ' ')
   local voulu
   voulu=$(printf '%s' "$2" | od -An -c | tr -s ' \n' ' ')
   [[ "$obtenu" == "$voulu" ]] || echec "content of $1 differs"
+}
+
+# attendu_vide FILE: FILE of $REP exists and is empty.
+attendu_vide() {
+  [[ -f "$REP/$1" && ! -s "$REP/$1" ]] || echec "$1 absent or not empty"
 }
 
 fin_des_tests() {

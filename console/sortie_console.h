@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "../core/pages_de_code.h"
-#include "../core/sortie.h"
+#include "../core/support/pages_de_code.h"
+#include "../core/support/sortie.h"
 #include "terminal.h"
 
 class t_sortie_console : public t_sortie {

@@ -11,7 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "../core/plateforme.h"
+#include "../core/support/plateforme.h"
 #include "terminal.h"
 
 namespace {

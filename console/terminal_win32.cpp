@@ -4,7 +4,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "../core/plateforme.h"
+#include "../core/support/plateforme.h"
 #include "terminal.h"
 
 namespace {

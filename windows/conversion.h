@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "../core/sortie.h"
+#include "../core/support/sortie.h"
 #include "affichage.h"
 #include "erreur.h"
 

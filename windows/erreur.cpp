@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "../core/pages_de_code.h"
+#include "../core/support/pages_de_code.h"
 
 std::string ansi(const char *utf8) { return convertir_depuis_utf8(utf8, t_page_de_code::CP1252); }
 

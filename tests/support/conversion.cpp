@@ -9,7 +9,7 @@
 
 #include "../../console/sortie_console.h"
 #include "../../core/noyau.h"
-#include "../../core/plateforme.h"
+#include "../../core/support/plateforme.h"
 #include "terminal_factice.h"
 
 namespace {

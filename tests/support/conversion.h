@@ -17,7 +17,7 @@ class t_sortie_console;
 int executer_dans(t_sortie_console &sortie, const std::vector<std::string> &args);
 
 // The date every in-process run reads unless a test sets another one with
-// fixer_horloge_pour_essais (core/plateforme.h): 2026-06-15 12:00:00 UTC,
+// fixer_horloge_pour_essais (core/support/plateforme.h): 2026-06-15 12:00:00 UTC,
 // not 25 February, so that the expected screens hold no greeting whatever
 // the day the suite runs. Fixed when the test program starts.
 constexpr int64_t L_DATE_DES_ESSAIS = 1781524800;

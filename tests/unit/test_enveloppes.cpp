@@ -14,7 +14,7 @@
 
 #include "../../console/sortie_console.h"
 #include "../../core/noyau.h"
-#include "../../core/plateforme.h"
+#include "../../core/support/plateforme.h"
 #include "../support/conversion.h"
 #include "../support/terminal_factice.h"
 

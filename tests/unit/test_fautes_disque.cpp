@@ -12,7 +12,7 @@
 #include <string>
 #include <sys/resource.h>
 
-#include "../../core/plateforme.h"
+#include "../../core/support/plateforme.h"
 #include "../../console/sortie_console.h"
 #include "../support/conversion.h"
 #include "../support/terminal_factice.h"

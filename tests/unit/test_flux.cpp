@@ -2,7 +2,7 @@
 // seeks inside and outside the window, truncation.
 #include <gtest/gtest.h>
 
-#include "../../core/flux.h"
+#include "../../core/support/flux.h"
 #include "../support/conversion.h"
 
 TEST(Flux, EcritCrLfEtRelitEnTexte) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "../../core/flux.h"
+#include "../../core/support/flux.h"
 #include "../support/conversion.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../core/flux.h"
+#include "../../core/support/flux.h"
 #include "../support/conversion.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../../core/etat.h"
+#include "../../core/support/etat.h"
 #include "../support/conversion.h"
 
 namespace {

@@ -6,7 +6,7 @@
 # that the 9 seconds of the greeting take about one.
 source "$(dirname "$0")/lib/fondation_commun.bash"
 ATTENDU="$RACINE_TESTS/attendu"
-command -v faketime >/dev/null || { echo "faketime is missing (scripts/dependances.txt)"; exit 1; }
+source "$(dirname "$0")/../support/horloge_factice.sh"
 if [[ "${KERDAN_SANITIZE:-OFF}" == ON ]]; then
   # libfaketime is preloaded ahead of the sanitizer's runtime.
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
@@ -25,8 +25,8 @@ executer_le() {
   # starts again in each new process), and the run gets its own faked clock
   # only, whatever the suite runs under.
   debut=${EPOCHREALTIME/[.,]/}
-  (cd "$REP" && env -u LD_PRELOAD -u FAKETIME -u FAKETIME_SHARED TZ="$zone" \
-    faketime -f "@$date x10" "$KERDAN" "$@" </dev/null >"$RACINE_TESTS/sortie" 2>"$RACINE_TESTS/erreurs")
+  (cd "$REP" && TZ="$zone" horloge_factice "@$date x10" "$KERDAN" "$@" \
+    </dev/null >"$RACINE_TESTS/sortie" 2>"$RACINE_TESTS/erreurs")
   STATUT=$?
   fin=${EPOCHREALTIME/[.,]/}
   DUREE_MS=$(((fin - debut) / 1000))

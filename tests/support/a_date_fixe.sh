@@ -10,10 +10,7 @@
 # runs without its system-call filter, which refuses libfaketime's
 # semaphore.
 set -euo pipefail
-command -v faketime >/dev/null || {
-  echo "ÉCHEC : faketime absent (paquet faketime, scripts/dependances.txt) : pas de date fixe"
-  exit 1
-}
+source "$(dirname "$0")/horloge_factice.sh"
 export MAN_DISABLE_SECCOMP=1
 if [[ "${KERDAN_SANITIZE:-OFF}" == ON ]]; then
   # libfaketime is preloaded ahead of the sanitizer's runtime.
@@ -21,4 +18,6 @@ if [[ "${KERDAN_SANITIZE:-OFF}" == ON ]]; then
 fi
 debut=1781524800  # 2026-06-15 12:00:00 UTC
 maintenant=$(env -u LD_PRELOAD -u FAKETIME -u FAKETIME_SHARED date +%s)
-exec env -u LD_PRELOAD -u FAKETIME -u FAKETIME_SHARED faketime -f "$((debut - maintenant))" "$@"
+decalage=$((debut - maintenant))
+((decalage >= 0)) && decalage="+$decalage"
+horloge_factice "$decalage" "$@"

@@ -9,9 +9,14 @@
 #   KERDAN_B=/other/tree/build/console/kerdan bash bench/bench.sh   # two builds
 #
 # Every input is timed in rounds: in each round every program runs once, the
-# first program of a round changing from one round to the next; a run
-# before the rounds warms the cache and is not counted. The median of the
-# rounds is shown with every run.
+# first program of a round changing from one round to the next. The input is
+# in the page cache (a run before the rounds reads it), and each timed run of
+# kerdan and of the floor comes right after an untimed run of the same
+# program: on a virtual machine that hands idle free memory back to its host,
+# the first large writes after a pause can cost several times as much, and
+# that would be timed instead of the program (ogr2ogr, which runs for
+# seconds, is timed as it comes). The median of the rounds is shown with
+# every run.
 #
 # The floor (program plancher): read the input once and write as many bytes
 # as kerdan's MIF and MID of that input hold into a new file in the run's
@@ -97,7 +102,7 @@ if [ -n "$KERDAN_B" ]; then
 else
     command -v ogr2ogr >/dev/null && echo "ogr2ogr  : $(ogr2ogr --version)"
 fi
-echo "tours    : $TOURS, un premier passage non compté avant chaque entrée"
+echo "tours    : $TOURS ; kerdan et le plancher chaque fois juste après un passage non compté du même programme"
 echo
 
 # ---- Helpers
@@ -164,6 +169,7 @@ octets_sorties() {  # répertoire
 # TEMPS[p]: the seconds of program p's rounds; POINTE[p]: its peak in KiB;
 # ARRET[p]: set when the time limit ended one of its runs (it is not run again).
 declare -A TEMPS POINTE ARRET LIMITES
+declare -A PRECEDE=([kerdan]=1 [kerdan_b]=1 [plancher]=1)
 tours() {  # fichier programme...
     local f=$1
     shift
@@ -177,6 +183,7 @@ tours() {  # fichier programme...
         for ((j = 0; j < n; ++j)); do
             p=${progs[(i + j) % n]}
             [ -n "${ARRET[$p]}" ] && continue
+            [ -n "${PRECEDE[$p]:-}" ] && mesurer "$f" 3600 "$p" >/dev/null
             resultat=$(mesurer "$f" "${LIMITES[$p]:-3600}" "$p")
             read -r s m issue <<<"$resultat"
             if [ "$issue" = limite ]; then
@@ -222,7 +229,6 @@ comparer() {  # titre_fr titre_en fichier couche (couche "" : no ogr2ogr)
     OCTETS=$(octets_sorties "$essai")
     rm -rf "$essai"
     [ "$OCTETS" -gt 0 ] || { echo "kerdan n'a écrit ni MIF ni MID pour $f" >&2; exit 1; }
-    mesurer "$f" 3600 plancher >/dev/null
     [ -n "$COUCHE" ] && progs+=(ogr2ogr)
     echo "-- $titre : $mo MB, sorties de kerdan $(calcul "printf \"%.1f\", $OCTETS / 1e6") MB (MIF + MID), ${progs[*]} en alternance"
     tours "$f" "${progs[@]}"
@@ -312,7 +318,6 @@ if partie croissance; then
             grand=$(calcul "print ($mo >= 100)")
             garder_tours=$TOURS
             [ "$grand" = 1 ] && TOURS=1
-            mesurer "$f" 3600 kerdan >/dev/null
             tours "$f" kerdan
             TOURS=$garder_tours
             s=$(med kerdan)
@@ -390,4 +395,4 @@ if [ ${#CROISSANCE[@]} -gt 0 ]; then
     echo
 fi
 [ -n "$APPELS" ] && echo "System calls of the polygon conversion (strace -c): $APPELS." && echo
-echo "Rounds: $TOURS, alternating, after one uncounted run; sizes in MB of 10^6 bytes, peaks in MiB."
+echo "Rounds: $TOURS, alternating; each timed run of kerdan and of the floor right after an untimed one; sizes in MB of 10^6 bytes, peaks in MiB."

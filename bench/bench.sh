@@ -4,7 +4,7 @@
 # by side. Not a test: its figures depend on the machine and on what else
 # runs on it. Usage:
 #
-#   bash bench/bench.sh                                  # everything, 10 to 15 minutes
+#   bash bench/bench.sh                                  # everything, 5 to 15 minutes
 #   BENCH_PARTIES="lignes points" bash bench/bench.sh    # some parts only
 #   KERDAN_B=/other/tree/build/console/kerdan bash bench/bench.sh   # two builds
 #

@@ -1,196 +1,350 @@
 #!/bin/bash
-# Benchmark of kerdan against ogr2ogr -f "MapInfo File" on generated coverages.
-# Not a test: it takes a quarter of an hour and its figures depend on the
-# machine. Usage:
+# Benchmark of kerdan on generated coverages, against the floor of moving its
+# bytes and against ogr2ogr -f "MapInfo File"; or of two kerdan builds side
+# by side. Not a test: its figures depend on the machine and on what else
+# runs on it. Usage:
 #
-#   bash bench/bench.sh                 # everything
-#   BENCH_PARTIES="lignes points" bash bench/bench.sh
+#   bash bench/bench.sh                                  # everything, 5 to 15 minutes
+#   BENCH_PARTIES="lignes points" bash bench/bench.sh    # some parts only
+#   KERDAN_B=/other/tree/build/console/kerdan bash bench/bench.sh   # two builds
+#
+# Every input is timed in rounds: in each round every program runs once, the
+# first program of a round changing from one round to the next. The input is
+# in the page cache (a run before the rounds reads it), and each timed run of
+# kerdan and of the floor comes right after an untimed run of the same
+# program: on a virtual machine that hands idle free memory back to its host,
+# the first large writes after a pause can cost several times as much, and
+# that would be timed instead of the program (ogr2ogr, which runs for
+# seconds, is timed as it comes). The median of the rounds is shown with
+# every run.
+#
+# The floor (program plancher): read the input once and write as many bytes
+# as kerdan's MIF and MID of that input hold into a new file in the run's
+# directory, both in blocks of 4 MiB, then close and remove that file.
 #
 # Environment (all optional):
 #   KERDAN, GENERER     the binaries (default: built in build-bench/)
-#   BENCH_DIR           where the coverages and outputs go (default /tmp/kerdan-bench)
-#   BENCH_TOURS         runs of each program, alternating (default 5; the median is shown)
+#   PLANCHER, CHRONO    the floor and the timer (default: built in build-bench/)
+#   KERDAN_B            a second kerdan: times KERDAN and KERDAN_B alternately on
+#                       each input, checks that their outputs are the same bytes,
+#                       and prints both medians and B / A
+#   BENCH_DIR           where the coverages and runs go (default /tmp/kerdan-bench)
+#   BENCH_TOURS         rounds of each input (default 5)
 #   BENCH_LIMITE        time limit in seconds of one ogr2ogr run on polygons (default 300)
 #   BENCH_TAILLES       sizes in MB of the growth runs (default "1 32 1024")
-#   BENCH_PARTIES       any of: plancher lignes points polygones croissance appels
+#   BENCH_LIGNES, BENCH_POINTS, BENCH_POLYGONES, BENCH_POLYGONES_OGR
+#                       sizes in MB of the inputs (default 50, 20, 100 and 2)
+#   BENCH_PARTIES       any of: lignes points polygones croissance appels
+#                       (default all; with KERDAN_B, "lignes points polygones")
 set -euo pipefail
 
 RACINE=$(cd "$(dirname "$0")/.." && pwd)
 TOURS=${BENCH_TOURS:-5}
 LIMITE=${BENCH_LIMITE:-300}
 TAILLES=${BENCH_TAILLES:-"1 32 1024"}
-PARTIES=${BENCH_PARTIES:-"plancher lignes points polygones croissance appels"}
-DIR=${BENCH_DIR:-/tmp/kerdan-bench}
-mkdir -p "$DIR"
-
-if [ -z "${KERDAN:-}" ] || [ -z "${GENERER:-}" ]; then
-    cmake -S "$RACINE" -B "$RACINE/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKERDAN_TESTS=OFF >/dev/null
-    cmake --build "$RACINE/build-bench" >/dev/null
-    KERDAN=${KERDAN:-$RACINE/build-bench/console/kerdan}
-    GENERER=${GENERER:-$RACINE/build-bench/tools/generer_e00}
+MO_LIGNES=${BENCH_LIGNES:-50}
+MO_POINTS=${BENCH_POINTS:-20}
+MO_POLYGONES=${BENCH_POLYGONES:-100}
+MO_POLYGONES_OGR=${BENCH_POLYGONES_OGR:-2}
+KERDAN_B=${KERDAN_B:-}
+if [ -n "$KERDAN_B" ]; then
+    PARTIES=${BENCH_PARTIES:-"lignes points polygones"}
+else
+    PARTIES=${BENCH_PARTIES:-"lignes points polygones croissance appels"}
 fi
-command -v ogr2ogr >/dev/null || { echo "ogr2ogr manque (paquet gdal-bin)"; exit 1; }
-[ -x /usr/bin/time ] || { echo "/usr/bin/time manque (paquet time)"; exit 1; }
+DIR=${BENCH_DIR:-/tmp/kerdan-bench}
 
+for p in $PARTIES; do
+    case $p in
+        lignes | points | polygones | croissance | appels) ;;
+        *) echo "partie inconnue : $p (lignes points polygones croissance appels)" >&2; exit 1 ;;
+    esac
+done
+[[ "$TOURS" =~ ^[1-9][0-9]*$ ]] || { echo "BENCH_TOURS : un entier positif" >&2; exit 1; }
+[[ "$LIMITE" =~ ^[1-9][0-9]*$ ]] || { echo "BENCH_LIMITE : un entier positif" >&2; exit 1; }
 partie() { [[ " $PARTIES " == *" $1 "* ]]; }
 
+ARBRE=""
+if [ -z "${KERDAN:-}" ] || [ -z "${GENERER:-}" ] || [ -z "${PLANCHER:-}" ] || [ -z "${CHRONO:-}" ]; then
+    cmake -S "$RACINE" -B "$RACINE/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKERDAN_TESTS=OFF >/dev/null
+    cmake --build "$RACINE/build-bench" -j 6 >/dev/null
+    if [ -z "${KERDAN:-}" ]; then
+        KERDAN=$RACINE/build-bench/console/kerdan
+        ARBRE=" (commit $(git -C "$RACINE" rev-parse --short HEAD)$(git -C "$RACINE" diff --quiet HEAD -- . 2>/dev/null || echo ", modifié"))"
+    fi
+    GENERER=${GENERER:-$RACINE/build-bench/tools/generer_e00}
+    PLANCHER=${PLANCHER:-$RACINE/build-bench/tools/plancher}
+    CHRONO=${CHRONO:-$RACINE/build-bench/tools/chrono}
+fi
+# The runs are made from their own directories: every binary by its full name.
+for nom in KERDAN GENERER PLANCHER CHRONO ${KERDAN_B:+KERDAN_B}; do
+    [ -x "${!nom}" ] || { echo "$nom manque ou n'est pas exécutable : ${!nom}" >&2; exit 1; }
+    printf -v "$nom" '%s' "$(realpath "${!nom}")"
+done
+if [ -z "$KERDAN_B" ] && { partie lignes || partie points || partie polygones; }; then
+    command -v ogr2ogr >/dev/null || { echo "ogr2ogr manque (paquet gdal-bin)" >&2; exit 1; }
+fi
+if partie appels; then
+    command -v strace >/dev/null || { echo "strace manque (paquet strace)" >&2; exit 1; }
+fi
+
+mkdir -p "$DIR"
+DIR=$(realpath "$DIR")
+trap 'rm -rf "$DIR"/essai.*' EXIT
+
+charge() { cut -d' ' -f1-3 /proc/loadavg; }
+
 echo "Kerdan bench — $(date -u '+%Y-%m-%d %H:%M UTC')"
-echo "machine : $(nproc) processeurs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), charge $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "kerdan  : $KERDAN"
-echo "ogr2ogr : $(ogr2ogr --version)"
+echo "machine  : $(nproc) processeurs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), charge $(charge)"
+echo "kerdan   : $KERDAN$ARBRE"
+if [ -n "$KERDAN_B" ]; then
+    echo "kerdan B : $KERDAN_B"
+else
+    command -v ogr2ogr >/dev/null && echo "ogr2ogr  : $(ogr2ogr --version)"
+fi
+echo "tours    : $TOURS ; kerdan et le plancher chaque fois juste après un passage non compté du même programme"
 echo
 
-# The coverage of a mode and size, generated once.
-couverture() {  # mode taille_mo [--metres]
-    local f="$DIR/$1_$2${3:+_m}.e00"
-    [ -s "$f" ] || "$GENERER" "$1" "$2" "$f" ${3:-} 2>/dev/null
+# ---- Helpers
+
+# The coverage of a mode and size, generated once, written to disk before it
+# is used (so that no write-back runs under a timed run).
+couverture() {  # mode taille_mo
+    local f="$DIR/$1_$2.e00"
+    if [ ! -s "$f" ]; then
+        "$GENERER" "$1" "$2" "$f.partiel" >/dev/null 2>&1
+        mv "$f.partiel" "$f"
+        sync "$f"
+    fi
     echo "$f"
 }
 
 taille_mo() { awk -v o="$(stat -c %s "$1")" 'BEGIN { printf "%.1f", o / 1e6 }'; }
+calcul() { awk "BEGIN { $1 }"; }
 
-# One run under /usr/bin/time -v: prints "seconds peak_kB" (or "limite -" when
-# the time limit ended it). The command runs in a fresh directory.
-mesurer() {  # limite commande...
-    local limite=$1
-    shift
+mediane() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# The command of a program, run in a directory where entree.e00 is the input.
+# kerdan writes its MIF and MID beside its input; ogr2ogr the pair it is given.
+COUCHE=ARC
+OCTETS=0
+OPTIONS_OGR=()
+commande() {  # programme -> CMD
+    case $1 in
+        kerdan) CMD=("$KERDAN" entree.e00) ;;
+        kerdan_b) CMD=("$KERDAN_B" entree.e00) ;;
+        plancher) CMD=("$PLANCHER" entree.e00 "$OCTETS" plancher.tmp) ;;
+        ogr2ogr) CMD=(ogr2ogr -f "MapInfo File" sortie.mif entree.e00 "$COUCHE" "${OPTIONS_OGR[@]}") ;;
+    esac
+}
+
+# One timed run in a fresh directory: prints "seconds peak_KiB outcome" (see
+# tools/chrono.cpp). The directory is removed before the next run starts.
+mesurer() {  # fichier limite programme
     local essai
     essai=$(mktemp -d "$DIR/essai.XXXXXX")
-    local statut=0 debut fin resultat
-    # The wall time is taken around the run (time -v gives hundredths only).
-    debut=$(date +%s.%N)
-    (cd "$essai" && timeout "$limite" /usr/bin/time -v -o "$essai/.temps" "$@" </dev/null >/dev/null 2>&1) || statut=$?
-    fin=$(date +%s.%N)
-    if [ "$statut" -eq 124 ]; then
-        resultat="limite -"
-    elif [ "$statut" -ne 0 ]; then
-        resultat="échec -"
-    else
-        resultat=$(awk -v s="$(awk -v a="$fin" -v b="$debut" 'BEGIN { print a - b }')" \
-            '/Maximum resident set size/ { m = $NF } END { printf "%.3f %d\n", s, m }' "$essai/.temps")
-    fi
-    # Cleared before the figures are handed over: the next run starts only then.
+    ln -s "$1" "$essai/entree.e00"
+    commande "$3"
+    (cd "$essai" && "$CHRONO" "$2" "${CMD[@]}")
     rm -rf "$essai"
-    echo "$resultat"
 }
 
-# A run that failed gives no figure: the bench stops there.
-verifier() {  # valeur quoi
-    if [ "$1" = "échec" ]; then
-        echo "échec de : $2" >&2
-        exit 1
-    fi
+# An untimed run of a kerdan kept in a directory of its own (printed), with
+# its console text and status: it warms the cache and gives the outputs.
+garder() {  # fichier programme
+    local essai
+    essai=$(mktemp -d "$DIR/essai.XXXXXX")
+    ln -s "$1" "$essai/entree.e00"
+    commande "$2"
+    local statut=0
+    (cd "$essai" && "${CMD[@]}" </dev/null >console.txt 2>&1) || statut=$?
+    echo "$statut" >"$essai/statut"
+    echo "$essai"
 }
 
-mediane() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+octets_sorties() {  # répertoire
+    find "$1" -maxdepth 1 -type f \( -iname '*.mif' -o -iname '*.mid' \) -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }'
+}
 
-# kerdan writes beside its input: the input is reached through a link in the
-# run's directory. ogr2ogr writes the MIF/MID pair named on its command line.
-kerdan_sur() { ln -s "$1" entree.e00 && "$KERDAN" entree.e00; }
-export -f kerdan_sur
-export KERDAN
-
-comparer() {  # titre fichier couche limite tours
-    local titre=$1 f=$2 couche=$3 limite=$4 tours=$5
-    local k=() o=() km=0 om=0
-    local options=()
-    [ "$couche" = PAL ] && options=(-mapFieldType IntegerList=String)
-    for ((i = 0; i < tours; ++i)); do
-        read -r t m < <(mesurer 3600 bash -c 'kerdan_sur "$0"' "$f")
-        verifier "$t" "kerdan $f"
-        k+=("$t")
-        km=$((m > km ? m : km))
-        read -r t m < <(mesurer "$limite" ogr2ogr -f "MapInfo File" sortie.mif "$f" "$couche" "${options[@]}")
-        verifier "$t" "ogr2ogr $f"
-        o+=("$t")
-        [ "$m" != - ] && om=$((m > om ? m : om))
+# TEMPS[p]: the seconds of program p's rounds; POINTE[p]: its peak in KiB;
+# ARRET[p]: set when the time limit ended one of its runs (it is not run again).
+declare -A TEMPS POINTE ARRET LIMITES
+declare -A PRECEDE=([kerdan]=1 [kerdan_b]=1 [plancher]=1)
+tours() {  # fichier programme...
+    local f=$1
+    shift
+    local progs=("$@") n=$# i j p s m issue resultat
+    for p in "${progs[@]}"; do
+        TEMPS[$p]=""
+        POINTE[$p]=0
+        ARRET[$p]=""
     done
-    local kmed omed mo
-    kmed=$(printf '%s\n' "${k[@]}" | mediane)
-    mo=$(taille_mo "$f")
-    if printf '%s\n' "${o[@]}" | grep -q limite; then
-        omed="> $limite"
-        printf '%-28s %7s MB  kerdan %7.3f s (%6.1f MB/s, %5d kB)  ogr2ogr %8s s (%6d kB)  rapport > %s\n' \
-            "$titre" "$mo" "$kmed" "$(awk -v m="$mo" -v t="$kmed" 'BEGIN{print m/t}')" "$km" "$omed" "$om" \
-            "$(awk -v a="$limite" -v b="$kmed" 'BEGIN{printf "%.0f", a/b}')"
-    else
-        omed=$(printf '%s\n' "${o[@]}" | mediane)
-        printf '%-28s %7s MB  kerdan %7.3f s (%6.1f MB/s, %5d kB)  ogr2ogr %8.3f s (%6d kB)  rapport %.1f\n' \
-            "$titre" "$mo" "$kmed" "$(awk -v m="$mo" -v t="$kmed" 'BEGIN{print m/t}')" "$km" "$omed" "$om" \
-            "$(awk -v a="$omed" -v b="$kmed" 'BEGIN{print a/b}')"
-    fi
-    echo "    kerdan : ${k[*]}"
-    echo "    ogr2ogr: ${o[*]}"
-}
-
-if partie plancher; then
-    echo "== Plancher : cat de l'entrée vers /dev/null, puis cp de l'entrée (médiane de $TOURS)"
-    for cas in "lignes 50" "points 20" "polygones 100"; do
-        f=$(couverture $cas)
-        for ((i = 0; i < TOURS; ++i)); do
-            debut=$(date +%s.%N)
-            cat "$f" >/dev/null
-            cp "$f" "$DIR/copie.e00"
-            fin=$(date +%s.%N)
-            rm -f "$DIR/copie.e00"
-            awk -v a="$fin" -v b="$debut" 'BEGIN { print a - b }'
-        done | mediane | awk -v f="$(basename "$f")" -v mo="$(taille_mo "$f")" '{ printf "%-28s %7s MB  cat + cp %.3f s\n", f, mo, $1 }'
-    done
-    echo
-fi
-
-if partie lignes; then
-    echo "== Lignes (couche ARC), $TOURS tours alternés"
-    comparer "lignes, degrés négatifs" "$(couverture lignes 50)" ARC 3600 "$TOURS"
-    echo
-fi
-
-if partie points; then
-    echo "== Points (couche LAB), $TOURS tours alternés"
-    comparer "points, degrés négatifs" "$(couverture points 20)" LAB 3600 "$TOURS"
-    echo
-fi
-
-if partie polygones; then
-    echo "== Polygones (couche PAL)"
-    f=$(couverture polygones 100)
-    k=()
-    km=0
     for ((i = 0; i < TOURS; ++i)); do
-        read -r t m < <(mesurer 3600 bash -c 'kerdan_sur "$0"' "$f")
-        verifier "$t" "kerdan $f"
-        k+=("$t")
-        km=$((m > km ? m : km))
-    done
-    kmed=$(printf '%s\n' "${k[@]}" | mediane)
-    mo=$(taille_mo "$f")
-    printf '%-28s %7s MB  kerdan %7.3f s (%6.1f MB/s, %5d kB)  ogr2ogr non mesuré (croissance plus que linéaire)\n' \
-        "polygones, îles" "$mo" "$kmed" "$(awk -v m="$mo" -v t="$kmed" 'BEGIN{print m/t}')" "$km"
-    echo "    kerdan : ${k[*]}"
-    comparer "polygones 2 MB" "$(couverture polygones 2)" PAL "$LIMITE" "$TOURS"
-    comparer "polygones 9 MB" "$(couverture polygones 9)" PAL "$LIMITE" 1
-    echo
-fi
-
-if partie croissance; then
-    echo "== Croissance : temps et mémoire de pointe de kerdan selon la taille (un tour chacun)"
-    for mode in lignes points polygones; do
-        for t in $TAILLES; do
-            f=$(couverture "$mode" "$t")
-            read -r s m < <(mesurer 3600 bash -c 'kerdan_sur "$0"' "$f")
-            verifier "$s" "kerdan $f"
-            printf '%-10s %8s MB  %8.3f s  %7.1f MB/s  pointe %6d kB\n' "$mode" "$(taille_mo "$f")" "$s" \
-                "$(awk -v o="$(stat -c %s "$f")" -v s="$s" 'BEGIN{print o/1e6/s}')" "$m"
-            [ "$t" -ge 100 ] && rm -f "$f"
+        for ((j = 0; j < n; ++j)); do
+            p=${progs[(i + j) % n]}
+            [ -n "${ARRET[$p]}" ] && continue
+            [ -n "${PRECEDE[$p]:-}" ] && mesurer "$f" 3600 "$p" >/dev/null
+            resultat=$(mesurer "$f" "${LIMITES[$p]:-3600}" "$p")
+            read -r s m issue <<<"$resultat"
+            if [ "$issue" = limite ]; then
+                ARRET[$p]=1
+                continue
+            fi
+            if [ "$issue" != 0 ]; then
+                echo "échec de $p sur $f : $issue" >&2
+                exit 1
+            fi
+            TEMPS[$p]+="$s "
+            POINTE[$p]=$((m > POINTE[$p] ? m : POINTE[$p]))
         done
     done
+}
+
+# The median of program p ("> limit s" when the limit ended a run).
+med() { if [ -n "${ARRET[$1]}" ]; then echo "> ${LIMITES[$1]}"; else mediane <<<"${TEMPS[$1]}"; fi; }
+mib() { if [ "$1" -gt 0 ]; then calcul "printf \"%.1f\", $1 / 1024"; else echo "-"; fi; }
+secondes() { case $1 in ">"*) echo "$1 s (stopped)" ;; *) calcul "printf \"%.3f s\", $1" ;; esac; }
+rapport() {  # a b -> a / b, one decimal ("> x" when a is a limit)
+    case $1 in
+        ">"*) calcul "printf \"> %.0f\", ${1#> } / $2" ;;
+        *) calcul "printf \"%.1f\", $1 / $2" ;;
+    esac
+}
+arrondi_tours() { for s in ${TEMPS[$1]}; do calcul "printf \"%.3f \", $s"; done; }
+
+# The lines of the table printed at the end, in the form of bench/README.md.
+TABLEAU=()
+
+# ---- kerdan, the floor and ogr2ogr on one input
+
+comparer() {  # titre_fr titre_en fichier couche (couche "" : no ogr2ogr)
+    local titre=$1 titre_en=$2 f=$3
+    COUCHE=$4
+    OPTIONS_OGR=()
+    [ "$COUCHE" = PAL ] && OPTIONS_OGR=(-mapFieldType IntegerList=String)
+    local mo essai progs=(kerdan plancher)
+    mo=$(taille_mo "$f")
+    essai=$(garder "$f" kerdan)
+    [ "$(cat "$essai/statut")" = 0 ] || { echo "échec de kerdan sur $f : statut $(cat "$essai/statut")" >&2; exit 1; }
+    OCTETS=$(octets_sorties "$essai")
+    rm -rf "$essai"
+    [ "$OCTETS" -gt 0 ] || { echo "kerdan n'a écrit ni MIF ni MID pour $f" >&2; exit 1; }
+    [ -n "$COUCHE" ] && progs+=(ogr2ogr)
+    echo "-- $titre : $mo MB, sorties de kerdan $(calcul "printf \"%.1f\", $OCTETS / 1e6") MB (MIF + MID), ${progs[*]} en alternance"
+    tours "$f" "${progs[@]}"
+    local k p o
+    k=$(med kerdan)
+    p=$(med plancher)
+    printf '   kerdan   %9s  %6.1f MB/s  pointe %5s MiB   tours : %s\n' "$(secondes "$k")" "$(calcul "print $mo / $k")" "$(mib "${POINTE[kerdan]}")" "$(arrondi_tours kerdan)"
+    printf '   plancher %9s  %6.1f MB/s                  tours : %s\n' "$(secondes "$p")" "$(calcul "print $mo / $p")" "$(arrondi_tours plancher)"
+    local ligne_o="not run" ratio_o="" ratio_p
+    ratio_p=$(rapport "$k" "$p")
+    if [ -n "$COUCHE" ]; then
+        o=$(med ogr2ogr)
+        printf '   ogr2ogr  %9s               pointe %5s MiB   tours : %s\n' "$(secondes "$o")" "$(mib "${POINTE[ogr2ogr]}")" "$(arrondi_tours ogr2ogr)"
+        ratio_o=$(rapport "$o" "$k")
+        ligne_o=$(secondes "$o")
+        echo "   kerdan / plancher $ratio_p ; ogr2ogr / kerdan $ratio_o"
+    else
+        echo "   kerdan / plancher $ratio_p ; ogr2ogr non mesuré (sa croissance est plus que linéaire)"
+    fi
+    TABLEAU+=("| $titre_en | $mo MB | $(secondes "$k") | $(calcul "printf \"%.0f\", $mo / $k") | $(secondes "$p") | $ratio_p | $ligne_o | $ratio_o | $(mib "${POINTE[kerdan]}") MiB |")
+    echo
+}
+
+# ---- Two kerdan builds on one input
+
+cote_a_cote() {  # titre_fr titre_en fichier
+    local titre=$1 titre_en=$2 f=$3 mo a b identiques="same bytes" pareil="identiques"
+    mo=$(taille_mo "$f")
+    a=$(garder "$f" kerdan)
+    b=$(garder "$f" kerdan_b)
+    if ! diff -r -q --no-dereference "$a" "$b" >/dev/null; then
+        identiques="DIFFERENT"
+        pareil="DIFFÉRENTS"
+        echo "-- $titre : les sorties de A et de B diffèrent :"
+        diff -r -q --no-dereference "$a" "$b" | sed "s|$a/|A:|g; s|$b/|B:|g; s/^/   /" || true
+    fi
+    [ "$(cat "$a/statut")" = 0 ] && [ "$(cat "$b/statut")" = 0 ] || { echo "échec sur $f : statuts $(cat "$a/statut") et $(cat "$b/statut")" >&2; exit 1; }
+    rm -rf "$a" "$b"
+    echo "-- $titre : $mo MB, kerdan A et B en alternance ; MIF, MID, console et statut : $pareil"
+    tours "$f" kerdan kerdan_b
+    local ma mb
+    ma=$(med kerdan)
+    mb=$(med kerdan_b)
+    printf '   A %9s  %6.1f MB/s  pointe %5s MiB   tours : %s\n' "$(secondes "$ma")" "$(calcul "print $mo / $ma")" "$(mib "${POINTE[kerdan]}")" "$(arrondi_tours kerdan)"
+    printf '   B %9s  %6.1f MB/s  pointe %5s MiB   tours : %s\n' "$(secondes "$mb")" "$(calcul "print $mo / $mb")" "$(mib "${POINTE[kerdan_b]}")" "$(arrondi_tours kerdan_b)"
+    echo "   B / A $(calcul "printf \"%.3f\", $mb / $ma")"
+    TABLEAU+=("| $titre_en | $mo MB | $(secondes "$ma") | $(secondes "$mb") | $(calcul "printf \"%.3f\", $mb / $ma") | $(mib "${POINTE[kerdan]}") / $(mib "${POINTE[kerdan_b]}") MiB | $identiques |")
+    echo
+}
+
+entree() {  # partie titre_fr titre_en mode taille couche
+    if [ -n "$KERDAN_B" ]; then
+        cote_a_cote "$2" "$3" "$(couverture "$4" "$5")"
+    else
+        comparer "$2" "$3" "$(couverture "$4" "$5")" "$6"
+    fi
+}
+
+if partie lignes; then
+    entree lignes "Lignes (couche ARC)" "lines (ARC layer)" lignes "$MO_LIGNES" ARC
+fi
+if partie points; then
+    entree points "Points (couche LAB)" "points (LAB layer)" points "$MO_POINTS" LAB
+fi
+if partie polygones; then
+    entree polygones "Polygones, îles" "polygons" polygones "$MO_POLYGONES" ""
+    if [ -z "$KERDAN_B" ]; then
+        LIMITES[ogr2ogr]=$LIMITE
+        entree polygones "Polygones (couche PAL), ogr2ogr limité à $LIMITE s" "polygons (PAL layer)" polygones "$MO_POLYGONES_OGR" PAL
+        unset 'LIMITES[ogr2ogr]'
+    fi
+fi
+
+# ---- Growth: kerdan's time and peak against the size
+
+CROISSANCE=()
+if partie croissance; then
+    echo "-- Croissance : kerdan selon la taille (médiane de $TOURS sous 100 MB, un tour au-delà)"
+    for mode in lignes points polygones; do
+        declare -A EN=([lignes]=lines [points]=points [polygones]=polygons)
+        cellules=""
+        debits=()
+        pointes=()
+        for t in $TAILLES; do
+            f=$(couverture "$mode" "$t")
+            mo=$(taille_mo "$f")
+            grand=$(calcul "print ($mo >= 100)")
+            garder_tours=$TOURS
+            [ "$grand" = 1 ] && TOURS=1
+            tours "$f" kerdan
+            TOURS=$garder_tours
+            s=$(med kerdan)
+            debit=$(calcul "printf \"%.1f\", $mo / $s")
+            debits+=("$debit")
+            pointes+=("${POINTE[kerdan]}")
+            printf '   %-10s %8s MB  %8.3f s  %7.1f MB/s  pointe %5s MiB\n' "$mode" "$mo" "$s" "$debit" "$(mib "${POINTE[kerdan]}")"
+            cellules+=" $(secondes "$s") ($mo MB, $(calcul "printf \"%.0f\", $debit") MB/s), $(mib "${POINTE[kerdan]}") MiB |"
+            [ "$grand" = 1 ] && rm -f "$f"
+        done
+        n=${#debits[@]}
+        lineaire="-"
+        [ "$n" -ge 2 ] && lineaire=$(calcul "printf \"%.2f\", ${debits[n - 1]} / ${debits[n - 2]}")
+        pmin=$(printf '%s\n' "${pointes[@]}" | sort -n | head -1)
+        pmax=$(printf '%s\n' "${pointes[@]}" | sort -n | tail -1)
+        echo "   $mode : débit à la plus grande taille / à la précédente $lineaire (1 : temps linéaire) ; pointe de $(mib "$pmin") à $(mib "$pmax") MiB"
+        CROISSANCE+=("| ${EN[$mode]} |$cellules $lineaire | $(mib "$pmin") to $(mib "$pmax") MiB |")
+    done
     echo
 fi
 
+# ---- System calls of a polygon conversion
+
+APPELS=""
 if partie appels; then
-    echo "== Appels système d'une conversion de polygones (strace -c)"
-    command -v strace >/dev/null || { echo "strace manque"; exit 1; }
-    f=$(couverture polygones 100)
+    echo "-- Appels système d'une conversion de polygones (strace -c)"
+    f=$(couverture polygones "$MO_POLYGONES")
     # Points read backwards: the points of every arc that a polygon other
     # than the universe lists with a minus sign.
     arriere=$(awk '
@@ -201,13 +355,44 @@ if partie appels; then
         pal && entrees == 0 { if ($1 == -1) { pal = 0; next } entrees = $1 + 0; lignes = int((entrees + 1) / 2); univers = premier; premier = 0; if (entrees == 0) next; next }
         pal && entrees > 0 { for (i = 1; i <= NF; i += 3) if (!univers && $i < 0) s += points[-$i]; if (--lignes == 0) entrees = 0; next }
         END { print s + 0 }' "$f")
-    essai="$DIR/essai"
-    rm -rf "$essai"
-    mkdir -p "$essai"
+    essai=$(mktemp -d "$DIR/essai.XXXXXX")
     (cd "$essai" && ln -s "$f" entree.e00 && strace -c -o "$essai/.appels" "$KERDAN" entree.e00 </dev/null >/dev/null 2>&1)
     lectures=$(awk '$NF ~ /^(read|pread64|readv|lseek)$/ { s += $4 } END { print s + 0 }' "$essai/.appels")
-    printf 'points lus à reculons : %d ; read + pread64 + lseek de toute la conversion : %d (%.4f par point lu à reculons)\n' \
-        "$arriere" "$lectures" "$(awk -v a="$lectures" -v b="$arriere" 'BEGIN{print a/b}')"
-    awk 'NR > 2 && $NF !~ /^-/ && $NF != "total" && $4 > 10 { printf "    %-10s %8d\n", $NF, $4 }' "$essai/.appels"
+    APPELS=$(printf '%d points read backwards; read + pread64 + lseek of the whole conversion: %d (%.4f per point read backwards)' \
+        "$arriere" "$lectures" "$(calcul "print $lectures / $arriere")")
+    printf '   points lus à reculons : %d ; read + pread64 + lseek de toute la conversion : %d (%.4f par point lu à reculons)\n' \
+        "$arriere" "$lectures" "$(calcul "print $lectures / $arriere")"
+    awk 'NR > 2 && $NF !~ /^-/ && $NF != "total" && $4 > 10 { printf "      %-10s %8d\n", $NF, $4 }' "$essai/.appels"
     rm -rf "$essai"
+    echo
 fi
+
+# ---- The table, for bench/README.md
+
+echo "== Tableau (pour bench/README.md) — charge à la fin $(charge)"
+echo
+if [ ${#TABLEAU[@]} -gt 0 ]; then
+    if [ -n "$KERDAN_B" ]; then
+        echo "| input | size | A | B | B / A | peak A / B | outputs |"
+        echo "|---|---|---|---|---|---|---|"
+    else
+        echo "| input | size | kerdan | MB/s | floor | kerdan / floor | ogr2ogr | ogr2ogr / kerdan | kerdan peak |"
+        echo "|---|---|---|---|---|---|---|---|---|"
+    fi
+    printf '%s\n' "${TABLEAU[@]}"
+    echo
+fi
+if [ ${#CROISSANCE[@]} -gt 0 ]; then
+    entete="| kind |"
+    trait="|---|"
+    for t in $TAILLES; do
+        entete+=" $t MB |"
+        trait+="---|"
+    done
+    echo "$entete MB/s, last / previous | peak |"
+    echo "$trait---|---|"
+    printf '%s\n' "${CROISSANCE[@]}"
+    echo
+fi
+[ -n "$APPELS" ] && echo "System calls of the polygon conversion (strace -c): $APPELS." && echo
+echo "Rounds: $TOURS, alternating; each timed run of kerdan and of the floor right after an untimed one; sizes in MB of 10^6 bytes, peaks in MiB."

@@ -43,19 +43,6 @@ int64_t lire_index(t_etat &e, int n) {
 
 }  // namespace
 
-void legende_avec_nom_de_base(t_etat &e, const char *extension, const char *fin_console, int &x, int &y) {
-    int colonnes = e.sortie->i_colonnes(e.t_nom_de_base);
-    int largeur = 12 - colonnes < 1 ? 1 : 12 - colonnes;
-    // The colon stands in column 39; a longer name pushes it, and the running
-    // value with it, to the right.
-    e.i_decalage_legende = colonnes > 11 ? colonnes - 11 : 0;
-    char console[TAILLE_MESSAGE];
-    char fenetre[TAILLE_MESSAGE];
-    composer(console, "Création du  fichier  %s.%s %*c%s", e.t_nom_de_base, extension, largeur, ':', fin_console);
-    composer(fenetre, "Création du  fichier  %s.%s :", e.t_nom_de_base, extension);
-    LEGENDE(e, console, fenetre, x, y);
-}
-
 void preliminaire_commun_a_tout_mif(t_etat &e, int &x, int &y) {
     legende_avec_nom_de_base(e, "MIF", "\n\n", x, y);
     ecrire_en_tete_dans_map_info(e);

@@ -60,6 +60,11 @@ void analyse_des_tables_info(t_etat &e, int x, int y) {
 
 }  // namespace
 
+void preliminaire_a_l_analyse(t_etat &e, int &x, int &y) {
+    e.i_decalage_legende = 0;
+    LEGENDE(e, "Analyse du fichier au format ARC/INFO :\n", "Analyse du fichier au format ARC/INFO :", x, y);
+}
+
 void analyse_du_fichier_arc_info(t_etat &e) {
     int x = 0;
     int y = 0;
@@ -148,9 +153,4 @@ void tests_de_conversion_du_fichier(t_etat &e) {
         erreur_au_niveau(e, 1);
     }
     if (!e.e_degres_decimaux) remarque(e, "fichier en coordonnées tablettes");
-}
-
-void erreur_au_niveau(t_etat &e, int niveau) {
-    composer(e.t_message, "type de fichier indéfini ( niveau %d )", niveau);
-    erreur_traitement(e, e.t_message);
 }

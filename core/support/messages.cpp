@@ -40,6 +40,12 @@ void erreur_traitement(t_etat &e, const char *texte) {
     sortie_propre(e);
 }
 
+// The wanted type reached a branch that no type takes: the level says where.
+void erreur_au_niveau(t_etat &e, int niveau) {
+    composer(e.t_message, "type de fichier indéfini ( niveau %d )", niveau);
+    erreur_traitement(e, e.t_message);
+}
+
 void sortie_propre(t_etat &e) {
     if (!e.e_sortie_propre_en_cours) {
         e.e_sortie_propre_en_cours = true;

@@ -112,7 +112,7 @@ void creation_fichiers_de_travail(t_etat &e);
 void preliminaires_fichiers_travail(t_etat &e, int &x, int &y);
 void affiche_pourcent_creat_travail(t_etat &e, int x, int y);
 void lecture_point_xy(t_etat &e, char *point);
-void verifier_point_xy(t_etat &e, const char *point, int longueur);
+void verifier_point_xy(t_etat &e, const char *point);
 void verifier_validite_coordonnee(t_etat &e, const char *point, int decalage);
 void ecrire_points_arcs_tmp(t_etat &e, const char *point, bool premier, int64_t &nb_points);
 
@@ -142,7 +142,6 @@ void ecriture_mot_region_ou_pas_1(t_etat &e, int64_t &parties, int64_t &pos);
 void ecriture_mot_region_ou_pas_2(t_etat &e, int64_t pos, int64_t parties);
 void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &parties);
 void tests_de_fin_du_polygone(t_etat &e, const char *debut_anneau, const char *fin_anneau, int64_t pos, int64_t n);
-bool e_teste_fermeture_du_polygone(t_etat &e, const char *a, const char *b);
 void teste_raccord_entre_2_arcs(t_etat &e, const char *a, const char *b);
 
 // ---- Point limits, reduction, reports (limites_rapports.cpp)
@@ -185,7 +184,6 @@ int FPRINTF(t_etat &e, t_flux *flux, const char *texte);
 int FPRINTF_CARACTERE(t_etat &e, t_flux *flux, char c);
 int FPRINTF_N(t_etat &e, t_flux *flux, const char *texte, size_t longueur);
 int FPRINTF_STDOUT(t_etat &e, const char *texte);
-int FPRINTF_ENTIER(t_etat &e, t_flux *flux, int n);
 int FPRINTF_ENTIER_STDOUT(t_etat &e, int n);
 void LEGENDE(t_etat &e, const char *console, const char *fenetre, int &x, int &y);
 void LIGNE_DE_RAPPORT(t_etat &e, const char *texte);
@@ -220,7 +218,6 @@ void mise_en_majuscules(char *texte, int64_t n);
 int64_t l_taille_fichier_flux(t_flux *flux);
 int64_t l_place_disque_libre(t_etat &e, int disque);
 int64_t l_arrondi_superieur(int64_t n, int k);
-bool e_nombre_impair(int64_t n);
 int i_pourcentage_traitement_fich(t_flux *flux, int64_t debut, int64_t fin);
 void verifier_arret(t_etat &e);
 long lire_entier(const char *texte, int64_t decalage, int largeur, bool &lu);

@@ -80,7 +80,7 @@ void affiche_pourcent_creat_travail(t_etat &e, int x, int y) {
 
 void lecture_point_xy(t_etat &e, char *point) {
     lire_sauf_eol_et_test_eof(e, point, LONGUEUR_POINT, e.s_arc_info);
-    verifier_point_xy(e, point, LONGUEUR_POINT);
+    verifier_point_xy(e, point);
     // The line end after a point is the empty line the next read would
     // skip: taken here at once (the next point or arc header reads the same).
     t_flux *f = e.s_arc_info;

@@ -121,7 +121,7 @@ void creation_du_fichier_points_mif(t_etat &e) {
             char point[TAILLE_POINT];
             std::snprintf(point, sizeof point, "%.28s", e.t_ligne_lue);
             // A short or malformed line would break the Point line: refused.
-            verifier_point_xy(e, point, LONGUEUR_POINT);
+            verifier_point_xy(e, point);
             char ligne[TAILLE_POINT + 16];
             if (point[14] == '-') {
                 std::snprintf(ligne, sizeof ligne, "Point %.14s %.14s \n", point, point + 14);

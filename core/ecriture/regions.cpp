@@ -145,19 +145,13 @@ void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &parties)
 }
 
 void tests_de_fin_du_polygone(t_etat &e, const char *debut_anneau, const char *fin_anneau, int64_t pos, int64_t n) {
-    e_teste_fermeture_du_polygone(e, debut_anneau, fin_anneau);
+    teste_raccord_entre_2_arcs(e, fin_anneau, debut_anneau);  // the ring closes on its start
     ecriture_nb_points_4(e, pos, n);
     switch (e.i_type_voulu_de_fichier) {
     case TYPE_POLYGONES: teste_nb_points_poly_max(e, n); break;
     case TYPE_ARCS_FERMES: teste_nb_points_arcs_max(e, n); break;
     default: erreur_au_niveau(e, 3);
     }
-}
-
-bool e_teste_fermeture_du_polygone(t_etat &e, const char *a, const char *b) {
-    bool differents = e_points_differents(a, b);
-    if (differents) ++e.l_nb_erreurs_possibles;
-    return differents;
 }
 
 void teste_raccord_entre_2_arcs(t_etat &e, const char *a, const char *b) {

@@ -27,8 +27,6 @@ bool e_ligne_de_table(const char *ligne) {
     return false;
 }
 
-constexpr int LONGUEUR_POINT = 28;
-
 bool e_chiffre(char c) { return c >= '0' && c <= '9'; }
 
 // The form of one 14-character value, position by position (1-based).
@@ -127,13 +125,9 @@ void affiche_pourcentage_analyse(t_etat &e, int x, int y) {
     }
 }
 
-void verifier_point_xy(t_etat &e, const char *point, int longueur) {
-    if (e_nombre_impair(longueur)) {
-        composer(e.t_message, "%s%s", "la longueur d'un point xy",
-                 " dans le fichier ARC/INFO\n   ne doit pas être impaire");
-        erreur_traitement(e, e.t_message);
-    }
-    if (longueur != LONGUEUR_POINT) erreur_traitement(e, "un point ARC/INFO doit être égal à 28 caractères");
+// The point is the 28 characters of a read line (shorter when the line is):
+// the check stops at its terminating zero.
+void verifier_point_xy(t_etat &e, const char *point) {
     verifier_validite_coordonnee(e, point, 0);
     verifier_validite_coordonnee(e, point, 14);
 }

@@ -99,17 +99,6 @@ int FPRINTF_ENTIER_STDOUT(t_etat &e, int n) {
     return static_cast<int>(std::strlen(chiffres));
 }
 
-int FPRINTF_ENTIER(t_etat &e, t_flux *flux, int n) {
-    char chiffres[16];
-    std::snprintf(chiffres, sizeof chiffres, "%d", n);
-    verifier_arret(e);
-    if (!flux->ecrire(chiffres, std::strlen(chiffres))) {
-        composer(e.t_message, "écriture de \"%d\" sur fichier", n);
-        ecriture_impossible_fichier(e, 6, e.t_message);
-    }
-    return static_cast<int>(std::strlen(chiffres));
-}
-
 void LEGENDE(t_etat &e, const char *console, const char *fenetre, int &x, int &y) {
     verifier_arret(e);
     if (!e.sortie->legende(console, fenetre, x, y)) FPRINTF_STDOUT(e, console);
@@ -332,8 +321,6 @@ int64_t l_arrondi_superieur(int64_t n, int k) {
     for (int i = 0; i < d; ++i) q *= 10;
     return q;
 }
-
-bool e_nombre_impair(int64_t n) { return n % 2 == 1; }
 
 int i_pourcentage_traitement_fich(t_flux *flux, int64_t debut, int64_t fin) {
     if (fin <= debut) return 100;

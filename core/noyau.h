@@ -127,10 +127,10 @@ void legende_avec_nom_de_base(t_etat &e, const char *extension, const char *fin_
 void preliminaire_commun_a_tout_mif(t_etat &e, int &x, int &y);
 void creation_du_fichier_lignes_mif(t_etat &e);
 void creation_du_fichier_points_mif(t_etat &e);
-void ecriture_mot_pline_ou_pas_3(t_etat &e, int64_t &pos, int64_t &n);
+void ouvrir_suite_de_points(t_etat &e, int64_t &pos, int64_t &n);
 void ecriture_arc_dans_fich_map_info(t_etat &e, int64_t arc, bool premier, int64_t &n, char *premier_point,
                                      char *dernier_point);
-void ecriture_nb_points_4(t_etat &e, int64_t pos, int64_t n);
+void ecrire_nb_points_de_la_suite(t_etat &e, int64_t pos, int64_t n);
 void ecrire_ligne_de_point(t_etat &e, const char *point);
 int64_t l_nb_points_de_l_arc(t_etat &e, int64_t arc, int64_t &debut);
 
@@ -138,8 +138,8 @@ int64_t l_nb_points_de_l_arc(t_etat &e, int64_t arc, int64_t &debut);
 void creation_du_fichier_polygon_mif(t_etat &e);
 void saut_du_polygone_universel(t_etat &e);
 void lecture_numero_d_arc(t_etat &e, int64_t &n);
-void ecriture_mot_region_ou_pas_1(t_etat &e, int64_t &parties, int64_t &pos);
-void ecriture_mot_region_ou_pas_2(t_etat &e, int64_t pos, int64_t parties);
+void ouvrir_region(t_etat &e, int64_t &parties, int64_t &pos);
+void ecrire_nb_parties_de_region(t_etat &e, int64_t pos, int64_t parties);
 void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &parties);
 void tests_de_fin_du_polygone(t_etat &e, const char *debut_anneau, const char *fin_anneau, int64_t pos, int64_t n);
 void teste_raccord_entre_2_arcs(t_etat &e, const char *a, const char *b);

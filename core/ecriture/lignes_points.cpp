@@ -93,10 +93,10 @@ void creation_du_fichier_lignes_mif(t_etat &e) {
             int64_t n = 0;
             char premier[TAILLE_POINT];
             char dernier[TAILLE_POINT];
-            ecriture_mot_pline_ou_pas_3(e, pos, n);
+            ouvrir_suite_de_points(e, pos, n);
             ecriture_arc_dans_fich_map_info(e, k, true, n, premier, dernier);
             teste_nb_points_arcs_max(e, n);
-            ecriture_nb_points_4(e, pos, n);
+            ecrire_nb_points_de_la_suite(e, pos, n);
         }
         affiche_etat_du_traitement(e, x, y, k, k == e.l_nb_arcs);
     }
@@ -134,7 +134,10 @@ void creation_du_fichier_points_mif(t_etat &e) {
     } while (numero != -1);
 }
 
-void ecriture_mot_pline_ou_pas_3(t_etat &e, int64_t &pos, int64_t &n) {
+// Opens a run of points: the Pline word when the run is an object of its
+// own (lines, closed arcs; a polygon's ring follows its Region line), then a
+// blank count field, whose position goes into pos; n starts at 0.
+void ouvrir_suite_de_points(t_etat &e, int64_t &pos, int64_t &n) {
     int type = e.i_type_voulu_de_fichier;
     if (type == TYPE_LIGNES || type == TYPE_ARCS_FERMES) {
         FPRINTF(e, e.s_map_info, "Pline ");
@@ -171,7 +174,10 @@ void ecriture_arc_dans_fich_map_info(t_etat &e, int64_t arc, bool premier, int64
     std::memcpy(dernier_point, point, TAILLE_POINT);
 }
 
-void ecriture_nb_points_4(t_etat &e, int64_t pos, int64_t n) {
+// Fills the count field at pos with the n points of the run, or reduces the
+// run to its first point under option r when n is over the limit; the file
+// is left at its end.
+void ecrire_nb_points_de_la_suite(t_etat &e, int64_t pos, int64_t n) {
     FSEEK(e, e.s_map_info, pos);
     bool reduire = e.i_option_2 == OPTION_REDUCTION;
     char compte[32];

@@ -38,9 +38,9 @@ void creation_du_fichier_polygon_mif(t_etat &e) {
             ++nb_polygones;
             int64_t parties = 0;
             int64_t pos = 0;
-            ecriture_mot_region_ou_pas_1(e, parties, pos);
+            ouvrir_region(e, parties, pos);
             lecture_et_ecriture_polygones(e, entrees, parties);
-            ecriture_mot_region_ou_pas_2(e, pos, parties);
+            ecrire_nb_parties_de_region(e, pos, parties);
         }
         affiche_etat_du_traitement(e, x, y, nb_polygones, entrees == -1);
     } while (entrees != -1);
@@ -61,7 +61,9 @@ void lecture_numero_d_arc(t_etat &e, int64_t &n) {
     if (!lu) ligne_illisible(e);
 }
 
-void ecriture_mot_region_ou_pas_1(t_etat &e, int64_t &parties, int64_t &pos) {
+// The Region word and a blank field for its count of rings (polygons; a
+// closed arc has none).
+void ouvrir_region(t_etat &e, int64_t &parties, int64_t &pos) {
     switch (e.i_type_voulu_de_fichier) {
     case TYPE_POLYGONES:
         FPRINTF(e, e.s_map_info, "Region ");
@@ -76,7 +78,8 @@ void ecriture_mot_region_ou_pas_1(t_etat &e, int64_t &parties, int64_t &pos) {
     }
 }
 
-void ecriture_mot_region_ou_pas_2(t_etat &e, int64_t pos, int64_t parties) {
+// Fills the field that ouvrir_region left at pos with the count of rings.
+void ecrire_nb_parties_de_region(t_etat &e, int64_t pos, int64_t parties) {
     switch (e.i_type_voulu_de_fichier) {
     case TYPE_POLYGONES: {
         FSEEK(e, e.s_map_info, pos);
@@ -128,7 +131,7 @@ void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &parties)
         int64_t premier_rang = 0;
         if (l_nb_points_de_l_arc(e, arc, premier_rang) <= 0) continue;
         if (debut_d_anneau) {
-            ecriture_mot_pline_ou_pas_3(e, pos, n);
+            ouvrir_suite_de_points(e, pos, n);
             ++parties;
         }
         ecriture_arc_dans_fich_map_info(e, arc, debut_d_anneau, n, premier_point, dernier_point);
@@ -146,7 +149,7 @@ void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &parties)
 
 void tests_de_fin_du_polygone(t_etat &e, const char *debut_anneau, const char *fin_anneau, int64_t pos, int64_t n) {
     teste_raccord_entre_2_arcs(e, fin_anneau, debut_anneau);  // the ring closes on its start
-    ecriture_nb_points_4(e, pos, n);
+    ecrire_nb_points_de_la_suite(e, pos, n);
     switch (e.i_type_voulu_de_fichier) {
     case TYPE_POLYGONES: teste_nb_points_poly_max(e, n); break;
     case TYPE_ARCS_FERMES: teste_nb_points_arcs_max(e, n); break;

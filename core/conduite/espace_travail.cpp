@@ -2,8 +2,10 @@
 // free-space estimate before a conversion.
 #include <cstring>
 
-#include "noyau.h"
-#include "plateforme.h"
+#include "conduite/espace_travail.h"
+#include "support/enveloppes.h"
+#include "support/messages.h"
+#include "support/plateforme.h"
 
 void determine_disque_de_travail(t_etat &e, const char *nom) {
     if (e_noms_avec_lecteur() && std::strlen(nom) >= 2 && nom[1] == ':') {

@@ -8,8 +8,18 @@
 #include <cstring>
 #include <string>
 
-#include "noyau.h"
-#include "pages_de_code.h"
+#include "ecriture/fichiers_travail.h"
+#include "lecture/lecture_e00.h"
+#include "support/enveloppes.h"
+#include "support/messages.h"
+#include "support/pages_de_code.h"
+#include "support/sortie.h"
+
+// Steps of this piece only, defined below.
+static void preliminaires_fichiers_travail(t_etat &e, int &x, int &y);
+static void affiche_pourcent_creat_travail(t_etat &e, int x, int y);
+static void lecture_point_xy(t_etat &e, char *point);
+static void ecrire_points_arcs_tmp(t_etat &e, const char *point, bool premier, int64_t &nb_points);
 
 namespace {
 
@@ -65,7 +75,7 @@ void creation_fichiers_de_travail(t_etat &e) {
     e.sortie->fin_de_phase();
 }
 
-void preliminaires_fichiers_travail(t_etat &e, int &x, int &y) {
+static void preliminaires_fichiers_travail(t_etat &e, int &x, int &y) {
     e.i_decalage_legende = 0;
     LEGENDE(e, "Création des fichiers de travail      :\n", "Création des fichiers de travail :", x, y);
     messages_dans_fichiers_travail(e);
@@ -73,12 +83,12 @@ void preliminaires_fichiers_travail(t_etat &e, int &x, int &y) {
     lire_fichier_jusqu_a_trouver(e, "ARC");
 }
 
-void affiche_pourcent_creat_travail(t_etat &e, int x, int y) {
+static void affiche_pourcent_creat_travail(t_etat &e, int x, int y) {
     int pct = i_pourcentage_traitement_fich(e.s_arc_info, e.l_pos_debut_table_arcs, e.l_pos_fin_table_arcs);
     affichage_commun_du_pourcentage(e, e.i_memoire_pourcentage_travail, pct, x, y, 1);
 }
 
-void lecture_point_xy(t_etat &e, char *point) {
+static void lecture_point_xy(t_etat &e, char *point) {
     lire_sauf_eol_et_test_eof(e, point, LONGUEUR_POINT, e.s_arc_info);
     verifier_point_xy(e, point);
     // The line end after a point is the empty line the next read would
@@ -88,7 +98,7 @@ void lecture_point_xy(t_etat &e, char *point) {
     if (f->lire_caractere() != '\n') f->aller_a(ici);
 }
 
-void ecrire_points_arcs_tmp(t_etat &e, const char *point, bool premier, int64_t &nb_points) {
+static void ecrire_points_arcs_tmp(t_etat &e, const char *point, bool premier, int64_t &nb_points) {
     // The record and the previous point are copied, not formatted: this
     // runs once for every point of the coverage.
     // The point passed its check: its 28 characters are all there.

@@ -6,7 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "noyau.h"
+#include "ecriture/lignes_points.h"
+#include "ecriture/entete_mif.h"
+#include "ecriture/limites_rapports.h"
+#include "lecture/lecture_e00.h"
+#include "support/enveloppes.h"
+#include "support/messages.h"
 
 namespace {
 
@@ -50,7 +55,7 @@ void preliminaire_commun_a_tout_mif(t_etat &e, int &x, int &y) {
 
 // A point line: x then y as the E00 spells them, with one blank between the
 // two when y's minus sign would otherwise run into x.
-void ecrire_ligne_de_point(t_etat &e, const char *point) {
+static void ecrire_ligne_de_point(t_etat &e, const char *point) {
     char ligne[TAILLE_POINT + 4];
     char *fin = ligne;
     if (point[14] == '-') {

@@ -6,7 +6,20 @@
 #include <cstdio>
 #include <cstring>
 
-#include "noyau.h"
+#include "ecriture/regions.h"
+#include "ecriture/lignes_points.h"
+#include "ecriture/limites_rapports.h"
+#include "support/enveloppes.h"
+#include "support/messages.h"
+
+// Steps of this piece only, defined below.
+static void saut_du_polygone_universel(t_etat &e);
+static void lecture_numero_d_arc(t_etat &e, int64_t &n);
+static void ouvrir_region(t_etat &e, int64_t &parties, int64_t &pos);
+static void ecrire_nb_parties_de_region(t_etat &e, int64_t pos, int64_t parties);
+static void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &parties);
+static void tests_de_fin_du_polygone(t_etat &e, const char *debut_anneau, const char *fin_anneau, int64_t pos, int64_t n);
+static void teste_raccord_entre_2_arcs(t_etat &e, const char *a, const char *b);
 
 namespace {
 
@@ -46,7 +59,7 @@ void creation_du_fichier_polygon_mif(t_etat &e) {
     } while (entrees != -1);
 }
 
-void saut_du_polygone_universel(t_etat &e) {
+static void saut_du_polygone_universel(t_etat &e) {
     int64_t entrees = lire_en_tete_de_polygone(e);
     for (int64_t i = 0; i < entrees; ++i) {
         int64_t n = 0;
@@ -54,7 +67,7 @@ void saut_du_polygone_universel(t_etat &e) {
     }
 }
 
-void lecture_numero_d_arc(t_etat &e, int64_t &n) {
+static void lecture_numero_d_arc(t_etat &e, int64_t &n) {
     lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, 30, e.s_arc_info);
     bool lu = false;
     n = lire_entier(e.t_ligne_lue, 0, 10, lu);
@@ -63,7 +76,7 @@ void lecture_numero_d_arc(t_etat &e, int64_t &n) {
 
 // The Region word and a blank field for its count of rings (polygons; a
 // closed arc has none).
-void ouvrir_region(t_etat &e, int64_t &parties, int64_t &pos) {
+static void ouvrir_region(t_etat &e, int64_t &parties, int64_t &pos) {
     switch (e.i_type_voulu_de_fichier) {
     case TYPE_POLYGONES:
         FPRINTF(e, e.s_map_info, "Region ");
@@ -79,7 +92,7 @@ void ouvrir_region(t_etat &e, int64_t &parties, int64_t &pos) {
 }
 
 // Fills the field that ouvrir_region left at pos with the count of rings.
-void ecrire_nb_parties_de_region(t_etat &e, int64_t pos, int64_t parties) {
+static void ecrire_nb_parties_de_region(t_etat &e, int64_t pos, int64_t parties) {
     switch (e.i_type_voulu_de_fichier) {
     case TYPE_POLYGONES: {
         FSEEK(e, e.s_map_info, pos);
@@ -100,7 +113,7 @@ void ecrire_nb_parties_de_region(t_etat &e, int64_t pos, int64_t parties) {
 // to it; under the closed-arc conversion a run that gave no point at all
 // still stands as an object of its own (None), so that the MID file, which
 // has one row for each run, keeps its rows in step with the objects.
-void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &parties) {
+static void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &parties) {
     bool debut_d_anneau = true;
     bool anneau_ouvert = false;
     bool suite_ouverte = false;
@@ -147,7 +160,7 @@ void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &parties)
     fin_de_suite();
 }
 
-void tests_de_fin_du_polygone(t_etat &e, const char *debut_anneau, const char *fin_anneau, int64_t pos, int64_t n) {
+static void tests_de_fin_du_polygone(t_etat &e, const char *debut_anneau, const char *fin_anneau, int64_t pos, int64_t n) {
     teste_raccord_entre_2_arcs(e, fin_anneau, debut_anneau);  // the ring closes on its start
     ecrire_nb_points_de_la_suite(e, pos, n);
     switch (e.i_type_voulu_de_fichier) {
@@ -157,6 +170,6 @@ void tests_de_fin_du_polygone(t_etat &e, const char *debut_anneau, const char *f
     }
 }
 
-void teste_raccord_entre_2_arcs(t_etat &e, const char *a, const char *b) {
+static void teste_raccord_entre_2_arcs(t_etat &e, const char *a, const char *b) {
     if (e_points_differents(a, b)) ++e.l_nb_erreurs_possibles;
 }

@@ -5,7 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "noyau.h"
+#include "lecture/lecture_e00.h"
+#include "support/enveloppes.h"
+#include "support/messages.h"
+
+// Steps of this piece only, defined below.
+static void verifier_validite_coordonnee(t_etat &e, const char *point, int decalage);
 
 const char *const CHIFFRES_ET_SIGNES = " -+0123456789";
 
@@ -132,7 +137,7 @@ void verifier_point_xy(t_etat &e, const char *point) {
     verifier_validite_coordonnee(e, point, 14);
 }
 
-void verifier_validite_coordonnee(t_etat &e, const char *point, int decalage) {
+static void verifier_validite_coordonnee(t_etat &e, const char *point, int decalage) {
     // Every point of the coverage comes here twice: the usual good value is
     // recognised in one pass, tested in order so that nothing past the
     // terminating zero is read; a bad one is looked at character by character.

@@ -3,14 +3,20 @@
 // takes the clean exit; callers test only yes/no answers and end marks.
 // Every wrapper is also a point where a pending user stop is honoured.
 #include <cctype>
+#include <cstdarg>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-#include "noyau.h"
-#include "plateforme.h"
+#include "support/enveloppes.h"
+#include "support/messages.h"
+#include "support/plateforme.h"
+#include "support/sortie.h"
+
+// Steps of this piece only, defined below.
+static bool e_oui_non(t_etat &e, const char *question);
 
 namespace {
 
@@ -277,7 +283,7 @@ void demander_avant_d_effacer(t_etat &e, const char *nom) {
     }
 }
 
-bool e_oui_non(t_etat &e, const char *question) {
+static bool e_oui_non(t_etat &e, const char *question) {
     verifier_arret(e);
     bool oui = e.sortie->question(question);
     verifier_arret(e);

@@ -3,8 +3,12 @@
 // its silent mode, once, then the unwinding to the top of the run, status 1.
 #include <cstring>
 
-#include "noyau.h"
-#include "plateforme.h"
+#include "support/messages.h"
+#include "support/enveloppes.h"
+#include "support/plateforme.h"
+#include "support/sortie.h"
+// The one call upward: the clean exit runs `fin` of the phase driver.
+#include "conduite/phases.h"
 
 const char *const TEXTE_ARRET_UTILISATEUR = "\nArrêt du programme par l'utilisateur\n";
 

@@ -13,7 +13,13 @@
 #include <vector>
 
 #include "../../console/sortie_console.h"
-#include "../../core/noyau.h"
+#include "../../core/conduite/espace_travail.h"
+#include "../../core/conduite/ligne_de_commande.h"
+#include "../../core/conduite/noms_fichiers.h"
+#include "../../core/conduite/phases.h"
+#include "../../core/ecriture/fichiers_travail.h"
+#include "../../core/support/enveloppes.h"
+#include "../../core/support/messages.h"
 #include "../../core/support/plateforme.h"
 #include "../support/conversion.h"
 #include "../support/terminal_factice.h"

@@ -1,7 +1,7 @@
 // The console program: KERDAN nomfich[.E00] [option].
 #include <memory>
 
-#include "../core/noyau.h"
+#include "../core/conduite/phases.h"
 #include "sortie_console.h"
 
 #ifdef _WIN32

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "../console/sortie_console.h"
-#include "../core/noyau.h"
+#include "../core/conduite/phases.h"
 #include "../tests/support/terminal_factice.h"
 
 namespace kerdan_fuzz {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "../core/noyau.h"
+#include "../core/conduite/phases.h"
 #include "fenetre_principale.h"
 
 TMa_classe::TMa_classe(TFenPrinc &fenetre_principale)

@@ -1,12 +1,11 @@
-// The work drive (the one that receives the outputs and work files), the
-// free-space estimate before a conversion, and the head texts of the two
-// work files with their byte lengths.
+// The work drive (the one that receives the outputs and work files) and the
+// free-space estimate before a conversion.
 #include <cstring>
 
-#include "noyau.h"
-#include "pages_de_code.h"
-#include "plateforme.h"
-
+#include "conduite/espace_travail.h"
+#include "support/enveloppes.h"
+#include "support/messages.h"
+#include "support/plateforme.h"
 
 void determine_disque_de_travail(t_etat &e, const char *nom) {
     if (e_noms_avec_lecteur() && std::strlen(nom) >= 2 && nom[1] == ':') {
@@ -27,19 +26,4 @@ void teste_place_disque_necessaire(t_etat &e, float facteur) {
              static_cast<long long>(l_arrondi_superieur(besoin < 1 ? 1 : besoin, 2)), "octets, il n'y en a que",
              static_cast<long long>(libre));
     avertissement(e, e.t_message);
-}
-
-// The heads are written in the single-byte code page of the console texts
-// (850), so that each line's length is its count of characters.
-void messages_dans_fichiers_travail(t_etat &e) {
-    e.i_longueur_msg_arcs_tmp = 0;
-    e.i_longueur_msg_idx_arcs = 0;
-    for (const char *ligne : TEXTES_TETE_ARCS) {
-        std::string octets = convertir_depuis_utf8(ligne, t_page_de_code::CP850) + "\n";
-        FPRINTF(e, e.s_arcs_tmp, octets.c_str());
-        e.i_longueur_msg_arcs_tmp += static_cast<int>(octets.size()) + 1;
-    }
-    std::string octets = convertir_depuis_utf8(TEXTE_TETE_INDEX, t_page_de_code::CP850) + "\n";
-    FPRINTF(e, e.s_idx_arcs, octets.c_str());
-    e.i_longueur_msg_idx_arcs += static_cast<int>(octets.size()) + 1;
 }

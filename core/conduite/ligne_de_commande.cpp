@@ -8,8 +8,18 @@
 #include <string_view>
 
 #include "kerdan_version.h"
-#include "noyau.h"
-#include "plateforme.h"
+#include "conduite/ligne_de_commande.h"
+#include "ecriture/fichiers_travail.h"
+#include "support/enveloppes.h"
+#include "support/messages.h"
+#include "support/plateforme.h"
+#include "support/sortie.h"
+
+// Steps of this piece only, defined below.
+static void test_du_deuxieme_parametre(t_etat &e, bool &reponse, char **argv);
+static void parametres_corrects(t_etat &e, bool &reponse, const char *argument);
+static void montre_usage(t_etat &e);
+static void montre_informations(t_etat &e);
 
 namespace {
 
@@ -121,7 +131,7 @@ bool e_teste_usage(t_etat &e, int argc, char **argv) {
     return reponse;
 }
 
-void test_du_deuxieme_parametre(t_etat &e, bool &reponse, char **argv) {
+static void test_du_deuxieme_parametre(t_etat &e, bool &reponse, char **argv) {
     struct t_code {
         const char *texte;
         int option, option_2;
@@ -148,16 +158,16 @@ void test_du_deuxieme_parametre(t_etat &e, bool &reponse, char **argv) {
     FPRINTF_STDOUT(e, "\" paramètre inconnu");
 }
 
-void parametres_corrects(t_etat &e, bool &reponse, const char *argument) {
+static void parametres_corrects(t_etat &e, bool &reponse, const char *argument) {
     reponse = true;
     e.t_ptr_argv_1 = argument;
     size_t n = std::strlen(argument);
     e.i_longueur_argv_1 = n > 1000000 ? 1000000 : static_cast<int>(n);
 }
 
-void montre_usage(t_etat &e) { afficher_tableau_de_lignes(e, USAGE, 15); }
+static void montre_usage(t_etat &e) { afficher_tableau_de_lignes(e, USAGE, 15); }
 
-void montre_informations(t_etat &e) { afficher_tableau_de_lignes(e, INFORMATIONS, 14); }
+static void montre_informations(t_etat &e) { afficher_tableau_de_lignes(e, INFORMATIONS, 14); }
 
 bool e_date_anniversaire(const char *date_du_jour) {
     char ligne[32];

@@ -10,8 +10,18 @@
 #include <cstring>
 #include <string>
 
-#include "noyau.h"
-#include "plateforme.h"
+#include "conduite/noms_fichiers.h"
+#include "support/enveloppes.h"
+#include "support/messages.h"
+#include "support/plateforme.h"
+
+// Steps of this piece only, defined below.
+static void determiner_chemin_d_acces(t_etat &e, char *chemin);
+static void determiner_nom_de_base(t_etat &e, const char *chemin);
+static void determiner_extension_pour_verif(t_etat &e, const char *chemin);
+static void generer_noms_fichiers_de_base(t_etat &e, const char *chemin);
+static void generer_noms_uniques_fich_trav(t_etat &e, const char *chemin);
+static void prendre_le_numero_suivant(t_etat &e, char *nom, const char *chemin);
 
 namespace {
 
@@ -48,21 +58,21 @@ void initialiser_noms_de_fichiers(t_etat &e) {
     std::free(chemin);
 }
 
-void determiner_chemin_d_acces(t_etat &e, char *chemin) {
+static void determiner_chemin_d_acces(t_etat &e, char *chemin) {
     size_t n = longueur_chemin(e.t_ptr_argv_1);
     std::memcpy(chemin, e.t_ptr_argv_1, n);
     chemin[n] = '\0';
 }
 
 // The base name: what follows the path, up to the first dot, whole.
-void determiner_nom_de_base(t_etat &e, const char *chemin) {
+static void determiner_nom_de_base(t_etat &e, const char *chemin) {
     const char *nom = e.t_ptr_argv_1 + std::strlen(chemin);
     size_t n = std::strcspn(nom, ".");
     std::memcpy(e.t_nom_de_base, nom, n);
     e.t_nom_de_base[n] = '\0';
 }
 
-void determiner_extension_pour_verif(t_etat &e, const char *chemin) {
+static void determiner_extension_pour_verif(t_etat &e, const char *chemin) {
     const char *reste = e.t_ptr_argv_1 + std::strlen(chemin) + std::strlen(e.t_nom_de_base);
     if (std::strlen(reste) > 4) erreur_traitement(e, "longueur de l'extension du nom du fichier trop longue");
     char majuscules[5] = {};
@@ -74,7 +84,7 @@ void determiner_extension_pour_verif(t_etat &e, const char *chemin) {
     }
 }
 
-void generer_noms_fichiers_de_base(t_etat &e, const char *chemin) {
+static void generer_noms_fichiers_de_base(t_etat &e, const char *chemin) {
     size_t taille = static_cast<size_t>(e.i_longueur_argv_1) + 12;
     std::snprintf(e.t_fichier_arc_info, taille, "%s", e.t_ptr_argv_1);
     std::snprintf(e.t_fichier_map_info, taille, "%s%s.MIF", chemin, e.t_nom_de_base);
@@ -84,7 +94,7 @@ void generer_noms_fichiers_de_base(t_etat &e, const char *chemin) {
 // Each work file gets the next free "TMP<n>.$$$": a number is skipped when
 // its name exists in the current directory or beside the input, so that no
 // file of the user's is ever emptied.
-void generer_noms_uniques_fich_trav(t_etat &e, const char *chemin) {
+static void generer_noms_uniques_fich_trav(t_etat &e, const char *chemin) {
     char **noms[] = {&e.t_fichier_arcs_temporaires, &e.t_fichier_index_arcs_tempo};
     for (char **nom : noms) {
         std::free(*nom);
@@ -168,7 +178,7 @@ void ouvrir_sorties_et_fichiers_de_travail(t_etat &e) {
 
 }  // namespace
 
-void prendre_le_numero_suivant(t_etat &e, char *nom, const char *chemin) {
+static void prendre_le_numero_suivant(t_etat &e, char *nom, const char *chemin) {
     for (;;) {
         ++e.i_numero_temporaire;
         if (e.i_numero_temporaire > 99999) erreur_systeme(e, "création d'un nom de fichier de travail");

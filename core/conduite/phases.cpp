@@ -7,8 +7,23 @@
 #include <cstring>
 #include <string>
 
-#include "noyau.h"
-#include "plateforme.h"
+#include "conduite/phases.h"
+#include "conduite/espace_travail.h"
+#include "conduite/ligne_de_commande.h"
+#include "conduite/noms_fichiers.h"
+#include "ecriture/fichiers_travail.h"
+#include "ecriture/lignes_mid.h"
+#include "ecriture/lignes_points.h"
+#include "ecriture/regions.h"
+#include "lecture/type_couverture.h"
+#include "support/enveloppes.h"
+#include "support/messages.h"
+#include "support/plateforme.h"
+#include "support/sortie.h"
+
+// Steps of this piece only, defined below.
+static void traitement(t_etat &e);
+static void detruire_fichiers_de_travail(t_etat &e, bool rapport);
 
 int executer_conversion(t_etat &e, int argc, char **argv) {
     try {
@@ -63,7 +78,7 @@ void debut(t_etat &e) {
     e.l_taille_fichier_arc_info = l_taille_fichier_flux(e.s_arc_info);
 }
 
-void traitement(t_etat &e) {
+static void traitement(t_etat &e) {
     e.l_nb_erreurs_possibles = 0;
     e.l_nb_arcs_trop_gros = 0;
     analyse_du_fichier_arc_info(e);
@@ -94,7 +109,7 @@ void traitement(t_etat &e) {
     creation_du_fichier_mid(e);
 }
 
-void fermer_fichiers(t_etat &e, bool rapport) {
+static void fermer_fichiers(t_etat &e, bool rapport) {
     FCLOSE(e, &e.s_arc_info, rapport);
     FCLOSE(e, &e.s_anneaux, false);
     if (e.i_option != OPTION_INFORMATION) {
@@ -111,7 +126,7 @@ void fin(t_etat &e, bool rapport) {
 }
 
 // Closes and removes the work files; only those this run has created.
-void detruire_fichiers_de_travail(t_etat &e, bool rapport) {
+static void detruire_fichiers_de_travail(t_etat &e, bool rapport) {
     if (e.i_option == OPTION_INFORMATION) return;
     bool cree_arcs = e.s_arcs_tmp != nullptr;
     bool cree_index = e.s_idx_arcs != nullptr;

@@ -5,7 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "noyau.h"
+#include "ecriture/entete_mif.h"
+#include "support/enveloppes.h"
+#include "support/messages.h"
+
+// Steps of this piece only, defined below.
+static void ecrire_systeme_de_projection(t_etat &e);
+static void ecrire_table_des_attributs(t_etat &e);
 
 namespace {
 
@@ -20,7 +26,7 @@ void ecrire_en_tete_dans_map_info(t_etat &e) {
     ecrire_table_des_attributs(e);
 }
 
-void ecrire_systeme_de_projection(t_etat &e) {
+static void ecrire_systeme_de_projection(t_etat &e) {
     FPRINTF(e, e.s_map_info, "Version 2\n");
     FPRINTF(e, e.s_map_info, "Delimiter \",\"\n");
     if (e.e_degres_decimaux) {
@@ -61,7 +67,7 @@ void nettoyer_nom_de_colonne(const t_etat &e, char *nom) {
     if (nom[0] != '\0' && std::strchr("0123456789#&@%", nom[0]) != nullptr) nom[0] = '_';
 }
 
-void ecrire_table_des_attributs(t_etat &e) {
+static void ecrire_table_des_attributs(t_etat &e) {
     char texte[32];
     std::snprintf(texte, sizeof texte, "Columns %d\n", e.i_nb_attributs_reels);
     FPRINTF(e, e.s_map_info, texte);

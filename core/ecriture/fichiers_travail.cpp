@@ -1,30 +1,30 @@
 // The arc work files: every arc's points, checked character by character,
 // copied out of the E00 arc section into the coordinates file (one 30-byte
 // record per point) and the index file (one 12-byte record per arc), so
-// that the MIF writers reach any arc, either way, by seeks alone.
+// that the MIF writers reach any arc, either way, by seeks alone; and the
+// head texts that open both files, with their byte lengths.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
-#include "noyau.h"
+#include "ecriture/fichiers_travail.h"
+#include "lecture/lecture_e00.h"
+#include "support/enveloppes.h"
+#include "support/messages.h"
+#include "support/pages_de_code.h"
+#include "support/sortie.h"
+
+// Steps of this piece only, defined below.
+static void preliminaires_fichiers_travail(t_etat &e, int &x, int &y);
+static void affiche_pourcent_creat_travail(t_etat &e, int x, int y);
+static void lecture_point_xy(t_etat &e, char *point);
+static void ecrire_points_arcs_tmp(t_etat &e, const char *point, bool premier, int64_t &nb_points);
 
 namespace {
 
 constexpr int LONGUEUR_LECTURE = TAILLE_LIGNE_LUE;
 constexpr int LONGUEUR_POINT = 28;
-
-bool e_chiffre(char c) { return c >= '0' && c <= '9'; }
-
-// The form of one 14-character value, position by position (1-based).
-bool e_caractere_valide(int position, char c) {
-    switch (position) {
-    case 1: return c == '-' || c == ' ';
-    case 3: return c == '.';
-    case 11: return c == 'E';
-    case 12: return c == '-' || c == '+';
-    default: return e_chiffre(c);
-    }
-}
 
 void lire_en_tete_d_arc(t_etat &e, long &numero, int64_t &nb_points) {
     lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info);
@@ -75,7 +75,7 @@ void creation_fichiers_de_travail(t_etat &e) {
     e.sortie->fin_de_phase();
 }
 
-void preliminaires_fichiers_travail(t_etat &e, int &x, int &y) {
+static void preliminaires_fichiers_travail(t_etat &e, int &x, int &y) {
     e.i_decalage_legende = 0;
     LEGENDE(e, "Création des fichiers de travail      :\n", "Création des fichiers de travail :", x, y);
     messages_dans_fichiers_travail(e);
@@ -83,14 +83,14 @@ void preliminaires_fichiers_travail(t_etat &e, int &x, int &y) {
     lire_fichier_jusqu_a_trouver(e, "ARC");
 }
 
-void affiche_pourcent_creat_travail(t_etat &e, int x, int y) {
+static void affiche_pourcent_creat_travail(t_etat &e, int x, int y) {
     int pct = i_pourcentage_traitement_fich(e.s_arc_info, e.l_pos_debut_table_arcs, e.l_pos_fin_table_arcs);
     affichage_commun_du_pourcentage(e, e.i_memoire_pourcentage_travail, pct, x, y, 1);
 }
 
-void lecture_point_xy(t_etat &e, char *point) {
+static void lecture_point_xy(t_etat &e, char *point) {
     lire_sauf_eol_et_test_eof(e, point, LONGUEUR_POINT, e.s_arc_info);
-    verifier_point_xy(e, point, LONGUEUR_POINT);
+    verifier_point_xy(e, point);
     // The line end after a point is the empty line the next read would
     // skip: taken here at once (the next point or arc header reads the same).
     t_flux *f = e.s_arc_info;
@@ -98,39 +98,7 @@ void lecture_point_xy(t_etat &e, char *point) {
     if (f->lire_caractere() != '\n') f->aller_a(ici);
 }
 
-void verifier_point_xy(t_etat &e, const char *point, int longueur) {
-    if (e_nombre_impair(longueur)) {
-        composer(e.t_message, "%s%s", "la longueur d'un point xy",
-                 " dans le fichier ARC/INFO\n   ne doit pas être impaire");
-        erreur_traitement(e, e.t_message);
-    }
-    if (longueur != LONGUEUR_POINT) erreur_traitement(e, "un point ARC/INFO doit être égal à 28 caractères");
-    verifier_validite_coordonnee(e, point, 0);
-    verifier_validite_coordonnee(e, point, 14);
-}
-
-void verifier_validite_coordonnee(t_etat &e, const char *point, int decalage) {
-    // Every point of the coverage comes here twice: the usual good value is
-    // recognised in one pass, tested in order so that nothing past the
-    // terminating zero is read; a bad one is looked at character by character.
-    const char *v = point + decalage;
-    auto chiffre = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
-    if ((v[0] == ' ' || v[0] == '-') && chiffre(v[1]) && v[2] == '.' && chiffre(v[3]) && chiffre(v[4]) &&
-        chiffre(v[5]) && chiffre(v[6]) && chiffre(v[7]) && chiffre(v[8]) && chiffre(v[9]) && v[10] == 'E' &&
-        (v[11] == '-' || v[11] == '+') && chiffre(v[12]) && chiffre(v[13])) {
-        return;
-    }
-    for (int position = 1; position <= 14; ++position) {
-        // The terminating zero fails every test, so no character past it is read.
-        if (!e_caractere_valide(position, point[decalage + position - 1])) {
-            composer(e.t_message, "le caractère n°%d du point \"%s\" %s", decalage + position, point,
-                     "   lu dans le fichier ARC/INFO est incorrect");
-            erreur_traitement(e, e.t_message);
-        }
-    }
-}
-
-void ecrire_points_arcs_tmp(t_etat &e, const char *point, bool premier, int64_t &nb_points) {
+static void ecrire_points_arcs_tmp(t_etat &e, const char *point, bool premier, int64_t &nb_points) {
     // The record and the previous point are copied, not formatted: this
     // runs once for every point of the coverage.
     // The point passed its check: its 28 characters are all there.
@@ -146,4 +114,19 @@ void ecrire_points_arcs_tmp(t_etat &e, const char *point, bool premier, int64_t 
     }
     std::memcpy(e.t_point_precedent, point, longueur);
     e.t_point_precedent[longueur] = '\0';
+}
+
+// The heads are written in the single-byte code page of the console texts
+// (850), so that each line's length is its count of characters.
+void messages_dans_fichiers_travail(t_etat &e) {
+    e.i_longueur_msg_arcs_tmp = 0;
+    e.i_longueur_msg_idx_arcs = 0;
+    for (const char *ligne : TEXTES_TETE_ARCS) {
+        std::string octets = convertir_depuis_utf8(ligne, t_page_de_code::CP850) + "\n";
+        FPRINTF(e, e.s_arcs_tmp, octets.c_str());
+        e.i_longueur_msg_arcs_tmp += static_cast<int>(octets.size()) + 1;
+    }
+    std::string octets = convertir_depuis_utf8(TEXTE_TETE_INDEX, t_page_de_code::CP850) + "\n";
+    FPRINTF(e, e.s_idx_arcs, octets.c_str());
+    e.i_longueur_msg_idx_arcs += static_cast<int>(octets.size()) + 1;
 }

@@ -7,7 +7,19 @@
 #include <cstdio>
 #include <cstring>
 
-#include "noyau.h"
+#include "ecriture/lignes_mid.h"
+#include "support/enveloppes.h"
+#include "support/messages.h"
+#include "support/sortie.h"
+
+// Steps of this piece only, defined below.
+static void preliminaires_du_fichier_mid(t_etat &e, int &x, int &y);
+static void affiche_pourcent_conver_mid(t_etat &e, int x, int y, int64_t r);
+static void lecture_ecriture_d_une_donnee(t_etat &e, int &colonne, int i, bool ecrire, bool &lire);
+static void ecriture_caractere_fichier_mid(t_etat &e, bool ecrire, char c);
+static void cas_particulier_de_la_date(t_etat &e, int64_t debut, bool ecrire);
+static void cas_particuliers_champ_car(t_etat &e, int64_t debut, bool ecrire);
+static void montre_probleme_virgule_guil(t_etat &e);
 
 namespace {
 
@@ -135,17 +147,17 @@ void creation_du_fichier_mid(t_etat &e) {
     if (e.l_nb_virgules_ou_guillemets > 0) montre_probleme_virgule_guil(e);
 }
 
-void preliminaires_du_fichier_mid(t_etat &e, int &x, int &y) {
+static void preliminaires_du_fichier_mid(t_etat &e, int &x, int &y) {
     legende_avec_nom_de_base(e, "MID", "\n", x, y);
     FSEEK(e, e.s_arc_info, e.l_pos_debut_donnees_label);
 }
 
-void affiche_pourcent_conver_mid(t_etat &e, int x, int y, int64_t r) {
+static void affiche_pourcent_conver_mid(t_etat &e, int x, int y, int64_t r) {
     int pct = e.l_nb_labels > 0 ? static_cast<int>((r + 1) * 100 / e.l_nb_labels) : 100;
     affichage_commun_du_pourcentage(e, e.i_memoire_pourcentage_mid, pct, x, y, 1);
 }
 
-void lecture_ecriture_d_une_donnee(t_etat &e, int &colonne, int i, bool ecrire, bool &lire) {
+static void lecture_ecriture_d_une_donnee(t_etat &e, int &colonne, int i, bool ecrire, bool &lire) {
     unsigned char type = e.b_attribut_arc_info[i];
     int largeur = e.i_longueur_attribut_arc_info[i];
     int64_t debut = e.s_mid_info->position();
@@ -181,12 +193,12 @@ void lecture_ecriture_d_une_donnee(t_etat &e, int &colonne, int i, bool ecrire, 
     if (special && ecrire) cas_particuliers_champ_car(e, debut, ecrire);
 }
 
-void ecriture_caractere_fichier_mid(t_etat &e, bool ecrire, char c) {
+static void ecriture_caractere_fichier_mid(t_etat &e, bool ecrire, char c) {
     if (!ecrire) return;
     FPRINTF_CARACTERE(e, e.s_mid_info, c);
 }
 
-void cas_particulier_de_la_date(t_etat &e, int64_t debut, bool ecrire) {
+static void cas_particulier_de_la_date(t_etat &e, int64_t debut, bool ecrire) {
     ecrire_texte_mid(e, true, "        ");
     FSEEK(e, e.s_mid_info, debut);
     char annee[8], mois[8], jour[8];
@@ -212,7 +224,7 @@ void cas_particulier_de_la_date(t_etat &e, int64_t debut, bool ecrire) {
     }
 }
 
-void cas_particuliers_champ_car(t_etat &e, int64_t debut, bool ecrire) {
+static void cas_particuliers_champ_car(t_etat &e, int64_t debut, bool ecrire) {
     ++e.l_nb_virgules_ou_guillemets;
     ecrire_texte_mid(e, ecrire, " \"");
     int64_t p = e.s_mid_info->position();
@@ -228,7 +240,7 @@ void cas_particuliers_champ_car(t_etat &e, int64_t debut, bool ecrire) {
     FSEEK(e, e.s_mid_info, p);
 }
 
-void montre_probleme_virgule_guil(t_etat &e) {
+static void montre_probleme_virgule_guil(t_etat &e) {
     if (e.l_nb_virgules_ou_guillemets == 1) {
         composer(e.t_message, "%lld %s%s%s", static_cast<long long>(e.l_nb_virgules_ou_guillemets),
                  "champ de type caractère contient un ou plusieurs\n",

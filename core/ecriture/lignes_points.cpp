@@ -6,7 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "noyau.h"
+#include "ecriture/lignes_points.h"
+#include "ecriture/entete_mif.h"
+#include "ecriture/limites_rapports.h"
+#include "lecture/lecture_e00.h"
+#include "support/enveloppes.h"
+#include "support/messages.h"
 
 namespace {
 
@@ -43,19 +48,6 @@ int64_t lire_index(t_etat &e, int n) {
 
 }  // namespace
 
-void legende_avec_nom_de_base(t_etat &e, const char *extension, const char *fin_console, int &x, int &y) {
-    int colonnes = e.sortie->i_colonnes(e.t_nom_de_base);
-    int largeur = 12 - colonnes < 1 ? 1 : 12 - colonnes;
-    // The colon stands in column 39; a longer name pushes it, and the running
-    // value with it, to the right.
-    e.i_decalage_legende = colonnes > 11 ? colonnes - 11 : 0;
-    char console[TAILLE_MESSAGE];
-    char fenetre[TAILLE_MESSAGE];
-    composer(console, "Création du  fichier  %s.%s %*c%s", e.t_nom_de_base, extension, largeur, ':', fin_console);
-    composer(fenetre, "Création du  fichier  %s.%s :", e.t_nom_de_base, extension);
-    LEGENDE(e, console, fenetre, x, y);
-}
-
 void preliminaire_commun_a_tout_mif(t_etat &e, int &x, int &y) {
     legende_avec_nom_de_base(e, "MIF", "\n\n", x, y);
     ecrire_en_tete_dans_map_info(e);
@@ -63,7 +55,7 @@ void preliminaire_commun_a_tout_mif(t_etat &e, int &x, int &y) {
 
 // A point line: x then y as the E00 spells them, with one blank between the
 // two when y's minus sign would otherwise run into x.
-void ecrire_ligne_de_point(t_etat &e, const char *point) {
+static void ecrire_ligne_de_point(t_etat &e, const char *point) {
     char ligne[TAILLE_POINT + 4];
     char *fin = ligne;
     if (point[14] == '-') {
@@ -106,10 +98,10 @@ void creation_du_fichier_lignes_mif(t_etat &e) {
             int64_t n = 0;
             char premier[TAILLE_POINT];
             char dernier[TAILLE_POINT];
-            ecriture_mot_pline_ou_pas_3(e, pos, n);
+            ouvrir_suite_de_points(e, pos, n);
             ecriture_arc_dans_fich_map_info(e, k, true, n, premier, dernier);
             teste_nb_points_arcs_max(e, n);
-            ecriture_nb_points_4(e, pos, n);
+            ecrire_nb_points_de_la_suite(e, pos, n);
         }
         affiche_etat_du_traitement(e, x, y, k, k == e.l_nb_arcs);
     }
@@ -134,7 +126,7 @@ void creation_du_fichier_points_mif(t_etat &e) {
             char point[TAILLE_POINT];
             std::snprintf(point, sizeof point, "%.28s", e.t_ligne_lue);
             // A short or malformed line would break the Point line: refused.
-            verifier_point_xy(e, point, LONGUEUR_POINT);
+            verifier_point_xy(e, point);
             char ligne[TAILLE_POINT + 16];
             if (point[14] == '-') {
                 std::snprintf(ligne, sizeof ligne, "Point %.14s %.14s \n", point, point + 14);
@@ -147,7 +139,10 @@ void creation_du_fichier_points_mif(t_etat &e) {
     } while (numero != -1);
 }
 
-void ecriture_mot_pline_ou_pas_3(t_etat &e, int64_t &pos, int64_t &n) {
+// Opens a run of points: the Pline word when the run is an object of its
+// own (lines, closed arcs; a polygon's ring follows its Region line), then a
+// blank count field, whose position goes into pos; n starts at 0.
+void ouvrir_suite_de_points(t_etat &e, int64_t &pos, int64_t &n) {
     int type = e.i_type_voulu_de_fichier;
     if (type == TYPE_LIGNES || type == TYPE_ARCS_FERMES) {
         FPRINTF(e, e.s_map_info, "Pline ");
@@ -184,7 +179,10 @@ void ecriture_arc_dans_fich_map_info(t_etat &e, int64_t arc, bool premier, int64
     std::memcpy(dernier_point, point, TAILLE_POINT);
 }
 
-void ecriture_nb_points_4(t_etat &e, int64_t pos, int64_t n) {
+// Fills the count field at pos with the n points of the run, or reduces the
+// run to its first point under option r when n is over the limit; the file
+// is left at its end.
+void ecrire_nb_points_de_la_suite(t_etat &e, int64_t pos, int64_t n) {
     FSEEK(e, e.s_map_info, pos);
     bool reduire = e.i_option_2 == OPTION_REDUCTION;
     char compte[32];

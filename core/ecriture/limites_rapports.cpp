@@ -4,7 +4,20 @@
 #include <cstdio>
 #include <cstring>
 
-#include "noyau.h"
+#include "ecriture/limites_rapports.h"
+#include "support/enveloppes.h"
+#include "support/messages.h"
+#include "support/sortie.h"
+
+// Steps of this piece only, defined below.
+static void affiche_pourcentage_traitement(t_etat &e, int x, int y, int64_t compte, bool dernier, int &pct);
+static void affiche_nb_poly_arcs_ou_points(t_etat &e, int y, int64_t compte);
+static void affiche_poly_ou_arcs_ouverts(t_etat &e, int y);
+static void tests_finals_erreur_depassement(t_etat &e, int pct);
+static void montre_infos_sur_poly_ouvert(t_etat &e);
+static void teste_depassement_nb_points(t_etat &e);
+static void montre_depassement_nb_points(t_etat &e);
+static void montre_depassement_points(t_etat &e, int64_t n, int64_t limite, const char *singulier, const char *pluriel);
 
 namespace {
 
@@ -64,7 +77,7 @@ void affiche_etat_du_traitement(t_etat &e, int x, int y, int64_t compte, bool de
 // The value is 100 on the phase's last call, and only there: a section
 // that ends with lines after its terminating record (some exports add one)
 // must still close the phase and give its reports, once.
-void affiche_pourcentage_traitement(t_etat &e, int x, int y, int64_t compte, bool dernier, int &pct) {
+static void affiche_pourcentage_traitement(t_etat &e, int x, int y, int64_t compte, bool dernier, int &pct) {
     if (e.i_type_voulu_de_fichier == TYPE_LIGNES) {
         pct = e.l_nb_arcs > 0 ? static_cast<int>(compte * 100 / e.l_nb_arcs) : 100;
     } else {
@@ -75,7 +88,7 @@ void affiche_pourcentage_traitement(t_etat &e, int x, int y, int64_t compte, boo
     affichage_commun_du_pourcentage(e, e.i_memoire_pourcentage_mif, pct, x, y, 2);
 }
 
-void affiche_nb_poly_arcs_ou_points(t_etat &e, int y, int64_t compte) {
+static void affiche_nb_poly_arcs_ou_points(t_etat &e, int y, int64_t compte) {
     if (compte == 1) {
         const char *legende = nullptr;
         switch (e.i_type_voulu_de_fichier) {
@@ -90,7 +103,7 @@ void affiche_nb_poly_arcs_ou_points(t_etat &e, int y, int64_t compte) {
     ecrire_compte(e, 41, y - 1, compte);
 }
 
-void affiche_poly_ou_arcs_ouverts(t_etat &e, int y) {
+static void affiche_poly_ou_arcs_ouverts(t_etat &e, int y) {
     if (e.e_legende_ouverts_a_ecrire && e.l_nb_erreurs_possibles > 0) {
         const char *legende = nullptr;
         switch (e.i_type_voulu_de_fichier) {
@@ -104,14 +117,14 @@ void affiche_poly_ou_arcs_ouverts(t_etat &e, int y) {
     if (e.l_nb_erreurs_possibles > 0) ecrire_compte(e, 41, y, e.l_nb_erreurs_possibles);
 }
 
-void tests_finals_erreur_depassement(t_etat &e, int pct) {
+static void tests_finals_erreur_depassement(t_etat &e, int pct) {
     if (pct != 100) return;
     FPRINTF_STDOUT(e, "\n");
     if (e.l_nb_erreurs_possibles > 0) montre_infos_sur_poly_ouvert(e);
     teste_depassement_nb_points(e);
 }
 
-void montre_infos_sur_poly_ouvert(t_etat &e) {
+static void montre_infos_sur_poly_ouvert(t_etat &e) {
     const char *lignes[] = {
         e.i_type_voulu_de_fichier == TYPE_ARCS_FERMES
             ? "      Repérage des arcs fermés ouverts sous ARC/INFO par les commandes :"
@@ -124,7 +137,7 @@ void montre_infos_sur_poly_ouvert(t_etat &e) {
     afficher_tableau_de_lignes(e, lignes, 5);
 }
 
-void teste_depassement_nb_points(t_etat &e) {
+static void teste_depassement_nb_points(t_etat &e) {
     if (e.l_nb_arcs_trop_gros > 0) {
         montre_depassement_nb_points(e);
     } else if (e.i_option_2 == OPTION_REDUCTION) {
@@ -132,7 +145,7 @@ void teste_depassement_nb_points(t_etat &e) {
     }
 }
 
-void montre_depassement_nb_points(t_etat &e) {
+static void montre_depassement_nb_points(t_etat &e) {
     switch (e.i_type_voulu_de_fichier) {
     case TYPE_POLYGONES:
         montre_depassement_points(e, e.l_nb_arcs_trop_gros, NB_POINTS_POLY_MAX, "polygone", "polygones");
@@ -148,7 +161,7 @@ void montre_depassement_nb_points(t_etat &e) {
     }
 }
 
-void montre_depassement_points(t_etat &e, int64_t n, int64_t limite, const char *singulier, const char *pluriel) {
+static void montre_depassement_points(t_etat &e, int64_t n, int64_t limite, const char *singulier, const char *pluriel) {
     if (n == 1) {
         composer(e.t_message, "%lld %s dépasse %lld points. MAPINFO 2.0 ne peut l'afficher",
                  static_cast<long long>(n), singulier, static_cast<long long>(limite));

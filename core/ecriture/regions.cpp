@@ -6,7 +6,20 @@
 #include <cstdio>
 #include <cstring>
 
-#include "noyau.h"
+#include "ecriture/regions.h"
+#include "ecriture/lignes_points.h"
+#include "ecriture/limites_rapports.h"
+#include "support/enveloppes.h"
+#include "support/messages.h"
+
+// Steps of this piece only, defined below.
+static void saut_du_polygone_universel(t_etat &e);
+static void lecture_numero_d_arc(t_etat &e, int64_t &n);
+static void ouvrir_region(t_etat &e, int64_t &parties, int64_t &pos);
+static void ecrire_nb_parties_de_region(t_etat &e, int64_t pos, int64_t parties);
+static void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &parties);
+static void tests_de_fin_du_polygone(t_etat &e, const char *debut_anneau, const char *fin_anneau, int64_t pos, int64_t n);
+static void teste_raccord_entre_2_arcs(t_etat &e, const char *a, const char *b);
 
 namespace {
 
@@ -38,15 +51,15 @@ void creation_du_fichier_polygon_mif(t_etat &e) {
             ++nb_polygones;
             int64_t parties = 0;
             int64_t pos = 0;
-            ecriture_mot_region_ou_pas_1(e, parties, pos);
+            ouvrir_region(e, parties, pos);
             lecture_et_ecriture_polygones(e, entrees, parties);
-            ecriture_mot_region_ou_pas_2(e, pos, parties);
+            ecrire_nb_parties_de_region(e, pos, parties);
         }
         affiche_etat_du_traitement(e, x, y, nb_polygones, entrees == -1);
     } while (entrees != -1);
 }
 
-void saut_du_polygone_universel(t_etat &e) {
+static void saut_du_polygone_universel(t_etat &e) {
     int64_t entrees = lire_en_tete_de_polygone(e);
     for (int64_t i = 0; i < entrees; ++i) {
         int64_t n = 0;
@@ -54,14 +67,16 @@ void saut_du_polygone_universel(t_etat &e) {
     }
 }
 
-void lecture_numero_d_arc(t_etat &e, int64_t &n) {
+static void lecture_numero_d_arc(t_etat &e, int64_t &n) {
     lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, 30, e.s_arc_info);
     bool lu = false;
     n = lire_entier(e.t_ligne_lue, 0, 10, lu);
     if (!lu) ligne_illisible(e);
 }
 
-void ecriture_mot_region_ou_pas_1(t_etat &e, int64_t &parties, int64_t &pos) {
+// The Region word and a blank field for its count of rings (polygons; a
+// closed arc has none).
+static void ouvrir_region(t_etat &e, int64_t &parties, int64_t &pos) {
     switch (e.i_type_voulu_de_fichier) {
     case TYPE_POLYGONES:
         FPRINTF(e, e.s_map_info, "Region ");
@@ -76,7 +91,8 @@ void ecriture_mot_region_ou_pas_1(t_etat &e, int64_t &parties, int64_t &pos) {
     }
 }
 
-void ecriture_mot_region_ou_pas_2(t_etat &e, int64_t pos, int64_t parties) {
+// Fills the field that ouvrir_region left at pos with the count of rings.
+static void ecrire_nb_parties_de_region(t_etat &e, int64_t pos, int64_t parties) {
     switch (e.i_type_voulu_de_fichier) {
     case TYPE_POLYGONES: {
         FSEEK(e, e.s_map_info, pos);
@@ -97,7 +113,7 @@ void ecriture_mot_region_ou_pas_2(t_etat &e, int64_t pos, int64_t parties) {
 // to it; under the closed-arc conversion a run that gave no point at all
 // still stands as an object of its own (None), so that the MID file, which
 // has one row for each run, keeps its rows in step with the objects.
-void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &parties) {
+static void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &parties) {
     bool debut_d_anneau = true;
     bool anneau_ouvert = false;
     bool suite_ouverte = false;
@@ -128,7 +144,7 @@ void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &parties)
         int64_t premier_rang = 0;
         if (l_nb_points_de_l_arc(e, arc, premier_rang) <= 0) continue;
         if (debut_d_anneau) {
-            ecriture_mot_pline_ou_pas_3(e, pos, n);
+            ouvrir_suite_de_points(e, pos, n);
             ++parties;
         }
         ecriture_arc_dans_fich_map_info(e, arc, debut_d_anneau, n, premier_point, dernier_point);
@@ -144,9 +160,9 @@ void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &parties)
     fin_de_suite();
 }
 
-void tests_de_fin_du_polygone(t_etat &e, const char *debut_anneau, const char *fin_anneau, int64_t pos, int64_t n) {
-    e_teste_fermeture_du_polygone(e, debut_anneau, fin_anneau);
-    ecriture_nb_points_4(e, pos, n);
+static void tests_de_fin_du_polygone(t_etat &e, const char *debut_anneau, const char *fin_anneau, int64_t pos, int64_t n) {
+    teste_raccord_entre_2_arcs(e, fin_anneau, debut_anneau);  // the ring closes on its start
+    ecrire_nb_points_de_la_suite(e, pos, n);
     switch (e.i_type_voulu_de_fichier) {
     case TYPE_POLYGONES: teste_nb_points_poly_max(e, n); break;
     case TYPE_ARCS_FERMES: teste_nb_points_arcs_max(e, n); break;
@@ -154,12 +170,6 @@ void tests_de_fin_du_polygone(t_etat &e, const char *debut_anneau, const char *f
     }
 }
 
-bool e_teste_fermeture_du_polygone(t_etat &e, const char *a, const char *b) {
-    bool differents = e_points_differents(a, b);
-    if (differents) ++e.l_nb_erreurs_possibles;
-    return differents;
-}
-
-void teste_raccord_entre_2_arcs(t_etat &e, const char *a, const char *b) {
+static void teste_raccord_entre_2_arcs(t_etat &e, const char *a, const char *b) {
     if (e_points_differents(a, b)) ++e.l_nb_erreurs_possibles;
 }

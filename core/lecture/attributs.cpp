@@ -4,7 +4,14 @@
 // the width is turned into the characters its values take in a record.
 #include <cstring>
 
-#include "noyau.h"
+#include "lecture/attributs.h"
+#include "lecture/lecture_e00.h"
+#include "support/enveloppes.h"
+#include "support/messages.h"
+
+// Steps of this piece only, defined below.
+static void teste_validite_de_l_attribut(t_etat &e, unsigned char type, int &longueur);
+[[noreturn]] static void longueur_attribut_non_prevue(t_etat &e);
 
 namespace {
 constexpr int LONGUEUR_LECTURE = TAILLE_LIGNE_LUE;
@@ -38,7 +45,10 @@ const char *accord(int64_t n, const char *singulier, const char *pluriel) { retu
 
 }  // namespace
 
-void teste_enregistrements_par_objet(t_etat &e) {
+// The table that gives the MID rows must hold one record for each object
+// of the section the MIF is made from (polygons with the universe, arcs or
+// labels, as the analysis counted them): otherwise the counts are refused.
+static void teste_enregistrements_par_objet(t_etat &e) {
     int64_t objets = 0;
     const char *table = ".PAT";
     const char *singulier = "polygone";
@@ -111,7 +121,7 @@ void recuperation_attributs_labels(t_etat &e) {
     teste_enregistrements_par_objet(e);
 }
 
-void teste_validite_de_l_attribut(t_etat &e, unsigned char type, int &longueur) {
+static void teste_validite_de_l_attribut(t_etat &e, unsigned char type, int &longueur) {
     switch (type) {
     case 1:
         if (longueur != 8) longueur_attribut_non_prevue(e);
@@ -145,7 +155,7 @@ void teste_validite_de_l_attribut(t_etat &e, unsigned char type, int &longueur) 
     }
 }
 
-void longueur_attribut_non_prevue(t_etat &e) {
+static void longueur_attribut_non_prevue(t_etat &e) {
     composer(e.t_message, "Longueur de l'attribut non prévue dans la ligne : %s", e.t_ligne_lue);
     erreur_traitement(e, e.t_message);
 }

@@ -1,10 +1,16 @@
 // Reading the E00 file: searches for a word at the start of a line or
 // anywhere in it, the test of a line's first character, the step back over
-// the line just read, and the running percentage of the analysis.
+// the line just read, the running percentage of the analysis, and the check
+// of a point's two 14-character values as the E00 spells them.
 #include <cstdio>
 #include <cstring>
 
-#include "noyau.h"
+#include "lecture/lecture_e00.h"
+#include "support/enveloppes.h"
+#include "support/messages.h"
+
+// Steps of this piece only, defined below.
+static void verifier_validite_coordonnee(t_etat &e, const char *point, int decalage);
 
 const char *const CHIFFRES_ET_SIGNES = " -+0123456789";
 
@@ -24,6 +30,19 @@ bool e_ligne_de_table(const char *ligne) {
         if (std::strstr(ligne, nom) != nullptr) return true;
     }
     return false;
+}
+
+bool e_chiffre(char c) { return c >= '0' && c <= '9'; }
+
+// The form of one 14-character value, position by position (1-based).
+bool e_caractere_valide(int position, char c) {
+    switch (position) {
+    case 1: return c == '-' || c == ' ';
+    case 3: return c == '.';
+    case 11: return c == 'E';
+    case 12: return c == '-' || c == '+';
+    default: return e_chiffre(c);
+    }
 }
 
 }  // namespace
@@ -97,22 +116,6 @@ void arret_car_mot_introuvable(t_etat &e, const char *mot, unsigned char inclu) 
     erreur_traitement(e, e.t_message);
 }
 
-void preliminaire_a_l_analyse(t_etat &e, int &x, int &y) {
-    e.i_decalage_legende = 0;
-    LEGENDE(e, "Analyse du fichier au format ARC/INFO :\n", "Analyse du fichier au format ARC/INFO :", x, y);
-}
-
-void affichage_commun_du_pourcentage(t_etat &e, int &memoire, int pourcentage, int x, int y,
-                                     int lignes_a_remonter) {
-    if (pourcentage == memoire) return;
-    if (!e.sortie->e_etat_affiche()) return;
-    e.sortie->aller_a(x + 41 + e.i_decalage_legende, y - lignes_a_remonter);
-    char texte[16];
-    std::snprintf(texte, sizeof texte, "%3d %%", pourcentage);
-    FPRINTF_STDOUT(e, texte);
-    memoire = pourcentage;
-}
-
 void affiche_pourcentage_analyse(t_etat &e, int x, int y) {
     int64_t ici = e.s_arc_info->position();
     if (ici >= e.l_analyse_seuil_bas && ici < e.l_analyse_seuil_haut) return;  // the same value
@@ -124,5 +127,33 @@ void affiche_pourcentage_analyse(t_etat &e, int x, int y) {
         // up to ceil((pct + 1) * size / 100).
         e.l_analyse_seuil_bas = (pct * taille + 99) / 100;
         e.l_analyse_seuil_haut = ((pct + 1) * taille + 99) / 100;
+    }
+}
+
+// The point is the 28 characters of a read line (shorter when the line is):
+// the check stops at its terminating zero.
+void verifier_point_xy(t_etat &e, const char *point) {
+    verifier_validite_coordonnee(e, point, 0);
+    verifier_validite_coordonnee(e, point, 14);
+}
+
+static void verifier_validite_coordonnee(t_etat &e, const char *point, int decalage) {
+    // Every point of the coverage comes here twice: the usual good value is
+    // recognised in one pass, tested in order so that nothing past the
+    // terminating zero is read; a bad one is looked at character by character.
+    const char *v = point + decalage;
+    auto chiffre = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+    if ((v[0] == ' ' || v[0] == '-') && chiffre(v[1]) && v[2] == '.' && chiffre(v[3]) && chiffre(v[4]) &&
+        chiffre(v[5]) && chiffre(v[6]) && chiffre(v[7]) && chiffre(v[8]) && chiffre(v[9]) && v[10] == 'E' &&
+        (v[11] == '-' || v[11] == '+') && chiffre(v[12]) && chiffre(v[13])) {
+        return;
+    }
+    for (int position = 1; position <= 14; ++position) {
+        // The terminating zero fails every test, so no character past it is read.
+        if (!e_caractere_valide(position, point[decalage + position - 1])) {
+            composer(e.t_message, "le caractère n°%d du point \"%s\" %s", decalage + position, point,
+                     "   lu dans le fichier ARC/INFO est incorrect");
+            erreur_traitement(e, e.t_message);
+        }
     }
 }

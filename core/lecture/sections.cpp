@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "noyau.h"
+#include "lecture/sections.h"
+#include "lecture/lecture_e00.h"
+#include "support/enveloppes.h"
+#include "support/messages.h"
 
 namespace {
 
@@ -175,7 +178,7 @@ void trouve_long_table_a_partir_de(t_etat &e, int x, int y, const char *mot) {
     e.l_pos_fin_table_poly = e.s_arc_info->position();
 }
 
-void sauter_informations_de_la_table(t_etat &e, int x, int y, const char *table) {
+static void sauter_informations_de_la_table(t_etat &e, int x, int y, const char *table) {
     teste_longueur_de_ligne(e);  // the header line
     bool lu_items = false;
     bool lu_lignes = false;

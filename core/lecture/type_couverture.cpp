@@ -3,7 +3,17 @@
 // chosen from the type and the option, then the attribute items read.
 #include <cstring>
 
-#include "noyau.h"
+#include "lecture/type_couverture.h"
+#include "lecture/attributs.h"
+#include "lecture/lecture_e00.h"
+#include "lecture/sections.h"
+#include "support/enveloppes.h"
+#include "support/messages.h"
+#include "support/sortie.h"
+
+// Steps of this piece only, defined below.
+static void determination_type_de_fichier(t_etat &e, int x, int y);
+static void tests_de_conversion_du_fichier(t_etat &e);
 
 namespace {
 
@@ -60,6 +70,11 @@ void analyse_des_tables_info(t_etat &e, int x, int y) {
 
 }  // namespace
 
+static void preliminaire_a_l_analyse(t_etat &e, int &x, int &y) {
+    e.i_decalage_legende = 0;
+    LEGENDE(e, "Analyse du fichier au format ARC/INFO :\n", "Analyse du fichier au format ARC/INFO :", x, y);
+}
+
 void analyse_du_fichier_arc_info(t_etat &e) {
     int x = 0;
     int y = 0;
@@ -70,7 +85,7 @@ void analyse_du_fichier_arc_info(t_etat &e) {
     FSEEK(e, e.s_arc_info, 0);
 }
 
-void determination_type_de_fichier(t_etat &e, int x, int y) {
+static void determination_type_de_fichier(t_etat &e, int x, int y) {
     affiche_pourcentage_analyse(e, x, y);
     e.i_type_reel_du_fichier = TYPE_INDETERMINE;
     lire_fichier_jusqu_a_trouver(e, "EXP");
@@ -95,7 +110,7 @@ void determination_type_de_fichier(t_etat &e, int x, int y) {
     e.sortie->fin_de_phase();
 }
 
-void tests_de_conversion_du_fichier(t_etat &e) {
+static void tests_de_conversion_du_fichier(t_etat &e) {
     int option = e.i_option;
     switch (e.i_type_reel_du_fichier) {
     case TYPE_POLYGONES:
@@ -148,9 +163,4 @@ void tests_de_conversion_du_fichier(t_etat &e) {
         erreur_au_niveau(e, 1);
     }
     if (!e.e_degres_decimaux) remarque(e, "fichier en coordonnées tablettes");
-}
-
-void erreur_au_niveau(t_etat &e, int niveau) {
-    composer(e.t_message, "type de fichier indéfini ( niveau %d )", niveau);
-    erreur_traitement(e, e.t_message);
 }

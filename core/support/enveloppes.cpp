@@ -1,16 +1,22 @@
-// Guarded wrappers of output, memory and files, and the small helpers of the
-// core. A wrapper succeeds, or reports the failure in the core's words and
+// Guarded wrappers of output, memory and files, the phase captions and the
+// running percentage beside them, and the small helpers of the core. A wrapper succeeds, or reports the failure in the core's words and
 // takes the clean exit; callers test only yes/no answers and end marks.
 // Every wrapper is also a point where a pending user stop is honoured.
 #include <cctype>
+#include <cstdarg>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-#include "noyau.h"
-#include "plateforme.h"
+#include "support/enveloppes.h"
+#include "support/messages.h"
+#include "support/plateforme.h"
+#include "support/sortie.h"
+
+// Steps of this piece only, defined below.
+static bool e_oui_non(t_etat &e, const char *question);
 
 namespace {
 
@@ -99,20 +105,33 @@ int FPRINTF_ENTIER_STDOUT(t_etat &e, int n) {
     return static_cast<int>(std::strlen(chiffres));
 }
 
-int FPRINTF_ENTIER(t_etat &e, t_flux *flux, int n) {
-    char chiffres[16];
-    std::snprintf(chiffres, sizeof chiffres, "%d", n);
-    verifier_arret(e);
-    if (!flux->ecrire(chiffres, std::strlen(chiffres))) {
-        composer(e.t_message, "écriture de \"%d\" sur fichier", n);
-        ecriture_impossible_fichier(e, 6, e.t_message);
-    }
-    return static_cast<int>(std::strlen(chiffres));
-}
-
 void LEGENDE(t_etat &e, const char *console, const char *fenetre, int &x, int &y) {
     verifier_arret(e);
     if (!e.sortie->legende(console, fenetre, x, y)) FPRINTF_STDOUT(e, console);
+}
+
+void legende_avec_nom_de_base(t_etat &e, const char *extension, const char *fin_console, int &x, int &y) {
+    int colonnes = e.sortie->i_colonnes(e.t_nom_de_base);
+    int largeur = 12 - colonnes < 1 ? 1 : 12 - colonnes;
+    // The colon stands in column 39; a longer name pushes it, and the running
+    // value with it, to the right.
+    e.i_decalage_legende = colonnes > 11 ? colonnes - 11 : 0;
+    char console[TAILLE_MESSAGE];
+    char fenetre[TAILLE_MESSAGE];
+    composer(console, "Création du  fichier  %s.%s %*c%s", e.t_nom_de_base, extension, largeur, ':', fin_console);
+    composer(fenetre, "Création du  fichier  %s.%s :", e.t_nom_de_base, extension);
+    LEGENDE(e, console, fenetre, x, y);
+}
+
+void affichage_commun_du_pourcentage(t_etat &e, int &memoire, int pourcentage, int x, int y,
+                                     int lignes_a_remonter) {
+    if (pourcentage == memoire) return;
+    if (!e.sortie->e_etat_affiche()) return;
+    e.sortie->aller_a(x + 41 + e.i_decalage_legende, y - lignes_a_remonter);
+    char texte[16];
+    std::snprintf(texte, sizeof texte, "%3d %%", pourcentage);
+    FPRINTF_STDOUT(e, texte);
+    memoire = pourcentage;
 }
 
 void LIGNE_DE_RAPPORT(t_etat &e, const char *texte) {
@@ -264,7 +283,7 @@ void demander_avant_d_effacer(t_etat &e, const char *nom) {
     }
 }
 
-bool e_oui_non(t_etat &e, const char *question) {
+static bool e_oui_non(t_etat &e, const char *question) {
     verifier_arret(e);
     bool oui = e.sortie->question(question);
     verifier_arret(e);
@@ -308,8 +327,6 @@ int64_t l_arrondi_superieur(int64_t n, int k) {
     for (int i = 0; i < d; ++i) q *= 10;
     return q;
 }
-
-bool e_nombre_impair(int64_t n) { return n % 2 == 1; }
 
 int i_pourcentage_traitement_fich(t_flux *flux, int64_t debut, int64_t fin) {
     if (fin <= debut) return 100;

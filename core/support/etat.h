@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "flux.h"
+#include "support/flux.h"
 
 class t_sortie;
 

@@ -82,7 +82,6 @@ public:
 
     int64_t position() const { return pos_; }
     bool aller_a(int64_t position);  // absolute seek; clears the end mark
-    bool avancer(int64_t deplacement) { return aller_a(pos_ + deplacement); }
     bool aller_a_la_fin() { return aller_a(taille()); }
     int64_t taille() const;
 

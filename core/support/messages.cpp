@@ -3,8 +3,12 @@
 // its silent mode, once, then the unwinding to the top of the run, status 1.
 #include <cstring>
 
-#include "noyau.h"
-#include "plateforme.h"
+#include "support/messages.h"
+#include "support/enveloppes.h"
+#include "support/plateforme.h"
+#include "support/sortie.h"
+// The one call upward: the clean exit runs `fin` of the phase driver.
+#include "conduite/phases.h"
 
 const char *const TEXTE_ARRET_UTILISATEUR = "\nArrêt du programme par l'utilisateur\n";
 
@@ -38,6 +42,12 @@ void erreur_systeme(t_etat &e, const char *texte) {
 void erreur_traitement(t_etat &e, const char *texte) {
     encadrer(e, t_genre::ERREUR_TRAITEMENT, "\nErreur de traitement : %s\n", texte);
     sortie_propre(e);
+}
+
+// The wanted type reached a branch that no type takes: the level says where.
+void erreur_au_niveau(t_etat &e, int niveau) {
+    composer(e.t_message, "type de fichier indéfini ( niveau %d )", niveau);
+    erreur_traitement(e, e.t_message);
 }
 
 void sortie_propre(t_etat &e) {

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "../../console/sortie_console.h"
-#include "../../core/noyau.h"
+#include "../../core/conduite/phases.h"
 #include "../../core/support/plateforme.h"
 #include "terminal_factice.h"
 

@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "../../console/sortie_console.h"
-#include "../../core/noyau.h"
+#include "../../core/conduite/ligne_de_commande.h"
+#include "../../core/conduite/phases.h"
+#include "../../core/lecture/type_couverture.h"
+#include "../../core/support/enveloppes.h"
+#include "../../core/support/messages.h"
 #include "../support/conversion.h"
 #include "../support/terminal_factice.h"
 

@@ -13,7 +13,13 @@
 #include <vector>
 
 #include "../../console/sortie_console.h"
-#include "../../core/noyau.h"
+#include "../../core/conduite/espace_travail.h"
+#include "../../core/conduite/ligne_de_commande.h"
+#include "../../core/conduite/noms_fichiers.h"
+#include "../../core/conduite/phases.h"
+#include "../../core/ecriture/fichiers_travail.h"
+#include "../../core/support/enveloppes.h"
+#include "../../core/support/messages.h"
 #include "../../core/support/plateforme.h"
 #include "../support/conversion.h"
 #include "../support/terminal_factice.h"
@@ -214,18 +220,6 @@ TEST(Enveloppes, EcritureImpossibleSurFichier) {
     b.e.s_map_info = lecture;  // closed by fin
     EXPECT_EQ(sortie_attendue([&] { FPRINTF(b.e, lecture, "Pline 3\n"); }), 1);
     EXPECT_EQ(b.texte(), "\nErreur système : écriture de \"Pline 3\n\" sur fichier impossible\n");
-}
-
-TEST(Enveloppes, EcritureEntierImpossibleSurFichier) {
-    t_banc b;
-    std::string rep = repertoire_temporaire("env-ecriture-entier");
-    b.allouer();
-    ecrire_fichier(rep + "a", "x");
-    t_flux *lecture = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
-    ASSERT_NE(lecture, nullptr);
-    b.e.s_map_info = lecture;
-    EXPECT_EQ(sortie_attendue([&] { FPRINTF_ENTIER(b.e, lecture, 4092); }), 1);
-    EXPECT_EQ(b.texte(), "\nErreur système : écriture de \"4092\" sur fichier impossible\n");
 }
 
 TEST(Enveloppes, EcranImpossibleFinitLaCourse) {
@@ -443,14 +437,6 @@ TEST(Aides, ArrondiSuperieur) {
         {1, 1},             {199, 200},       {3703701000000000LL, 3800000000000000LL},
     };
     for (const auto &c : cas) EXPECT_EQ(l_arrondi_superieur(c.n, 2), c.attendu) << c.n;
-}
-
-TEST(Aides, NombreImpair) {
-    EXPECT_FALSE(e_nombre_impair(28));
-    EXPECT_TRUE(e_nombre_impair(27));
-    EXPECT_FALSE(e_nombre_impair(0));
-    EXPECT_TRUE(e_nombre_impair(1));
-    EXPECT_TRUE(e_nombre_impair((int64_t{1} << 33) + 1));
 }
 
 TEST(Aides, PourcentageDeTraitement) {

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "../../console/sortie_console.h"
-#include "../../core/noyau.h"
+#include "../../core/conduite/phases.h"
+#include "../../core/ecriture/entete_mif.h"
+#include "../../core/support/messages.h"
 #include "../../core/support/plateforme.h"
 #include "../support/conversion.h"
 #include "../support/terminal_factice.h"

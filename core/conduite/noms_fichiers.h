@@ -1,0 +1,12 @@
+// The five file names of a run and the opening of the input, the two outputs
+// and the two work files.
+#pragma once
+
+#include "support/etat.h"
+
+void initialiser_noms_de_fichiers(t_etat &e);
+// Opens the input, then (unless option "?") refuses an output that is the
+// input or the other output, asks every overwrite question, opens both
+// outputs and creates both work files, and only then empties the outputs: a
+// no, a refusal or a file that cannot be opened leaves every file as it was.
+void ouvrir_fichiers(t_etat &e);

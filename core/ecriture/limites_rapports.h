@@ -1,0 +1,15 @@
+// The point limits of an object, the reduction of an object over them under
+// option r, and the running display of the MIF phase with its end-of-run
+// reports.
+#pragma once
+
+#include <cstdint>
+
+#include "support/etat.h"
+
+constexpr int64_t NB_POINTS_POLY_MAX = 4092;
+constexpr int64_t NB_POINTS_ARCS_MAX = 8126;
+void teste_nb_points_poly_max(t_etat &e, int64_t n);
+void teste_nb_points_arcs_max(t_etat &e, int64_t n);
+void reduction_de_l_arc(t_etat &e, int64_t pos, int64_t n);
+void affiche_etat_du_traitement(t_etat &e, int x, int y, int64_t compte, bool dernier);

@@ -7,18 +7,22 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "etat.h"
 #include "sortie.h"
 
-// Thrown by the clean exit once `fin` has run; the top of the run returns
-// its status (always 1).
+// Thrown by the clean exit, which does nothing else; executer_protege
+// catches it, runs `fin` silently and returns its status (always 1).
 struct t_fin_de_course {
     int statut;
 };
 
 // ---- Run phases (phases.cpp)
 int executer_conversion(t_etat &e, int argc, char **argv);
+// Runs corps under the one catch of the clean exit: 0 when it returns; on a
+// clean exit, fin(e, false) once, then the output emptied and status 1.
+int executer_protege(t_etat &e, const std::function<void()> &corps);
 void debut(t_etat &e);
 void traitement(t_etat &e);
 void fin(t_etat &e, bool rapport);
@@ -177,7 +181,7 @@ void avertissement(t_etat &e, const char *texte);
 [[noreturn]] void erreur_systeme(t_etat &e, const char *texte);
 [[noreturn]] void erreur_traitement(t_etat &e, const char *texte);
 [[noreturn]] void sortie_propre(t_etat &e);
-void i_test_du_control_break(t_etat &e);
+void prendre_l_arret_en_attente(t_etat &e);
 extern const char *const TEXTE_ARRET_UTILISATEUR;
 
 // ---- Guarded wrappers and helpers (enveloppes.cpp)

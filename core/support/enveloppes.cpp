@@ -27,7 +27,7 @@ constexpr const char *NOM_STDOUT = "stdout";
 
 // The flag is looked at here first: this runs for every character written.
 void verifier_arret(t_etat &e) {
-    if (g_arret_demande) i_test_du_control_break(e);
+    if (g_arret_demande) prendre_l_arret_en_attente(e);
 }
 
 void composer(char *tampon, const char *format, ...) {

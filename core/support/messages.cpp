@@ -1,6 +1,7 @@
 // The four kinds of message, the user stop and the clean exit. Every way out
-// of a run that is not its normal end passes through sortie_propre: `fin` in
-// its silent mode, once, then the unwinding to the top of the run, status 1.
+// of a run that is not its normal end passes through sortie_propre, which
+// only unwinds: the protected call at the top of the run (executer_protege)
+// runs `fin` in its silent mode, once, and answers status 1.
 #include <cstring>
 
 #include "noyau.h"
@@ -40,23 +41,13 @@ void erreur_traitement(t_etat &e, const char *texte) {
     sortie_propre(e);
 }
 
-void sortie_propre(t_etat &e) {
-    if (!e.e_sortie_propre_en_cours) {
-        e.e_sortie_propre_en_cours = true;
-        fin(e, false);
-    }
-    e.sortie->vider();
-    throw t_fin_de_course{1};
-}
+void sortie_propre(t_etat &) { throw t_fin_de_course{1}; }
 
 // Takes the clean exit when a user stop is pending. Called by every guarded
 // operation; the signal handler itself only records the stop.
-void i_test_du_control_break(t_etat &e) {
-    if (!g_arret_demande || e.e_sortie_propre_en_cours) return;
+void prendre_l_arret_en_attente(t_etat &e) {
+    if (!g_arret_demande) return;
     g_arret_demande = 0;
-    e.e_sortie_propre_en_cours = true;  // no second stop once this one runs
     e.sortie->texte(TEXTE_ARRET_UTILISATEUR);
-    fin(e, false);
-    e.sortie->vider();
-    throw t_fin_de_course{1};
+    sortie_propre(e);
 }

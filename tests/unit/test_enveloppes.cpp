@@ -38,11 +38,10 @@ struct t_banc {
         g_arret_demande = 0;
     }
     void allouer() { allocations_memoire(e); }
+    // The bench ends as a run that takes the clean exit ends: what it still
+    // holds is closed and freed by the one catch.
     ~t_banc() {
-        if (!e.e_sortie_propre_en_cours) {
-            e.e_sortie_propre_en_cours = true;
-            fin(e, false);
-        }
+        executer_protege(e, [this] { sortie_propre(e); });
         g_arret_demande = 0;
     }
     const std::string &texte() {
@@ -51,16 +50,20 @@ struct t_banc {
     }
 };
 
-// Runs f, which must take the clean exit; answers the status it carried.
+// Runs f as a run runs it, under the one catch, and f must take the clean
+// exit; answers the status the run ends with.
 template <typename F>
-int sortie_attendue(F f) {
-    try {
+int sortie_attendue(t_etat &e, F f) {
+    bool fini = false;
+    int statut = executer_protege(e, [&] {
         f();
-    } catch (const t_fin_de_course &arret) {
-        return arret.statut;
+        fini = true;
+    });
+    if (fini) {
+        ADD_FAILURE() << "no clean exit";
+        return -1;
     }
-    ADD_FAILURE() << "no clean exit";
-    return -1;
+    return statut;
 }
 
 }  // namespace
@@ -79,7 +82,7 @@ TEST(Messages, RemarqueEtAvertissementLaisserentLaSuite) {
 TEST(Messages, ErreurSystemeSortAvecLeStatut1) {
     t_banc b;
     b.allouer();
-    EXPECT_EQ(sortie_attendue([&] { erreur_systeme(b.e, "ouverture du fichier \"A.E00\""); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { erreur_systeme(b.e, "ouverture du fichier \"A.E00\""); }), 1);
     EXPECT_EQ(b.texte(), "\nErreur système : ouverture du fichier \"A.E00\" impossible\n");
     EXPECT_EQ(b.e.t_message, nullptr);  // fin has freed the buffers
 }
@@ -87,7 +90,7 @@ TEST(Messages, ErreurSystemeSortAvecLeStatut1) {
 TEST(Messages, ErreurDeTraitementSortAvecLeStatut1) {
     t_banc b;
     b.allouer();
-    EXPECT_EQ(sortie_attendue([&] { erreur_traitement(b.e, "fin de fichier atteinte"); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { erreur_traitement(b.e, "fin de fichier atteinte"); }), 1);
     EXPECT_EQ(b.texte(), "\nErreur de traitement : fin de fichier atteinte\n");
 }
 
@@ -144,23 +147,26 @@ TEST(Arret, UnArretEnAttenteEstPrisALaProchaineOperationGardee) {
     t_banc b;
     b.allouer();
     g_arret_demande = 1;
-    EXPECT_EQ(sortie_attendue([&] { FPRINTF_STDOUT(b.e, "jamais écrit"); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { FPRINTF_STDOUT(b.e, "jamais écrit"); }), 1);
     EXPECT_EQ(b.texte(), "\nArrêt du programme par l'utilisateur\n");
     EXPECT_EQ(g_arret_demande, 0);
 }
 
 TEST(Arret, IgnorePendantLaSortiePropre) {
+    // A stop that comes once the error is said (here with its own text) is
+    // not taken: the clean exit runs fin silently, which looks for no stop.
     t_banc b;
     b.allouer();
-    b.e.e_sortie_propre_en_cours = true;
-    g_arret_demande = 1;
-    EXPECT_NO_THROW(verifier_arret(b.e));
-    EXPECT_EQ(b.texte(), "");
-    // sortie_propre while the clean exit runs: fin does not run again.
-    char *garde = b.e.t_message;
-    EXPECT_EQ(sortie_attendue([&] { sortie_propre(b.e); }), 1);
-    EXPECT_EQ(b.e.t_message, garde);
-    liberer_la_memoire(b.e);
+    EXPECT_EQ(sortie_attendue(b.e, [&] {
+                  avertissement(b.e, "la table \".AAT\" est vide");
+                  g_arret_demande = 1;
+                  erreur_traitement(b.e, "fin de fichier atteinte");
+              }),
+              1);
+    EXPECT_EQ(b.texte(), "\nAttention : la table \".AAT\" est vide\n"
+                         "\nErreur de traitement : fin de fichier atteinte\n");
+    EXPECT_EQ(g_arret_demande, 1);
+    EXPECT_EQ(b.e.t_ligne_lue, nullptr);
 }
 
 TEST(Arret, SortiePropreFermeEtEffaceLesFichiersDeTravail) {
@@ -182,7 +188,7 @@ TEST(Arret, SortiePropreFermeEtEffaceLesFichiersDeTravail) {
     EXPECT_TRUE(fichier_existe(arcs));
     EXPECT_TRUE(fichier_existe(index));
     FPRINTF(b.e, b.e.s_map_info, "Version 2\n");
-    EXPECT_EQ(sortie_attendue([&] { sortie_propre(b.e); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { sortie_propre(b.e); }), 1);
     EXPECT_EQ(b.texte(), "");  // the clean exit says nothing of its own
     EXPECT_FALSE(fichier_existe(arcs));
     EXPECT_FALSE(fichier_existe(index));
@@ -212,7 +218,7 @@ TEST(Enveloppes, EcritureImpossibleSurFichier) {
     t_flux *lecture = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
     ASSERT_NE(lecture, nullptr);
     b.e.s_map_info = lecture;  // closed by fin
-    EXPECT_EQ(sortie_attendue([&] { FPRINTF(b.e, lecture, "Pline 3\n"); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { FPRINTF(b.e, lecture, "Pline 3\n"); }), 1);
     EXPECT_EQ(b.texte(), "\nErreur système : écriture de \"Pline 3\n\" sur fichier impossible\n");
 }
 
@@ -224,7 +230,7 @@ TEST(Enveloppes, EcritureEntierImpossibleSurFichier) {
     t_flux *lecture = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
     ASSERT_NE(lecture, nullptr);
     b.e.s_map_info = lecture;
-    EXPECT_EQ(sortie_attendue([&] { FPRINTF_ENTIER(b.e, lecture, 4092); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { FPRINTF_ENTIER(b.e, lecture, 4092); }), 1);
     EXPECT_EQ(b.texte(), "\nErreur système : écriture de \"4092\" sur fichier impossible\n");
 }
 
@@ -236,7 +242,7 @@ TEST(Enveloppes, EcranImpossibleFinitLaCourse) {
     t_sortie_console sortie(faux, t_page_de_code::UTF8);
     t_etat e;
     e.sortie = &sortie;
-    EXPECT_EQ(sortie_attendue([&] { FPRINTF_STDOUT(e, "Usage :\n"); }), 1);
+    EXPECT_EQ(sortie_attendue(e, [&] { FPRINTF_STDOUT(e, "Usage :\n"); }), 1);
 }
 
 // ---- Memory
@@ -244,7 +250,7 @@ TEST(Enveloppes, EcranImpossibleFinitLaCourse) {
 TEST(Enveloppes, MallocChaineRefuseeSansTampons) {
     t_banc b;
     char *t = nullptr;
-    EXPECT_EQ(sortie_attendue([&] { MALLOC_CHAINE(b.e, &t, 0); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { MALLOC_CHAINE(b.e, &t, 0); }), 1);
     EXPECT_EQ(b.texte(), "Erreur système : allocation mémoire d'une chaîne de 0 caractères impossible");
 }
 
@@ -274,7 +280,7 @@ TEST(Enveloppes, OuvertureDUnFichierAbsent) {
     EXPECT_FALSE(e_FOPEN(b.e, &f, (rep + "A.E00").c_str(), "rt", false));
     EXPECT_EQ(f, nullptr);
     EXPECT_EQ(b.texte(), "");
-    EXPECT_EQ(sortie_attendue([&] { e_FOPEN(b.e, &f, (rep + "A.E00").c_str(), "rt", true); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { e_FOPEN(b.e, &f, (rep + "A.E00").c_str(), "rt", true); }), 1);
     EXPECT_EQ(b.texte(), "\nErreur système : ouverture du fichier \"" + rep + "A.E00\" impossible\n");
     EXPECT_FALSE(fichier_existe(rep + "A.E00"));
 }
@@ -312,7 +318,7 @@ TEST(Enveloppes, FinDeFichierAtteinte) {
     ecrire_fichier(rep + "a", "derniere");  // a last line without its end
     t_flux *f = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
     b.e.s_arc_info = f;
-    EXPECT_EQ(sortie_attendue([&] { lire_sauf_eol_et_test_eof(b.e, b.e.t_ligne_lue, 80, f); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { lire_sauf_eol_et_test_eof(b.e, b.e.t_ligne_lue, 80, f); }), 1);
     EXPECT_EQ(b.texte(), "\nErreur de traitement : fin de fichier atteinte\n");
 
     t_banc c;
@@ -320,7 +326,7 @@ TEST(Enveloppes, FinDeFichierAtteinte) {
     ecrire_fichier(rep + "b", "");
     f = t_flux::ouvrir((rep + "b").c_str(), t_flux::LECTURE);
     c.e.s_arc_info = f;
-    EXPECT_EQ(sortie_attendue([&] { lire_sauf_eol_et_test_eof(c.e, c.e.t_ligne_lue, 80, f); }), 1);
+    EXPECT_EQ(sortie_attendue(c.e, [&] { lire_sauf_eol_et_test_eof(c.e, c.e.t_ligne_lue, 80, f); }), 1);
     EXPECT_EQ(c.texte(), "\nAttention : lecture de 80 caractères impossible\n"
                          "\nErreur de traitement : fin de fichier atteinte\n");
 }
@@ -359,7 +365,7 @@ TEST(Question, AutresTouchesIgnoreesPuisOui) {
     ecrire_fichier(rep + "a.MIF", "ancien");
     t_flux *f = nullptr;
     std::string nom = rep + "a.MIF";
-    EXPECT_EQ(sortie_attendue([&] { ouvrir_fichier_test_ecriture(b.e, &f, nom.c_str(), "w+t"); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { ouvrir_fichier_test_ecriture(b.e, &f, nom.c_str(), "w+t"); }), 1);
     EXPECT_EQ(b.texte(), "\"" + nom + "\" existe déjà. Voulez-vous l'effacer (o/n) ? : non\n");
     EXPECT_EQ(lire_fichier(nom), "ancien");
 }
@@ -384,7 +390,7 @@ TEST(Question, FinDeLEntreeVautNon) {
         b.allouer();
         std::string nom = rep + "a.MID";
         ecrire_fichier(nom, "1,2\r\n");
-        EXPECT_EQ(sortie_attendue([&] { ouvrir_fichier_test_ecriture(b.e, &b.e.s_mid_info, nom.c_str(), "w+t"); }), 1);
+        EXPECT_EQ(sortie_attendue(b.e, [&] { ouvrir_fichier_test_ecriture(b.e, &b.e.s_mid_info, nom.c_str(), "w+t"); }), 1);
         EXPECT_EQ(b.texte(), "\"" + nom + "\" existe déjà. Voulez-vous l'effacer (o/n) ? : non\n");
         EXPECT_EQ(lire_fichier(nom), "1,2\r\n");
     }
@@ -547,7 +553,7 @@ TEST(EspaceTravail, PlaceLibreDUnRepertoireAbsent) {
     t_banc b;
     b.allouer();
     std::snprintf(b.e.t_fichier_arc_info, static_cast<size_t>(b.e.i_longueur_argv_1) + 12, "%s", "/nulle/part/r.e00");
-    EXPECT_EQ(sortie_attendue([&] { l_place_disque_libre(b.e, 2); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { l_place_disque_libre(b.e, 2); }), 1);
     EXPECT_EQ(b.texte(), "\nErreur système : récupération de la place libre sur disque n° 3 impossible\n");
 }
 

@@ -176,10 +176,18 @@ void cas_particuliers_champ_car(t_etat &e, int64_t debut, bool ecrire);
 void montre_probleme_virgule_guil(t_etat &e);
 
 // ---- Messages, user stop, clean exit (messages.cpp)
-void remarque(t_etat &e, const char *texte);
-void avertissement(t_etat &e, const char *texte);
-[[noreturn]] void erreur_systeme(t_etat &e, const char *texte);
-[[noreturn]] void erreur_traitement(t_etat &e, const char *texte);
+// The four messages take a printf format and its values: the text is
+// composed and cut at 245 bytes, then framed; the two errors then take the
+// clean exit.
+#ifdef __GNUC__
+#define KERDAN_FORMAT(f, v) __attribute__((format(printf, f, v)))
+#else
+#define KERDAN_FORMAT(f, v)
+#endif
+void remarque(t_etat &e, const char *format, ...) KERDAN_FORMAT(2, 3);
+void avertissement(t_etat &e, const char *format, ...) KERDAN_FORMAT(2, 3);
+[[noreturn]] void erreur_systeme(t_etat &e, const char *format, ...) KERDAN_FORMAT(2, 3);
+[[noreturn]] void erreur_traitement(t_etat &e, const char *format, ...) KERDAN_FORMAT(2, 3);
 [[noreturn]] void sortie_propre(t_etat &e);
 void prendre_l_arret_en_attente(t_etat &e);
 extern const char *const TEXTE_ARRET_UTILISATEUR;
@@ -205,6 +213,10 @@ void FCLOSE(t_etat &e, t_flux **flux, bool rapport);
 void REMOVE(t_etat &e, const char *nom, bool rapport);
 void FFLUSH(t_etat &e, t_flux *flux);
 [[noreturn]] void ligne_illisible(t_etat &e);
+// Reads the next line of flux that is not empty (n characters at most) into
+// t_ligne_lue and answers the integer of its first ten columns; the end of
+// the file is refused, and so is a line without that integer (ligne_illisible).
+long lire_ligne_et_son_entier(t_etat &e, t_flux *flux, int n);
 // The line just read from the E00 file (s_arc_info) held text past column
 // 80: where values are read, that is refused as an unreadable line, shown
 // as it stands on disk (cut as every message is).
@@ -215,11 +227,10 @@ void ouvrir_fichier_test_ecriture(t_etat &e, t_flux **flux, const char *nom, con
 // clean exit. Nothing is opened for writing.
 void demander_avant_d_effacer(t_etat &e, const char *nom);
 bool e_oui_non(t_etat &e, const char *question);
-void composer(char *tampon, const char *format, ...)
-#ifdef __GNUC__
-    __attribute__((format(printf, 2, 3)))
-#endif
-    ;
+// Composes into tampon (TAILLE_MESSAGE bytes), cut at 245 bytes, never
+// inside a character.
+void composer(char *tampon, const char *format, ...) KERDAN_FORMAT(2, 3);
+void composer_va(char *tampon, const char *format, va_list args) KERDAN_FORMAT(2, 0);
 void mise_en_majuscules(char *texte, int64_t n);
 int64_t l_taille_fichier_flux(t_flux *flux);
 int64_t l_place_disque_libre(t_etat &e, int disque);

@@ -63,8 +63,7 @@ void determiner_extension_pour_verif(t_etat &e, const char *chemin) {
     std::strncpy(majuscules, reste, 4);
     mise_en_majuscules(majuscules, 4);
     if (std::strcmp(majuscules, ".MIF") == 0 || std::strcmp(majuscules, ".MID") == 0) {
-        composer(e.t_message, "l'extension du fichier ARC/INFO ne doit pas être %s", majuscules);
-        erreur_traitement(e, e.t_message);
+        erreur_traitement(e, "l'extension du fichier ARC/INFO ne doit pas être %s", majuscules);
     }
 }
 
@@ -102,20 +101,17 @@ void refuser_les_sorties_confondues(t_etat &e) {
     const char *sorties[] = {e.t_fichier_map_info, e.t_fichier_mid};
     for (const char *sortie : sorties) {
         if (e_meme_fichier(sortie, e.t_fichier_arc_info)) {
-            composer(e.t_message, "le fichier \"%s\" est le fichier ARC/INFO lui-même", sortie);
-            erreur_traitement(e, e.t_message);
+            erreur_traitement(e, "le fichier \"%s\" est le fichier ARC/INFO lui-même", sortie);
         }
     }
     if (e_meme_fichier(e.t_fichier_mid, e.t_fichier_map_info)) {
-        composer(e.t_message, "le fichier \"%s\" est le fichier \"%s\" lui-même", e.t_fichier_mid,
-                 e.t_fichier_map_info);
-        erreur_traitement(e, e.t_message);
+        erreur_traitement(e, "le fichier \"%s\" est le fichier \"%s\" lui-même", e.t_fichier_mid,
+                          e.t_fichier_map_info);
     }
 }
 
 [[noreturn]] void ouverture_impossible(t_etat &e, const char *nom) {
-    composer(e.t_message, "ouverture du fichier \"%s\"", nom);
-    erreur_systeme(e, e.t_message);
+    erreur_systeme(e, "ouverture du fichier \"%s\"", nom);
 }
 
 // Opens an output for writing as it stands; created when absent, and then

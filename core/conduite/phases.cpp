@@ -36,8 +36,6 @@ int executer_conversion(t_etat &e, int argc, char **argv) {
 
 void allocations_memoire(t_etat &e) {
     e.e_allocations_faites = true;
-    MALLOC_CHAINE(e, &e.t_message, TAILLE_MESSAGE);
-    MALLOC_CHAINE(e, &e.t_erreur, TAILLE_MESSAGE);
     MALLOC_CHAINE(e, &e.t_ligne_lue, TAILLE_LIGNE_LUE);
     // The base name is taken whole (up to its first dot), so its buffer is
     // as long as the argument.
@@ -48,7 +46,7 @@ void allocations_memoire(t_etat &e) {
 }
 
 void liberer_la_memoire(t_etat &e) {
-    char **textes[] = {&e.t_message, &e.t_erreur, &e.t_ligne_lue, &e.t_nom_de_base,
+    char **textes[] = {&e.t_ligne_lue, &e.t_nom_de_base,
                        &e.t_fichier_arc_info, &e.t_fichier_map_info, &e.t_fichier_mid,
                        &e.t_fichier_arcs_temporaires, &e.t_fichier_index_arcs_tempo};
     for (char **t : textes) {

@@ -27,12 +27,9 @@ bool e_caractere_valide(int position, char c) {
 }
 
 void lire_en_tete_d_arc(t_etat &e, long &numero, int64_t &nb_points) {
-    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info);
-    bool numero_lu = false;
+    numero = lire_ligne_et_son_entier(e, e.s_arc_info, LONGUEUR_LECTURE);
     bool points_lus = false;
-    numero = lire_entier(e.t_ligne_lue, 0, 10, numero_lu);
     nb_points = lire_entier(e.t_ligne_lue, 60, 1000, points_lus);
-    if (!numero_lu) ligne_illisible(e);
     if (numero == -1 && !points_lus) nb_points = 0;
     if (!points_lus && numero != -1) ligne_illisible(e);
     if (nb_points < 0) ligne_illisible(e);
@@ -93,9 +90,8 @@ void lecture_point_xy(t_etat &e, char *point) {
 
 void verifier_point_xy(t_etat &e, const char *point, int longueur) {
     if (e_nombre_impair(longueur)) {
-        composer(e.t_message, "%s%s", "la longueur d'un point xy",
-                 " dans le fichier ARC/INFO\n   ne doit pas être impaire");
-        erreur_traitement(e, e.t_message);
+        erreur_traitement(e, "%s%s", "la longueur d'un point xy",
+                          " dans le fichier ARC/INFO\n   ne doit pas être impaire");
     }
     if (longueur != LONGUEUR_POINT) erreur_traitement(e, "un point ARC/INFO doit être égal à 28 caractères");
     verifier_validite_coordonnee(e, point, 0);
@@ -116,9 +112,8 @@ void verifier_validite_coordonnee(t_etat &e, const char *point, int decalage) {
     for (int position = 1; position <= 14; ++position) {
         // The terminating zero fails every test, so no character past it is read.
         if (!e_caractere_valide(position, point[decalage + position - 1])) {
-            composer(e.t_message, "le caractère n°%d du point \"%s\" %s", decalage + position, point,
-                     "   lu dans le fichier ARC/INFO est incorrect");
-            erreur_traitement(e, e.t_message);
+            erreur_traitement(e, "le caractère n°%d du point \"%s\" %s", decalage + position, point,
+                              "   lu dans le fichier ARC/INFO est incorrect");
         }
     }
 }

@@ -83,8 +83,7 @@ void ecrire_ligne_de_point(t_etat &e, const char *point) {
 int64_t l_nb_points_de_l_arc(t_etat &e, int64_t arc, int64_t &debut) {
     int64_t numero = arc < 0 ? -arc : arc;
     if (numero < 1 || numero > e.l_nb_arcs) {
-        composer(e.t_message, "l'arc n°%lld n'existe pas dans le fichier ARC/INFO", static_cast<long long>(arc));
-        erreur_traitement(e, e.t_message);
+        erreur_traitement(e, "l'arc n°%lld n'existe pas dans le fichier ARC/INFO", static_cast<long long>(arc));
     }
     FSEEK(e, e.s_idx_arcs, (numero - 1) * 12 + e.i_longueur_msg_idx_arcs);
     debut = lire_index(e, 11);
@@ -124,10 +123,7 @@ void creation_du_fichier_points_mif(t_etat &e) {
     FSEEK(e, e.s_arc_info, e.l_pos_debut_table_poly);
     long numero = 0;
     do {
-        lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_arc_info);
-        bool lu = false;
-        numero = lire_entier(e.t_ligne_lue, 0, 10, lu);
-        if (!lu) ligne_illisible(e);
+        numero = lire_ligne_et_son_entier(e, e.s_arc_info, TAILLE_LIGNE_LUE);
         if (numero != -1) {
             ++nb_points;
             lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_arc_info);

@@ -150,13 +150,12 @@ void montre_depassement_nb_points(t_etat &e) {
 
 void montre_depassement_points(t_etat &e, int64_t n, int64_t limite, const char *singulier, const char *pluriel) {
     if (n == 1) {
-        composer(e.t_message, "%lld %s dépasse %lld points. MAPINFO 2.0 ne peut l'afficher",
-                 static_cast<long long>(n), singulier, static_cast<long long>(limite));
+        avertissement(e, "%lld %s dépasse %lld points. MAPINFO 2.0 ne peut l'afficher", static_cast<long long>(n),
+                      singulier, static_cast<long long>(limite));
     } else {
-        composer(e.t_message, "%lld %s dépassent %lld points. MAPINFO 2.0 ne peut les afficher",
-                 static_cast<long long>(n), pluriel, static_cast<long long>(limite));
+        avertissement(e, "%lld %s dépassent %lld points. MAPINFO 2.0 ne peut les afficher",
+                      static_cast<long long>(n), pluriel, static_cast<long long>(limite));
     }
-    avertissement(e, e.t_message);
     if (e.i_option_2 == OPTION_REDUCTION) {
         FPRINTF_STDOUT(e, "L'option \"r\" utilisée permettra peut-être de résoudre ce problème\n");
         if (e.i_type_voulu_de_fichier == TYPE_POLYGONES) {

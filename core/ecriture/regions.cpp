@@ -13,10 +13,8 @@ namespace {
 constexpr int LONGUEUR_POINT = 28;
 
 int64_t lire_en_tete_de_polygone(t_etat &e) {
-    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_arc_info);
-    bool lu = false;
-    int64_t entrees = lire_entier(e.t_ligne_lue, 0, 10, lu);
-    if (!lu || entrees < -1) ligne_illisible(e);
+    int64_t entrees = lire_ligne_et_son_entier(e, e.s_arc_info, TAILLE_LIGNE_LUE);
+    if (entrees < -1) ligne_illisible(e);
     return entrees;
 }
 
@@ -55,10 +53,7 @@ void saut_du_polygone_universel(t_etat &e) {
 }
 
 void lecture_numero_d_arc(t_etat &e, int64_t &n) {
-    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, 30, e.s_arc_info);
-    bool lu = false;
-    n = lire_entier(e.t_ligne_lue, 0, 10, lu);
-    if (!lu) ligne_illisible(e);
+    n = lire_ligne_et_son_entier(e, e.s_arc_info, 30);
 }
 
 void ecriture_mot_region_ou_pas_1(t_etat &e, int64_t &parties, int64_t &pos) {

@@ -89,12 +89,8 @@ bool e_present_en_premiere_position(const char *ligne, const char *ensemble) {
 }
 
 void arret_car_mot_introuvable(t_etat &e, const char *mot, unsigned char inclu) {
-    if (inclu == 1) {
-        composer(e.t_message, "le mot inclu \"%s\" est introuvable dans le fichier ARC/INFO", mot);
-    } else {
-        composer(e.t_message, "le mot \"%s\" est introuvable dans le fichier ARC/INFO", mot);
-    }
-    erreur_traitement(e, e.t_message);
+    if (inclu == 1) erreur_traitement(e, "le mot inclu \"%s\" est introuvable dans le fichier ARC/INFO", mot);
+    erreur_traitement(e, "le mot \"%s\" est introuvable dans le fichier ARC/INFO", mot);
 }
 
 void preliminaire_a_l_analyse(t_etat &e, int &x, int &y) {

@@ -47,15 +47,13 @@ void analyse_des_tables_info(t_etat &e, int x, int y) {
 
 [[noreturn]] void type_indetermine(t_etat &e) {
     if (e.e_table_PFF_presente) {
-        composer(e.t_message, "%s%s%s", "la couverture n'est pas terminée !\n",
-                 "   Le \"PFF\" doit être transformé en \"PAL\"", " sous ARC/INFO par la commande \"build\"");
-    } else if (!e.e_table_des_polygones_presente) {
-        composer(e.t_message, "%s%s", "fichier de type impossible à déterminer :\n", "   il n'y a pas de \"PAL\".");
-    } else {
-        composer(e.t_message, "%s%s", "fichier de type impossible à déterminer :\n",
-                 "   pas de \".AAT\" ni de \".PAT\".");
+        erreur_traitement(e, "%s%s%s", "la couverture n'est pas terminée !\n",
+                          "   Le \"PFF\" doit être transformé en \"PAL\"", " sous ARC/INFO par la commande \"build\"");
     }
-    erreur_traitement(e, e.t_message);
+    if (!e.e_table_des_polygones_presente) {
+        erreur_traitement(e, "%s%s", "fichier de type impossible à déterminer :\n", "   il n'y a pas de \"PAL\".");
+    }
+    erreur_traitement(e, "%s%s", "fichier de type impossible à déterminer :\n", "   pas de \".AAT\" ni de \".PAT\".");
 }
 
 }  // namespace
@@ -151,6 +149,5 @@ void tests_de_conversion_du_fichier(t_etat &e) {
 }
 
 void erreur_au_niveau(t_etat &e, int niveau) {
-    composer(e.t_message, "type de fichier indéfini ( niveau %d )", niveau);
-    erreur_traitement(e, e.t_message);
+    erreur_traitement(e, "type de fichier indéfini ( niveau %d )", niveau);
 }

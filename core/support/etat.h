@@ -48,8 +48,6 @@ struct t_etat {
     t_jeu_remplacement jeu_remplacement = JEU_CP850;
 
     // Text buffers and names.
-    char *t_message = nullptr;
-    char *t_erreur = nullptr;
     char *t_ligne_lue = nullptr;
     char *t_nom_de_base = nullptr;
     const char *t_ptr_argv_1 = nullptr;

@@ -2,6 +2,7 @@
 // of a run that is not its normal end passes through sortie_propre, which
 // only unwinds: the protected call at the top of the run (executer_protege)
 // runs `fin` in its silent mode, once, and answers status 1.
+#include <cstdarg>
 #include <cstring>
 
 #include "noyau.h"
@@ -11,11 +12,11 @@ const char *const TEXTE_ARRET_UTILISATEUR = "\nArrêt du programme par l'utilisa
 
 namespace {
 
-void encadrer(t_etat &e, t_genre genre, const char *cadre, const char *texte) {
-    char local[TAILLE_MESSAGE];
-    // The frame goes into t_erreur once it exists; before that (a failed
-    // allocation of the buffers themselves) into a buffer of the same size.
-    char *tampon = e.t_erreur ? e.t_erreur : local;
+// The text is composed (cut at 245 bytes), then framed (cut again).
+void encadrer(t_etat &e, t_genre genre, const char *cadre, const char *format, va_list args) {
+    char texte[TAILLE_MESSAGE];
+    composer_va(texte, format, args);
+    char tampon[TAILLE_MESSAGE];
     composer(tampon, cadre, texte);
     if (!e.sortie->message(genre, tampon, texte)) {
         // The write guard of the standard output: its own text, then the exit.
@@ -25,19 +26,33 @@ void encadrer(t_etat &e, t_genre genre, const char *cadre, const char *texte) {
 
 }  // namespace
 
-void remarque(t_etat &e, const char *texte) { encadrer(e, t_genre::REMARQUE, "\nRemarque : %s\n", texte); }
-
-void avertissement(t_etat &e, const char *texte) {
-    encadrer(e, t_genre::AVERTISSEMENT, "\nAttention : %s\n", texte);
+void remarque(t_etat &e, const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    encadrer(e, t_genre::REMARQUE, "\nRemarque : %s\n", format, args);
+    va_end(args);
 }
 
-void erreur_systeme(t_etat &e, const char *texte) {
-    encadrer(e, t_genre::ERREUR_SYSTEME, "\nErreur système : %s impossible\n", texte);
+void avertissement(t_etat &e, const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    encadrer(e, t_genre::AVERTISSEMENT, "\nAttention : %s\n", format, args);
+    va_end(args);
+}
+
+void erreur_systeme(t_etat &e, const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    encadrer(e, t_genre::ERREUR_SYSTEME, "\nErreur système : %s impossible\n", format, args);
+    va_end(args);
     sortie_propre(e);
 }
 
-void erreur_traitement(t_etat &e, const char *texte) {
-    encadrer(e, t_genre::ERREUR_TRAITEMENT, "\nErreur de traitement : %s\n", texte);
+void erreur_traitement(t_etat &e, const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    encadrer(e, t_genre::ERREUR_TRAITEMENT, "\nErreur de traitement : %s\n", format, args);
+    va_end(args);
     sortie_propre(e);
 }
 

@@ -84,7 +84,7 @@ TEST(Messages, ErreurSystemeSortAvecLeStatut1) {
     b.allouer();
     EXPECT_EQ(sortie_attendue(b.e, [&] { erreur_systeme(b.e, "ouverture du fichier \"A.E00\""); }), 1);
     EXPECT_EQ(b.texte(), "\nErreur système : ouverture du fichier \"A.E00\" impossible\n");
-    EXPECT_EQ(b.e.t_message, nullptr);  // fin has freed the buffers
+    EXPECT_EQ(b.e.t_ligne_lue, nullptr);  // fin has freed the buffers
 }
 
 TEST(Messages, ErreurDeTraitementSortAvecLeStatut1) {
@@ -98,12 +98,12 @@ TEST(Messages, CadreCoupeA245Caracteres) {
     t_banc b;
     b.allouer();
     std::string long_texte(400, 'x');
-    avertissement(b.e, long_texte.c_str());
+    avertissement(b.e, "%s", long_texte.c_str());
     // "\nAttention : " is 13 characters: 232 x follow, and no closing line end.
     EXPECT_EQ(b.texte(), "\nAttention : " + std::string(232, 'x'));
     // Before the buffers exist (a failed allocation) the cut is the same.
     t_banc c;
-    remarque(c.e, long_texte.c_str());
+    remarque(c.e, "%s", long_texte.c_str());
     EXPECT_EQ(c.texte(), "\nRemarque : " + std::string(233, 'x'));
 }
 

@@ -102,6 +102,28 @@ void determination_type_de_fichier(t_etat &e, int x, int y);
 void tests_de_conversion_du_fichier(t_etat &e);
 [[noreturn]] void erreur_au_niveau(t_etat &e, int niveau);
 
+// What a conversion into each wanted type writes and says, one description a
+// type. A text left nullptr is one the type never uses.
+enum class t_ecrivain { POLYGONES, LIGNES, POINTS };
+struct t_type_voulu {
+    int i_type;                      // TYPE_...
+    float f_place_necessaire;        // free space wanted, in sizes of the input
+    t_ecrivain ecrivain;             // the writer of its MIF objects
+    const char *t_mot_region;        // opens a polygon: "Region " with its parts, "" when each ring stands alone
+    const char *t_mot_pline;         // opens a run of points: "Pline ", "" for a ring of a region
+    const char *t_format_nb_points;  // the point count in its 10-column field
+    int64_t l_nb_points_max;         // the most points MapInfo 2.0 shows in one object
+    const char *t_legende_nombre;    // the caption of the running count
+    const char *t_legende_ouverts;   // the caption of the count of open rings
+    const char *t_singulier;         // an object over the limit, one ...
+    const char *t_pluriel;           // ... or more
+};
+// The description of the wanted type; a type without one is refused with
+// erreur_au_niveau(niveau).
+const t_type_voulu &type_voulu(t_etat &e, int niveau);
+// A text of that description, refused the same way when the type has none.
+const char *texte_voulu(t_etat &e, const char *t_type_voulu::*texte, int niveau);
+
 // ---- Attribute items (attributs.cpp)
 void recuperation_attributs_labels(t_etat &e);
 void teste_validite_de_l_attribut(t_etat &e, unsigned char type, int &longueur);
@@ -152,8 +174,8 @@ void teste_raccord_entre_2_arcs(t_etat &e, const char *a, const char *b);
 // ---- Point limits, reduction, reports (limites_rapports.cpp)
 constexpr int64_t NB_POINTS_POLY_MAX = 4092;
 constexpr int64_t NB_POINTS_ARCS_MAX = 8126;
-void teste_nb_points_poly_max(t_etat &e, int64_t n);
-void teste_nb_points_arcs_max(t_etat &e, int64_t n);
+// Counts an object over the point limit of the wanted type.
+void teste_nb_points_max(t_etat &e, int64_t n);
 void reduction_de_l_arc(t_etat &e, int64_t pos, int64_t n);
 void affiche_etat_du_traitement(t_etat &e, int x, int y, int64_t compte, bool dernier);
 void affiche_pourcentage_traitement(t_etat &e, int x, int y, int64_t compte, bool dernier, int &pct);

@@ -76,26 +76,18 @@ void traitement(t_etat &e) {
     e.l_nb_arcs_trop_gros = 0;
     analyse_du_fichier_arc_info(e);
     if (e.i_option == OPTION_INFORMATION) return;
-    switch (e.i_type_voulu_de_fichier) {
-    case TYPE_POLYGONES:
-    case TYPE_ARCS_FERMES:
-        teste_place_disque_necessaire(e, 3.0f);
-        creation_fichiers_de_travail(e);
-        creation_du_fichier_polygon_mif(e);
-        detruire_fichiers_de_travail(e, true);
-        break;
-    case TYPE_LIGNES:
-        teste_place_disque_necessaire(e, 3.0f);
-        creation_fichiers_de_travail(e);
-        creation_du_fichier_lignes_mif(e);
-        detruire_fichiers_de_travail(e, true);
-        break;
-    case TYPE_POINTS:
-        teste_place_disque_necessaire(e, 0.5f);
+    const t_type_voulu &voulu = type_voulu(e, 2);
+    teste_place_disque_necessaire(e, voulu.f_place_necessaire);
+    if (voulu.ecrivain == t_ecrivain::POINTS) {
         creation_du_fichier_points_mif(e);
-        break;
-    default:
-        erreur_au_niveau(e, 2);
+    } else {
+        creation_fichiers_de_travail(e);
+        if (voulu.ecrivain == t_ecrivain::POLYGONES) {
+            creation_du_fichier_polygon_mif(e);
+        } else {
+            creation_du_fichier_lignes_mif(e);
+        }
+        detruire_fichiers_de_travail(e, true);
     }
     // The window closes the MIF phase with its "100 %" line.
     e.sortie->fin_de_phase();

@@ -107,7 +107,7 @@ void creation_du_fichier_lignes_mif(t_etat &e) {
             char dernier[TAILLE_POINT];
             ecriture_mot_pline_ou_pas_3(e, pos, n);
             ecriture_arc_dans_fich_map_info(e, k, true, n, premier, dernier);
-            teste_nb_points_arcs_max(e, n);
+            teste_nb_points_max(e, n);
             ecriture_nb_points_4(e, pos, n);
         }
         affiche_etat_du_traitement(e, x, y, k, k == e.l_nb_arcs);
@@ -144,12 +144,8 @@ void creation_du_fichier_points_mif(t_etat &e) {
 }
 
 void ecriture_mot_pline_ou_pas_3(t_etat &e, int64_t &pos, int64_t &n) {
-    int type = e.i_type_voulu_de_fichier;
-    if (type == TYPE_LIGNES || type == TYPE_ARCS_FERMES) {
-        FPRINTF(e, e.s_map_info, "Pline ");
-    } else if (type != TYPE_POLYGONES) {
-        erreur_au_niveau(e, 9);
-    }
+    const char *mot = texte_voulu(e, &t_type_voulu::t_mot_pline, 9);
+    if (*mot != '\0') FPRINTF(e, e.s_map_info, mot);
     pos = e.s_map_info->position();
     FPRINTF(e, e.s_map_info, "          \n");
     n = 0;
@@ -182,28 +178,13 @@ void ecriture_arc_dans_fich_map_info(t_etat &e, int64_t arc, bool premier, int64
 
 void ecriture_nb_points_4(t_etat &e, int64_t pos, int64_t n) {
     FSEEK(e, e.s_map_info, pos);
-    bool reduire = e.i_option_2 == OPTION_REDUCTION;
-    char compte[32];
-    switch (e.i_type_voulu_de_fichier) {
-    case TYPE_POLYGONES:
-        if (n > NB_POINTS_POLY_MAX && reduire) {
-            reduction_de_l_arc(e, pos, n);
-        } else {
-            std::snprintf(compte, sizeof compte, "%4lld", static_cast<long long>(n));
-            FPRINTF(e, e.s_map_info, compte);
-        }
-        break;
-    case TYPE_LIGNES:
-    case TYPE_ARCS_FERMES:
-        if (n > NB_POINTS_ARCS_MAX && reduire) {
-            reduction_de_l_arc(e, pos, n);
-        } else {
-            std::snprintf(compte, sizeof compte, "%-4lld", static_cast<long long>(n));
-            FPRINTF(e, e.s_map_info, compte);
-        }
-        break;
-    default:
-        erreur_au_niveau(e, 10);
+    const char *format = texte_voulu(e, &t_type_voulu::t_format_nb_points, 10);
+    if (n > type_voulu(e, 10).l_nb_points_max && e.i_option_2 == OPTION_REDUCTION) {
+        reduction_de_l_arc(e, pos, n);
+    } else {
+        char compte[32];
+        std::snprintf(compte, sizeof compte, format, static_cast<long long>(n));
+        FPRINTF(e, e.s_map_info, compte);
     }
     FSEEK(e, e.s_map_info, e.s_map_info->taille());
 }

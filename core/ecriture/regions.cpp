@@ -57,35 +57,21 @@ void lecture_numero_d_arc(t_etat &e, int64_t &n) {
 }
 
 void ecriture_mot_region_ou_pas_1(t_etat &e, int64_t &parties, int64_t &pos) {
-    switch (e.i_type_voulu_de_fichier) {
-    case TYPE_POLYGONES:
-        FPRINTF(e, e.s_map_info, "Region ");
-        parties = 0;
-        pos = e.s_map_info->position();
-        FPRINTF(e, e.s_map_info, "          \n");
-        break;
-    case TYPE_ARCS_FERMES:
-        break;
-    default:
-        erreur_au_niveau(e, 7);
-    }
+    const char *mot = texte_voulu(e, &t_type_voulu::t_mot_region, 7);
+    if (*mot == '\0') return;  // each ring is an object of its own
+    FPRINTF(e, e.s_map_info, mot);
+    parties = 0;
+    pos = e.s_map_info->position();
+    FPRINTF(e, e.s_map_info, "          \n");
 }
 
 void ecriture_mot_region_ou_pas_2(t_etat &e, int64_t pos, int64_t parties) {
-    switch (e.i_type_voulu_de_fichier) {
-    case TYPE_POLYGONES: {
-        FSEEK(e, e.s_map_info, pos);
-        char compte[32];
-        std::snprintf(compte, sizeof compte, "%-*lld", 10, static_cast<long long>(parties));
-        FPRINTF(e, e.s_map_info, compte);
-        FSEEK(e, e.s_map_info, e.s_map_info->taille());
-        break;
-    }
-    case TYPE_ARCS_FERMES:
-        break;
-    default:
-        erreur_au_niveau(e, 8);
-    }
+    if (*texte_voulu(e, &t_type_voulu::t_mot_region, 8) == '\0') return;
+    FSEEK(e, e.s_map_info, pos);
+    char compte[32];
+    std::snprintf(compte, sizeof compte, "%-*lld", 10, static_cast<long long>(parties));
+    FPRINTF(e, e.s_map_info, compte);
+    FSEEK(e, e.s_map_info, e.s_map_info->taille());
 }
 
 // A ring is a run of non-zero arc numbers. Arcs without points add nothing
@@ -142,11 +128,7 @@ void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &parties)
 void tests_de_fin_du_polygone(t_etat &e, const char *debut_anneau, const char *fin_anneau, int64_t pos, int64_t n) {
     e_teste_fermeture_du_polygone(e, debut_anneau, fin_anneau);
     ecriture_nb_points_4(e, pos, n);
-    switch (e.i_type_voulu_de_fichier) {
-    case TYPE_POLYGONES: teste_nb_points_poly_max(e, n); break;
-    case TYPE_ARCS_FERMES: teste_nb_points_arcs_max(e, n); break;
-    default: erreur_au_niveau(e, 3);
-    }
+    teste_nb_points_max(e, n);
 }
 
 bool e_teste_fermeture_du_polygone(t_etat &e, const char *a, const char *b) {

@@ -148,6 +148,34 @@ void tests_de_conversion_du_fichier(t_etat &e) {
     if (!e.e_degres_decimaux) remarque(e, "fichier en coordonnées tablettes");
 }
 
+namespace {
+
+const t_type_voulu TYPES_VOULUS[] = {
+    {TYPE_POLYGONES, 3.0f, t_ecrivain::POLYGONES, "Region ", "", "%4lld", NB_POINTS_POLY_MAX, "Nombre de polygones",
+     "Nombre de polygones ouverts", "polygone", "polygones"},
+    {TYPE_LIGNES, 3.0f, t_ecrivain::LIGNES, nullptr, "Pline ", "%-4lld", NB_POINTS_ARCS_MAX, "Nombre de lignes",
+     nullptr, "arc simple", "arcs simples"},
+    {TYPE_POINTS, 0.5f, t_ecrivain::POINTS, nullptr, nullptr, nullptr, 0, "Nombre de points", nullptr, nullptr,
+     nullptr},
+    {TYPE_ARCS_FERMES, 3.0f, t_ecrivain::POLYGONES, "", "Pline ", "%-4lld", NB_POINTS_ARCS_MAX,
+     "Nombre d'arcs fermés", "Nombre d'arcs fermés ouverts", "arc fermé", "arcs fermés"},
+};
+
+}  // namespace
+
+const t_type_voulu &type_voulu(t_etat &e, int niveau) {
+    for (const t_type_voulu &t : TYPES_VOULUS) {
+        if (t.i_type == e.i_type_voulu_de_fichier) return t;
+    }
+    erreur_au_niveau(e, niveau);
+}
+
+const char *texte_voulu(t_etat &e, const char *t_type_voulu::*texte, int niveau) {
+    const char *t = type_voulu(e, niveau).*texte;
+    if (t == nullptr) erreur_au_niveau(e, niveau);
+    return t;
+}
+
 void erreur_au_niveau(t_etat &e, int niveau) {
     erreur_traitement(e, "type de fichier indéfini ( niveau %d )", niveau);
 }

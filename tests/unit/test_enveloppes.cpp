@@ -331,6 +331,52 @@ TEST(Enveloppes, FinDeFichierAtteinte) {
                          "\nErreur de traitement : fin de fichier atteinte\n");
 }
 
+// The integer of a line's first ten columns, or the line refused as it was
+// read; empty lines are passed over.
+TEST(Enveloppes, LigneEtSonEntier) {
+    t_banc b;
+    std::string rep = repertoire_temporaire("env-entier");
+    b.allouer();
+    ecrire_fichier(rep + "a", "        12         3\n\n        -1\n  ARC 2\n");
+    t_flux *f = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
+    ASSERT_NE(f, nullptr);
+    b.e.s_arc_info = f;
+    EXPECT_EQ(lire_ligne_et_son_entier(b.e, f, TAILLE_LIGNE_LUE), 12);
+    EXPECT_EQ(lire_ligne_et_son_entier(b.e, f, 30), -1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { lire_ligne_et_son_entier(b.e, f, TAILLE_LIGNE_LUE); }), 1);
+    EXPECT_EQ(b.texte(), "\nErreur de traitement : ligne illisible dans le fichier ARC/INFO :\n  ARC 2\n\n");
+}
+
+// A wanted type without a description, or without the text a step needs,
+// is refused at the level of that step.
+TEST(Enveloppes, TypeVouluSansDescription) {
+    struct t_cas {
+        int type;
+        bool texte;  // the caption of open rings, or the description alone
+        int niveau;
+    };
+    const t_cas cas[] = {{TYPE_LIGNES_ET_POLYGONES, false, 2}, {TYPE_INDETERMINE, false, 7},
+                         {0, true, 5}, {TYPE_LIGNES, true, 6}, {TYPE_POINTS, true, 6}};
+    for (const t_cas &c : cas) {
+        t_banc b;
+        b.allouer();
+        b.e.i_type_voulu_de_fichier = c.type;
+        EXPECT_EQ(sortie_attendue(b.e,
+                                  [&] {
+                                      if (c.texte) texte_voulu(b.e, &t_type_voulu::t_legende_ouverts, c.niveau);
+                                      type_voulu(b.e, c.niveau);
+                                  }),
+                  1);
+        EXPECT_EQ(b.texte(), "\nErreur de traitement : type de fichier indéfini ( niveau " +
+                                 std::to_string(c.niveau) + " )\n");
+    }
+    t_banc b;
+    b.allouer();
+    b.e.i_type_voulu_de_fichier = TYPE_ARCS_FERMES;
+    EXPECT_STREQ(texte_voulu(b.e, &t_type_voulu::t_legende_ouverts, 6), "Nombre d'arcs fermés ouverts");
+    EXPECT_EQ(type_voulu(b.e, 4).l_nb_points_max, NB_POINTS_ARCS_MAX);
+}
+
 TEST(Enveloppes, EFgetsLitAuPlus81Caracteres) {
     t_banc b;
     std::string rep = repertoire_temporaire("env-81");

@@ -104,7 +104,7 @@ void tests_de_conversion_du_fichier(t_etat &e);
 
 // What a conversion into each wanted type writes and says, one description a
 // type. A text left nullptr is one the type never uses.
-enum class t_ecrivain { POLYGONES, LIGNES, POINTS };
+enum t_ecrivain : int { ECRIVAIN_POLYGONES, ECRIVAIN_LIGNES, ECRIVAIN_POINTS };
 struct t_type_voulu {
     int i_type;                      // TYPE_...
     float f_place_necessaire;        // free space wanted, in sizes of the input

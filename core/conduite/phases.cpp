@@ -78,11 +78,11 @@ void traitement(t_etat &e) {
     if (e.i_option == OPTION_INFORMATION) return;
     const t_type_voulu &voulu = type_voulu(e, 2);
     teste_place_disque_necessaire(e, voulu.f_place_necessaire);
-    if (voulu.ecrivain == t_ecrivain::POINTS) {
+    if (voulu.ecrivain == ECRIVAIN_POINTS) {
         creation_du_fichier_points_mif(e);
     } else {
         creation_fichiers_de_travail(e);
-        if (voulu.ecrivain == t_ecrivain::POLYGONES) {
+        if (voulu.ecrivain == ECRIVAIN_POLYGONES) {
             creation_du_fichier_polygon_mif(e);
         } else {
             creation_du_fichier_lignes_mif(e);

@@ -151,14 +151,13 @@ void tests_de_conversion_du_fichier(t_etat &e) {
 namespace {
 
 const t_type_voulu TYPES_VOULUS[] = {
-    {TYPE_POLYGONES, 3.0f, t_ecrivain::POLYGONES, "Region ", "", "%4lld", NB_POINTS_POLY_MAX, "Nombre de polygones",
+    {TYPE_POLYGONES, 3.0f, ECRIVAIN_POLYGONES, "Region ", "", "%4lld", NB_POINTS_POLY_MAX, "Nombre de polygones",
      "Nombre de polygones ouverts", "polygone", "polygones"},
-    {TYPE_LIGNES, 3.0f, t_ecrivain::LIGNES, nullptr, "Pline ", "%-4lld", NB_POINTS_ARCS_MAX, "Nombre de lignes",
-     nullptr, "arc simple", "arcs simples"},
-    {TYPE_POINTS, 0.5f, t_ecrivain::POINTS, nullptr, nullptr, nullptr, 0, "Nombre de points", nullptr, nullptr,
-     nullptr},
-    {TYPE_ARCS_FERMES, 3.0f, t_ecrivain::POLYGONES, "", "Pline ", "%-4lld", NB_POINTS_ARCS_MAX,
-     "Nombre d'arcs fermés", "Nombre d'arcs fermés ouverts", "arc fermé", "arcs fermés"},
+    {TYPE_LIGNES, 3.0f, ECRIVAIN_LIGNES, nullptr, "Pline ", "%-4lld", NB_POINTS_ARCS_MAX, "Nombre de lignes", nullptr,
+     "arc simple", "arcs simples"},
+    {TYPE_POINTS, 0.5f, ECRIVAIN_POINTS, nullptr, nullptr, nullptr, 0, "Nombre de points", nullptr, nullptr, nullptr},
+    {TYPE_ARCS_FERMES, 3.0f, ECRIVAIN_POLYGONES, "", "Pline ", "%-4lld", NB_POINTS_ARCS_MAX, "Nombre d'arcs fermés",
+     "Nombre d'arcs fermés ouverts", "arc fermé", "arcs fermés"},
 };
 
 }  // namespace

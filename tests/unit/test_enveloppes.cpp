@@ -436,7 +436,8 @@ TEST(Question, FinDeLEntreeVautNon) {
         b.allouer();
         std::string nom = rep + "a.MID";
         ecrire_fichier(nom, "1,2\r\n");
-        EXPECT_EQ(sortie_attendue(b.e, [&] { ouvrir_fichier_test_ecriture(b.e, &b.e.s_mid_info, nom.c_str(), "w+t"); }), 1);
+        EXPECT_EQ(sortie_attendue(b.e, [&] { ouvrir_fichier_test_ecriture(b.e, &b.e.s_mid_info, nom.c_str(), "w+t"); }),
+                  1);
         EXPECT_EQ(b.texte(), "\"" + nom + "\" existe déjà. Voulez-vous l'effacer (o/n) ? : non\n");
         EXPECT_EQ(lire_fichier(nom), "1,2\r\n");
     }

@@ -21,9 +21,8 @@ void teste_place_disque_necessaire(t_etat &e, float facteur) {
     int64_t libre = l_place_disque_libre(e, e.i_disque_de_travail);
     auto besoin = static_cast<int64_t>(static_cast<double>(e.l_taille_fichier_arc_info) * facteur);
     if (libre >= besoin) return;
-    composer(e.t_message, "%s %c: %s %lld %s %lld.", "Peut-être pas assez de place sur disque",
-             static_cast<char>('A' + e.i_disque_de_travail), "pour le traitement.\n   Il me faudrait environ",
-             static_cast<long long>(l_arrondi_superieur(besoin < 1 ? 1 : besoin, 2)), "octets, il n'y en a que",
-             static_cast<long long>(libre));
-    avertissement(e, e.t_message);
+    avertissement(e, "%s %c: %s %lld %s %lld.", "Peut-être pas assez de place sur disque",
+                  static_cast<char>('A' + e.i_disque_de_travail), "pour le traitement.\n   Il me faudrait environ",
+                  static_cast<long long>(l_arrondi_superieur(besoin < 1 ? 1 : besoin, 2)), "octets, il n'y en a que",
+                  static_cast<long long>(libre));
 }

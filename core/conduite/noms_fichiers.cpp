@@ -43,19 +43,13 @@ constexpr int MARGE_NOMS = 16;  // room after the argument's length in each name
 }  // namespace
 
 void initialiser_noms_de_fichiers(t_etat &e) {
-    char *chemin = nullptr;
-    MALLOC_CHAINE(e, &chemin, e.i_longueur_argv_1 + 1);
-    try {
-        determiner_chemin_d_acces(e, chemin);
-        determiner_nom_de_base(e, chemin);
-        determiner_extension_pour_verif(e, chemin);
-        generer_noms_fichiers_de_base(e, chemin);
-        generer_noms_uniques_fich_trav(e, chemin);
-    } catch (...) {
-        std::free(chemin);
-        throw;
-    }
-    std::free(chemin);
+    std::string tampon(static_cast<size_t>(e.i_longueur_argv_1) + 1, '\0');
+    char *chemin = tampon.data();
+    determiner_chemin_d_acces(e, chemin);
+    determiner_nom_de_base(e, chemin);
+    determiner_extension_pour_verif(e, chemin);
+    generer_noms_fichiers_de_base(e, chemin);
+    generer_noms_uniques_fich_trav(e, chemin);
 }
 
 static void determiner_chemin_d_acces(t_etat &e, char *chemin) {
@@ -79,8 +73,7 @@ static void determiner_extension_pour_verif(t_etat &e, const char *chemin) {
     std::strncpy(majuscules, reste, 4);
     mise_en_majuscules(majuscules, 4);
     if (std::strcmp(majuscules, ".MIF") == 0 || std::strcmp(majuscules, ".MID") == 0) {
-        composer(e.t_message, "l'extension du fichier ARC/INFO ne doit pas être %s", majuscules);
-        erreur_traitement(e, e.t_message);
+        erreur_traitement(e, "l'extension du fichier ARC/INFO ne doit pas être %s", majuscules);
     }
 }
 
@@ -118,36 +111,36 @@ void refuser_les_sorties_confondues(t_etat &e) {
     const char *sorties[] = {e.t_fichier_map_info, e.t_fichier_mid};
     for (const char *sortie : sorties) {
         if (e_meme_fichier(sortie, e.t_fichier_arc_info)) {
-            composer(e.t_message, "le fichier \"%s\" est le fichier ARC/INFO lui-même", sortie);
-            erreur_traitement(e, e.t_message);
+            erreur_traitement(e, "le fichier \"%s\" est le fichier ARC/INFO lui-même", sortie);
         }
     }
     if (e_meme_fichier(e.t_fichier_mid, e.t_fichier_map_info)) {
-        composer(e.t_message, "le fichier \"%s\" est le fichier \"%s\" lui-même", e.t_fichier_mid,
-                 e.t_fichier_map_info);
-        erreur_traitement(e, e.t_message);
+        erreur_traitement(e, "le fichier \"%s\" est le fichier \"%s\" lui-même", e.t_fichier_mid,
+                          e.t_fichier_map_info);
     }
 }
 
 [[noreturn]] void ouverture_impossible(t_etat &e, const char *nom) {
-    composer(e.t_message, "ouverture du fichier \"%s\"", nom);
-    erreur_systeme(e, e.t_message);
+    erreur_systeme(e, "ouverture du fichier \"%s\"", nom);
 }
 
-// Opens an output for writing as it stands; created when absent.
-void ouvrir_une_sortie(t_etat &e, t_flux **flux, const char *nom, bool &cree) {
+// Opens an output for writing as it stands; created when absent, and then
+// marked for the clean exit to remove.
+void ouvrir_une_sortie(t_etat &e, t_flux **flux, const char *nom, bool &a_effacer) {
     if (!e_FOPEN(e, flux, nom, "r+t", false)) ouverture_impossible(e, nom);
-    cree = (*flux)->e_cree();
+    a_effacer = (*flux)->e_cree();
 }
 
 // Creates a work file that must not exist: when its name was taken since it
 // was chosen (another run in the same folder), the next number is taken.
-void creer_un_fichier_de_travail(t_etat &e, t_flux **flux, char *nom) {
+// The file created is marked for removal.
+void creer_un_fichier_de_travail(t_etat &e, t_flux **flux, char *nom, bool &a_effacer) {
     std::string chemin = chemin_de_l_argument(e);
     while (!e_FOPEN(e, flux, nom, "w+xt", false)) {
         if (errno != EEXIST) ouverture_impossible(e, nom);
         prendre_le_numero_suivant(e, nom, chemin.c_str());
     }
+    a_effacer = true;
 }
 
 void vider_une_sortie(t_etat &e, t_flux *flux, const char *nom) {
@@ -157,21 +150,15 @@ void vider_une_sortie(t_etat &e, t_flux *flux, const char *nom) {
 // Both outputs opened, both work files created, then the outputs emptied. A
 // failure on the way (or a stop) takes the clean exit, which closes
 // everything and removes the work files; the outputs that this run created
-// are removed too, so that the folder is as it was.
+// are removed too, so that the folder is as it was. Once all four are open
+// the outputs are the run's own and stay.
 void ouvrir_sorties_et_fichiers_de_travail(t_etat &e) {
-    std::string noms[] = {e.t_fichier_map_info, e.t_fichier_mid};
-    bool crees[] = {false, false};
-    try {
-        ouvrir_une_sortie(e, &e.s_map_info, e.t_fichier_map_info, crees[0]);
-        ouvrir_une_sortie(e, &e.s_mid_info, e.t_fichier_mid, crees[1]);
-        creer_un_fichier_de_travail(e, &e.s_arcs_tmp, e.t_fichier_arcs_temporaires);
-        creer_un_fichier_de_travail(e, &e.s_idx_arcs, e.t_fichier_index_arcs_tempo);
-    } catch (const t_fin_de_course &) {
-        for (int i = 0; i < 2; ++i) {
-            if (crees[i]) std::remove(noms[i].c_str());
-        }
-        throw;
-    }
+    ouvrir_une_sortie(e, &e.s_map_info, e.t_fichier_map_info, e.e_map_info_a_effacer);
+    ouvrir_une_sortie(e, &e.s_mid_info, e.t_fichier_mid, e.e_mid_a_effacer);
+    creer_un_fichier_de_travail(e, &e.s_arcs_tmp, e.t_fichier_arcs_temporaires, e.e_arcs_tmp_a_effacer);
+    creer_un_fichier_de_travail(e, &e.s_idx_arcs, e.t_fichier_index_arcs_tempo, e.e_idx_arcs_a_effacer);
+    e.e_map_info_a_effacer = false;
+    e.e_mid_a_effacer = false;
     vider_une_sortie(e, e.s_map_info, e.t_fichier_map_info);
     vider_une_sortie(e, e.s_mid_info, e.t_fichier_mid);
 }
@@ -197,5 +184,4 @@ void ouvrir_fichiers(t_etat &e) {
         demander_avant_d_effacer(e, e.t_fichier_mid);
         ouvrir_sorties_et_fichiers_de_travail(e);
     }
-    e.e_fichiers_de_travail_effaces = false;
 }

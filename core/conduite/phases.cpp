@@ -1,11 +1,11 @@
 // The run of one conversion: the argument check, then `debut` (prepare),
 // `traitement` (analyse and write), `fin` (close, clean up, free). Every
-// fatal condition below unwinds to executer_conversion after the clean exit
-// has run `fin` in its silent mode.
+// fatal condition below only says its text and unwinds; the one protected
+// call here catches it and runs `fin` in its silent mode, once.
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
-#include <string>
+#include <functional>
 
 #include "conduite/phases.h"
 #include "conduite/espace_travail.h"
@@ -25,24 +25,32 @@
 static void traitement(t_etat &e);
 static void detruire_fichiers_de_travail(t_etat &e, bool rapport);
 
-int executer_conversion(t_etat &e, int argc, char **argv) {
+int executer_protege(t_etat &e, const std::function<void()> &corps) {
     try {
+        corps();
+        e.sortie->vider();
+        return 0;
+    } catch (const t_fin_de_course &arret) {
+        // Nothing below raises once fin runs silently: no guarded operation
+        // of that mode looks for a stop or reports a failure.
+        fin(e, false);
+        e.sortie->vider();
+        return arret.statut;
+    }
+}
+
+int executer_conversion(t_etat &e, int argc, char **argv) {
+    return executer_protege(e, [&] {
         if (e_teste_usage(e, argc, argv)) {
             debut(e);
             traitement(e);
             fin(e, true);
         }
-        e.sortie->vider();
-        return 0;
-    } catch (const t_fin_de_course &arret) {
-        return arret.statut;
-    }
+    });
 }
 
 void allocations_memoire(t_etat &e) {
     e.e_allocations_faites = true;
-    MALLOC_CHAINE(e, &e.t_message, TAILLE_MESSAGE);
-    MALLOC_CHAINE(e, &e.t_erreur, TAILLE_MESSAGE);
     MALLOC_CHAINE(e, &e.t_ligne_lue, TAILLE_LIGNE_LUE);
     // The base name is taken whole (up to its first dot), so its buffer is
     // as long as the argument.
@@ -53,7 +61,7 @@ void allocations_memoire(t_etat &e) {
 }
 
 void liberer_la_memoire(t_etat &e) {
-    char **textes[] = {&e.t_message, &e.t_erreur, &e.t_ligne_lue, &e.t_nom_de_base,
+    char **textes[] = {&e.t_ligne_lue, &e.t_nom_de_base,
                        &e.t_fichier_arc_info, &e.t_fichier_map_info, &e.t_fichier_mid,
                        &e.t_fichier_arcs_temporaires, &e.t_fichier_index_arcs_tempo};
     for (char **t : textes) {
@@ -83,26 +91,18 @@ static void traitement(t_etat &e) {
     e.l_nb_arcs_trop_gros = 0;
     analyse_du_fichier_arc_info(e);
     if (e.i_option == OPTION_INFORMATION) return;
-    switch (e.i_type_voulu_de_fichier) {
-    case TYPE_POLYGONES:
-    case TYPE_ARCS_FERMES:
-        teste_place_disque_necessaire(e, 3.0f);
-        creation_fichiers_de_travail(e);
-        creation_du_fichier_polygon_mif(e);
-        detruire_fichiers_de_travail(e, true);
-        break;
-    case TYPE_LIGNES:
-        teste_place_disque_necessaire(e, 3.0f);
-        creation_fichiers_de_travail(e);
-        creation_du_fichier_lignes_mif(e);
-        detruire_fichiers_de_travail(e, true);
-        break;
-    case TYPE_POINTS:
-        teste_place_disque_necessaire(e, 0.5f);
+    const t_type_voulu &voulu = type_voulu(e, 2);
+    teste_place_disque_necessaire(e, voulu.f_place_necessaire);
+    if (voulu.ecrivain == ECRIVAIN_POINTS) {
         creation_du_fichier_points_mif(e);
-        break;
-    default:
-        erreur_au_niveau(e, 2);
+    } else {
+        creation_fichiers_de_travail(e);
+        if (voulu.ecrivain == ECRIVAIN_POLYGONES) {
+            creation_du_fichier_polygon_mif(e);
+        } else {
+            creation_du_fichier_lignes_mif(e);
+        }
+        detruire_fichiers_de_travail(e, true);
     }
     // The window closes the MIF phase with its "100 %" line.
     e.sortie->fin_de_phase();
@@ -118,32 +118,40 @@ static void fermer_fichiers(t_etat &e, bool rapport) {
     }
 }
 
+namespace {
+
+// The outputs that this run created and that are still marked: a clean exit
+// taken before every file of the run was open leaves the folder as it was.
+void effacer_les_sorties_creees(t_etat &e) {
+    if (e.e_map_info_a_effacer) std::remove(e.t_fichier_map_info);
+    if (e.e_mid_a_effacer) std::remove(e.t_fichier_mid);
+    e.e_map_info_a_effacer = false;
+    e.e_mid_a_effacer = false;
+}
+
+}  // namespace
+
 void fin(t_etat &e, bool rapport) {
     fermer_fichiers(e, rapport);
-    if (!e.e_fichiers_de_travail_effaces) detruire_fichiers_de_travail(e, rapport);
+    detruire_fichiers_de_travail(e, rapport);
+    effacer_les_sorties_creees(e);
     teste_anniversaire_fin(e, rapport);
     liberer_la_memoire(e);
 }
 
-// Closes and removes the work files; only those this run has created.
+// Closes and removes the work files; only those this run has created. A
+// file stays marked until it is removed, so that a clean exit taken on the
+// way (a stop, a failed write) still removes it, silently.
 static void detruire_fichiers_de_travail(t_etat &e, bool rapport) {
     if (e.i_option == OPTION_INFORMATION) return;
-    bool cree_arcs = e.s_arcs_tmp != nullptr;
-    bool cree_index = e.s_idx_arcs != nullptr;
-    // A stop or a failed write honoured by one of the steps below takes the
-    // clean exit, whose own pass here no longer sees the streams already
-    // closed: the names are kept so that both files still go.
-    std::string nom_arcs = cree_arcs ? e.t_fichier_arcs_temporaires : "";
-    std::string nom_index = cree_index ? e.t_fichier_index_arcs_tempo : "";
-    try {
-        FCLOSE(e, &e.s_arcs_tmp, rapport);
-        FCLOSE(e, &e.s_idx_arcs, rapport);
-        if (cree_arcs) REMOVE(e, e.t_fichier_arcs_temporaires, rapport);
-        if (cree_index) REMOVE(e, e.t_fichier_index_arcs_tempo, rapport);
-    } catch (const t_fin_de_course &) {
-        if (cree_arcs) std::remove(nom_arcs.c_str());
-        if (cree_index) std::remove(nom_index.c_str());
-        throw;
+    FCLOSE(e, &e.s_arcs_tmp, rapport);
+    FCLOSE(e, &e.s_idx_arcs, rapport);
+    if (e.e_arcs_tmp_a_effacer) {
+        REMOVE(e, e.t_fichier_arcs_temporaires, rapport);
+        e.e_arcs_tmp_a_effacer = false;
     }
-    e.e_fichiers_de_travail_effaces = true;
+    if (e.e_idx_arcs_a_effacer) {
+        REMOVE(e, e.t_fichier_index_arcs_tempo, rapport);
+        e.e_idx_arcs_a_effacer = false;
+    }
 }

@@ -27,12 +27,9 @@ constexpr int LONGUEUR_LECTURE = TAILLE_LIGNE_LUE;
 constexpr int LONGUEUR_POINT = 28;
 
 void lire_en_tete_d_arc(t_etat &e, long &numero, int64_t &nb_points) {
-    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info);
-    bool numero_lu = false;
+    numero = lire_ligne_et_son_entier(e, e.s_arc_info, LONGUEUR_LECTURE);
     bool points_lus = false;
-    numero = lire_entier(e.t_ligne_lue, 0, 10, numero_lu);
     nb_points = lire_entier(e.t_ligne_lue, 60, 1000, points_lus);
-    if (!numero_lu) ligne_illisible(e);
     if (numero == -1 && !points_lus) nb_points = 0;
     if (!points_lus && numero != -1) ligne_illisible(e);
     if (nb_points < 0) ligne_illisible(e);
@@ -41,36 +38,29 @@ void lire_en_tete_d_arc(t_etat &e, long &numero, int64_t &nb_points) {
 }  // namespace
 
 void creation_fichiers_de_travail(t_etat &e) {
-    char *point = nullptr;
-    MALLOC_CHAINE(e, &point, TAILLE_POINT);
-    try {
-        int x = 0;
-        int y = 0;
-        preliminaires_fichiers_travail(e, x, y);
-        int64_t nb_ecrits = 0;
-        long numero = 0;
-        do {
-            int64_t nb_points = 0;
-            lire_en_tete_d_arc(e, numero, nb_points);
-            affiche_pourcent_creat_travail(e, x, y);
-            if (numero != -1) ++e.l_nb_arcs;
-            int64_t gardes = nb_points;
-            for (int64_t i = 0; i < nb_points; ++i) {
-                lecture_point_xy(e, point);
-                ecrire_points_arcs_tmp(e, point, i == 0, gardes);
-            }
-            char index[32];
-            std::snprintf(index, sizeof index, "%*lld\n", 10, static_cast<long long>(nb_ecrits));
-            FPRINTF(e, e.s_idx_arcs, index);
-            nb_ecrits += gardes;
-        } while (numero != -1);
-        FFLUSH(e, e.s_arcs_tmp);
-        FFLUSH(e, e.s_idx_arcs);
-    } catch (...) {
-        std::free(point);
-        throw;
-    }
-    std::free(point);
+    char point[TAILLE_POINT] = {};
+    int x = 0;
+    int y = 0;
+    preliminaires_fichiers_travail(e, x, y);
+    int64_t nb_ecrits = 0;
+    long numero = 0;
+    do {
+        int64_t nb_points = 0;
+        lire_en_tete_d_arc(e, numero, nb_points);
+        affiche_pourcent_creat_travail(e, x, y);
+        if (numero != -1) ++e.l_nb_arcs;
+        int64_t gardes = nb_points;
+        for (int64_t i = 0; i < nb_points; ++i) {
+            lecture_point_xy(e, point);
+            ecrire_points_arcs_tmp(e, point, i == 0, gardes);
+        }
+        char index[32];
+        std::snprintf(index, sizeof index, "%*lld\n", 10, static_cast<long long>(nb_ecrits));
+        FPRINTF(e, e.s_idx_arcs, index);
+        nb_ecrits += gardes;
+    } while (numero != -1);
+    FFLUSH(e, e.s_arcs_tmp);
+    FFLUSH(e, e.s_idx_arcs);
     FPRINTF_STDOUT(e, "\n");
     e.sortie->fin_de_phase();
 }

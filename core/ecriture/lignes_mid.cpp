@@ -74,10 +74,7 @@ bool ecrire_un_enregistrement(t_etat &e, bool ecrire) {
 // there to tell).
 int64_t l_anneaux_du_polygone_suivant(t_etat &e, bool &fin_de_section) {
     if (fin_de_section) return 0;
-    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_anneaux);
-    bool lu = false;
-    int64_t entrees = lire_entier(e.t_ligne_lue, 0, 10, lu);
-    if (!lu) ligne_illisible(e);
+    int64_t entrees = lire_ligne_et_son_entier(e, e.s_anneaux, TAILLE_LIGNE_LUE);
     if (entrees == -1) {
         fin_de_section = true;
         return 0;
@@ -98,10 +95,7 @@ void ouvrir_lecteur_d_anneaux(t_etat &e) {
     e_FOPEN(e, &e.s_anneaux, e.t_fichier_arc_info, "rt", true);
     e.s_anneaux->lignes_e00();
     FSEEK(e, e.s_anneaux, e.l_pos_debut_table_poly);
-    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_anneaux);
-    bool lu = false;
-    int64_t entrees = lire_entier(e.t_ligne_lue, 0, 10, lu);
-    if (!lu) ligne_illisible(e);
+    int64_t entrees = lire_ligne_et_son_entier(e, e.s_anneaux, TAILLE_LIGNE_LUE);
     for (int64_t i = 0; i < entrees; ++i) lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, 30, e.s_anneaux);
 }
 
@@ -140,8 +134,7 @@ void creation_du_fichier_mid(t_etat &e) {
     // rows still held are written first, so that a full disk is told as such.
     FFLUSH(e, e.s_mid_info);
     if (!e.s_mid_info->tronquer()) {
-        composer(e.t_message, "écriture de \"%s\" sur fichier", "");
-        erreur_systeme(e, e.t_message);
+        erreur_systeme(e, "écriture de \"%s\" sur fichier", "");
     }
     e.sortie->fin_de_phase();
     if (e.l_nb_virgules_ou_guillemets > 0) montre_probleme_virgule_guil(e);
@@ -241,16 +234,11 @@ static void cas_particuliers_champ_car(t_etat &e, int64_t debut, bool ecrire) {
 }
 
 static void montre_probleme_virgule_guil(t_etat &e) {
-    if (e.l_nb_virgules_ou_guillemets == 1) {
-        composer(e.t_message, "%lld %s%s%s", static_cast<long long>(e.l_nb_virgules_ou_guillemets),
-                 "champ de type caractère contient un ou plusieurs\n",
-                 "   virgules et guillemets. MAPINFO 2.0 peut avoir des problèmes,\n",
-                 "   modifiez-le avec un éditeur de texte si nécessaire");
-    } else {
-        composer(e.t_message, "%lld %s%s%s", static_cast<long long>(e.l_nb_virgules_ou_guillemets),
-                 "champs de type caractère contiennent un ou plusieurs\n",
-                 "   virgules et guillemets. MAPINFO 2.0 peut avoir des problèmes,\n",
-                 "   modifiez-les avec un éditeur de texte si nécessaire");
-    }
-    avertissement(e, e.t_message);
+    bool un = e.l_nb_virgules_ou_guillemets == 1;
+    avertissement(e, "%lld %s%s%s", static_cast<long long>(e.l_nb_virgules_ou_guillemets),
+                  un ? "champ de type caractère contient un ou plusieurs\n"
+                     : "champs de type caractère contiennent un ou plusieurs\n",
+                  "   virgules et guillemets. MAPINFO 2.0 peut avoir des problèmes,\n",
+                  un ? "   modifiez-le avec un éditeur de texte si nécessaire"
+                     : "   modifiez-les avec un éditeur de texte si nécessaire");
 }

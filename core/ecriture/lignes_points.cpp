@@ -10,6 +10,7 @@
 #include "ecriture/entete_mif.h"
 #include "ecriture/limites_rapports.h"
 #include "lecture/lecture_e00.h"
+#include "lecture/type_couverture.h"
 #include "support/enveloppes.h"
 #include "support/messages.h"
 
@@ -75,8 +76,7 @@ static void ecrire_ligne_de_point(t_etat &e, const char *point) {
 int64_t l_nb_points_de_l_arc(t_etat &e, int64_t arc, int64_t &debut) {
     int64_t numero = arc < 0 ? -arc : arc;
     if (numero < 1 || numero > e.l_nb_arcs) {
-        composer(e.t_message, "l'arc n°%lld n'existe pas dans le fichier ARC/INFO", static_cast<long long>(arc));
-        erreur_traitement(e, e.t_message);
+        erreur_traitement(e, "l'arc n°%lld n'existe pas dans le fichier ARC/INFO", static_cast<long long>(arc));
     }
     FSEEK(e, e.s_idx_arcs, (numero - 1) * 12 + e.i_longueur_msg_idx_arcs);
     debut = lire_index(e, 11);
@@ -100,7 +100,7 @@ void creation_du_fichier_lignes_mif(t_etat &e) {
             char dernier[TAILLE_POINT];
             ouvrir_suite_de_points(e, pos, n);
             ecriture_arc_dans_fich_map_info(e, k, true, n, premier, dernier);
-            teste_nb_points_arcs_max(e, n);
+            teste_nb_points_max(e, n);
             ecrire_nb_points_de_la_suite(e, pos, n);
         }
         affiche_etat_du_traitement(e, x, y, k, k == e.l_nb_arcs);
@@ -116,10 +116,7 @@ void creation_du_fichier_points_mif(t_etat &e) {
     FSEEK(e, e.s_arc_info, e.l_pos_debut_table_poly);
     long numero = 0;
     do {
-        lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_arc_info);
-        bool lu = false;
-        numero = lire_entier(e.t_ligne_lue, 0, 10, lu);
-        if (!lu) ligne_illisible(e);
+        numero = lire_ligne_et_son_entier(e, e.s_arc_info, TAILLE_LIGNE_LUE);
         if (numero != -1) {
             ++nb_points;
             lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_arc_info);
@@ -143,12 +140,8 @@ void creation_du_fichier_points_mif(t_etat &e) {
 // own (lines, closed arcs; a polygon's ring follows its Region line), then a
 // blank count field, whose position goes into pos; n starts at 0.
 void ouvrir_suite_de_points(t_etat &e, int64_t &pos, int64_t &n) {
-    int type = e.i_type_voulu_de_fichier;
-    if (type == TYPE_LIGNES || type == TYPE_ARCS_FERMES) {
-        FPRINTF(e, e.s_map_info, "Pline ");
-    } else if (type != TYPE_POLYGONES) {
-        erreur_au_niveau(e, 9);
-    }
+    const char *mot = texte_voulu(e, &t_type_voulu::t_mot_pline, 9);
+    if (*mot != '\0') FPRINTF(e, e.s_map_info, mot);
     pos = e.s_map_info->position();
     FPRINTF(e, e.s_map_info, "          \n");
     n = 0;
@@ -184,28 +177,13 @@ void ecriture_arc_dans_fich_map_info(t_etat &e, int64_t arc, bool premier, int64
 // is left at its end.
 void ecrire_nb_points_de_la_suite(t_etat &e, int64_t pos, int64_t n) {
     FSEEK(e, e.s_map_info, pos);
-    bool reduire = e.i_option_2 == OPTION_REDUCTION;
-    char compte[32];
-    switch (e.i_type_voulu_de_fichier) {
-    case TYPE_POLYGONES:
-        if (n > NB_POINTS_POLY_MAX && reduire) {
-            reduction_de_l_arc(e, pos, n);
-        } else {
-            std::snprintf(compte, sizeof compte, "%4lld", static_cast<long long>(n));
-            FPRINTF(e, e.s_map_info, compte);
-        }
-        break;
-    case TYPE_LIGNES:
-    case TYPE_ARCS_FERMES:
-        if (n > NB_POINTS_ARCS_MAX && reduire) {
-            reduction_de_l_arc(e, pos, n);
-        } else {
-            std::snprintf(compte, sizeof compte, "%-4lld", static_cast<long long>(n));
-            FPRINTF(e, e.s_map_info, compte);
-        }
-        break;
-    default:
-        erreur_au_niveau(e, 10);
+    const char *format = texte_voulu(e, &t_type_voulu::t_format_nb_points, 10);
+    if (n > type_voulu(e, 10).l_nb_points_max && e.i_option_2 == OPTION_REDUCTION) {
+        reduction_de_l_arc(e, pos, n);
+    } else {
+        char compte[32];
+        std::snprintf(compte, sizeof compte, format, static_cast<long long>(n));
+        FPRINTF(e, e.s_map_info, compte);
     }
     FSEEK(e, e.s_map_info, e.s_map_info->taille());
 }

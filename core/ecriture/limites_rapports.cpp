@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ecriture/limites_rapports.h"
+#include "lecture/type_couverture.h"
 #include "support/enveloppes.h"
 #include "support/messages.h"
 #include "support/sortie.h"
@@ -37,12 +38,8 @@ void ecrire_legende_de_compte(t_etat &e, int ligne, const char *legende) {
 
 }  // namespace
 
-void teste_nb_points_poly_max(t_etat &e, int64_t n) {
-    if (n > NB_POINTS_POLY_MAX) ++e.l_nb_arcs_trop_gros;
-}
-
-void teste_nb_points_arcs_max(t_etat &e, int64_t n) {
-    if (n > NB_POINTS_ARCS_MAX) ++e.l_nb_arcs_trop_gros;
+void teste_nb_points_max(t_etat &e, int64_t n) {
+    if (n > type_voulu(e, 3).l_nb_points_max) ++e.l_nb_arcs_trop_gros;
 }
 
 // The object declares 1 point and keeps its first; each following point
@@ -89,29 +86,13 @@ static void affiche_pourcentage_traitement(t_etat &e, int x, int y, int64_t comp
 }
 
 static void affiche_nb_poly_arcs_ou_points(t_etat &e, int y, int64_t compte) {
-    if (compte == 1) {
-        const char *legende = nullptr;
-        switch (e.i_type_voulu_de_fichier) {
-        case TYPE_POLYGONES: legende = "Nombre de polygones"; break;
-        case TYPE_LIGNES: legende = "Nombre de lignes"; break;
-        case TYPE_POINTS: legende = "Nombre de points"; break;
-        case TYPE_ARCS_FERMES: legende = "Nombre d'arcs fermés"; break;
-        default: erreur_au_niveau(e, 5);
-        }
-        ecrire_legende_de_compte(e, y - 1, legende);
-    }
+    if (compte == 1) ecrire_legende_de_compte(e, y - 1, texte_voulu(e, &t_type_voulu::t_legende_nombre, 5));
     ecrire_compte(e, 41, y - 1, compte);
 }
 
 static void affiche_poly_ou_arcs_ouverts(t_etat &e, int y) {
     if (e.e_legende_ouverts_a_ecrire && e.l_nb_erreurs_possibles > 0) {
-        const char *legende = nullptr;
-        switch (e.i_type_voulu_de_fichier) {
-        case TYPE_POLYGONES: legende = "Nombre de polygones ouverts"; break;
-        case TYPE_ARCS_FERMES: legende = "Nombre d'arcs fermés ouverts"; break;
-        default: erreur_au_niveau(e, 6);
-        }
-        ecrire_legende_de_compte(e, y, legende);
+        ecrire_legende_de_compte(e, y, texte_voulu(e, &t_type_voulu::t_legende_ouverts, 6));
         e.e_legende_ouverts_a_ecrire = false;
     }
     if (e.l_nb_erreurs_possibles > 0) ecrire_compte(e, 41, y, e.l_nb_erreurs_possibles);
@@ -146,30 +127,19 @@ static void teste_depassement_nb_points(t_etat &e) {
 }
 
 static void montre_depassement_nb_points(t_etat &e) {
-    switch (e.i_type_voulu_de_fichier) {
-    case TYPE_POLYGONES:
-        montre_depassement_points(e, e.l_nb_arcs_trop_gros, NB_POINTS_POLY_MAX, "polygone", "polygones");
-        break;
-    case TYPE_LIGNES:
-        montre_depassement_points(e, e.l_nb_arcs_trop_gros, NB_POINTS_ARCS_MAX, "arc simple", "arcs simples");
-        break;
-    case TYPE_ARCS_FERMES:
-        montre_depassement_points(e, e.l_nb_arcs_trop_gros, NB_POINTS_ARCS_MAX, "arc fermé", "arcs fermés");
-        break;
-    default:
-        erreur_au_niveau(e, 4);
-    }
+    const t_type_voulu &voulu = type_voulu(e, 4);
+    const char *singulier = texte_voulu(e, &t_type_voulu::t_singulier, 4);
+    montre_depassement_points(e, e.l_nb_arcs_trop_gros, voulu.l_nb_points_max, singulier, voulu.t_pluriel);
 }
 
 static void montre_depassement_points(t_etat &e, int64_t n, int64_t limite, const char *singulier, const char *pluriel) {
     if (n == 1) {
-        composer(e.t_message, "%lld %s dépasse %lld points. MAPINFO 2.0 ne peut l'afficher",
-                 static_cast<long long>(n), singulier, static_cast<long long>(limite));
+        avertissement(e, "%lld %s dépasse %lld points. MAPINFO 2.0 ne peut l'afficher", static_cast<long long>(n),
+                      singulier, static_cast<long long>(limite));
     } else {
-        composer(e.t_message, "%lld %s dépassent %lld points. MAPINFO 2.0 ne peut les afficher",
-                 static_cast<long long>(n), pluriel, static_cast<long long>(limite));
+        avertissement(e, "%lld %s dépassent %lld points. MAPINFO 2.0 ne peut les afficher",
+                      static_cast<long long>(n), pluriel, static_cast<long long>(limite));
     }
-    avertissement(e, e.t_message);
     if (e.i_option_2 == OPTION_REDUCTION) {
         FPRINTF_STDOUT(e, "L'option \"r\" utilisée permettra peut-être de résoudre ce problème\n");
         if (e.i_type_voulu_de_fichier == TYPE_POLYGONES) {

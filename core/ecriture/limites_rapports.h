@@ -5,11 +5,10 @@
 
 #include <cstdint>
 
+#include "lecture/type_couverture.h"
 #include "support/etat.h"
 
-constexpr int64_t NB_POINTS_POLY_MAX = 4092;
-constexpr int64_t NB_POINTS_ARCS_MAX = 8126;
-void teste_nb_points_poly_max(t_etat &e, int64_t n);
-void teste_nb_points_arcs_max(t_etat &e, int64_t n);
+// Counts an object over the point limit of the wanted type.
+void teste_nb_points_max(t_etat &e, int64_t n);
 void reduction_de_l_arc(t_etat &e, int64_t pos, int64_t n);
 void affiche_etat_du_traitement(t_etat &e, int x, int y, int64_t compte, bool dernier);

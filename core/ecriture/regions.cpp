@@ -9,6 +9,7 @@
 #include "ecriture/regions.h"
 #include "ecriture/lignes_points.h"
 #include "ecriture/limites_rapports.h"
+#include "lecture/type_couverture.h"
 #include "support/enveloppes.h"
 #include "support/messages.h"
 
@@ -26,10 +27,8 @@ namespace {
 constexpr int LONGUEUR_POINT = 28;
 
 int64_t lire_en_tete_de_polygone(t_etat &e) {
-    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_arc_info);
-    bool lu = false;
-    int64_t entrees = lire_entier(e.t_ligne_lue, 0, 10, lu);
-    if (!lu || entrees < -1) ligne_illisible(e);
+    int64_t entrees = lire_ligne_et_son_entier(e, e.s_arc_info, TAILLE_LIGNE_LUE);
+    if (entrees < -1) ligne_illisible(e);
     return entrees;
 }
 
@@ -68,45 +67,28 @@ static void saut_du_polygone_universel(t_etat &e) {
 }
 
 static void lecture_numero_d_arc(t_etat &e, int64_t &n) {
-    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, 30, e.s_arc_info);
-    bool lu = false;
-    n = lire_entier(e.t_ligne_lue, 0, 10, lu);
-    if (!lu) ligne_illisible(e);
+    n = lire_ligne_et_son_entier(e, e.s_arc_info, 30);
 }
 
 // The Region word and a blank field for its count of rings (polygons; a
 // closed arc has none).
 static void ouvrir_region(t_etat &e, int64_t &parties, int64_t &pos) {
-    switch (e.i_type_voulu_de_fichier) {
-    case TYPE_POLYGONES:
-        FPRINTF(e, e.s_map_info, "Region ");
-        parties = 0;
-        pos = e.s_map_info->position();
-        FPRINTF(e, e.s_map_info, "          \n");
-        break;
-    case TYPE_ARCS_FERMES:
-        break;
-    default:
-        erreur_au_niveau(e, 7);
-    }
+    const char *mot = texte_voulu(e, &t_type_voulu::t_mot_region, 7);
+    if (*mot == '\0') return;  // each ring is an object of its own
+    FPRINTF(e, e.s_map_info, mot);
+    parties = 0;
+    pos = e.s_map_info->position();
+    FPRINTF(e, e.s_map_info, "          \n");
 }
 
 // Fills the field that ouvrir_region left at pos with the count of rings.
 static void ecrire_nb_parties_de_region(t_etat &e, int64_t pos, int64_t parties) {
-    switch (e.i_type_voulu_de_fichier) {
-    case TYPE_POLYGONES: {
-        FSEEK(e, e.s_map_info, pos);
-        char compte[32];
-        std::snprintf(compte, sizeof compte, "%-*lld", 10, static_cast<long long>(parties));
-        FPRINTF(e, e.s_map_info, compte);
-        FSEEK(e, e.s_map_info, e.s_map_info->taille());
-        break;
-    }
-    case TYPE_ARCS_FERMES:
-        break;
-    default:
-        erreur_au_niveau(e, 8);
-    }
+    if (*texte_voulu(e, &t_type_voulu::t_mot_region, 8) == '\0') return;
+    FSEEK(e, e.s_map_info, pos);
+    char compte[32];
+    std::snprintf(compte, sizeof compte, "%-*lld", 10, static_cast<long long>(parties));
+    FPRINTF(e, e.s_map_info, compte);
+    FSEEK(e, e.s_map_info, e.s_map_info->taille());
 }
 
 // A ring is a run of non-zero arc numbers. Arcs without points add nothing
@@ -163,11 +145,7 @@ static void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &p
 static void tests_de_fin_du_polygone(t_etat &e, const char *debut_anneau, const char *fin_anneau, int64_t pos, int64_t n) {
     teste_raccord_entre_2_arcs(e, fin_anneau, debut_anneau);  // the ring closes on its start
     ecrire_nb_points_de_la_suite(e, pos, n);
-    switch (e.i_type_voulu_de_fichier) {
-    case TYPE_POLYGONES: teste_nb_points_poly_max(e, n); break;
-    case TYPE_ARCS_FERMES: teste_nb_points_arcs_max(e, n); break;
-    default: erreur_au_niveau(e, 3);
-    }
+    teste_nb_points_max(e, n);
 }
 
 static void teste_raccord_entre_2_arcs(t_etat &e, const char *a, const char *b) {

@@ -70,10 +70,9 @@ static void teste_enregistrements_par_objet(t_etat &e) {
     default: return;
     }
     if (objets < 0 || objets == e.l_nb_labels) return;
-    composer(e.t_message, "la table \"%s\" a %lld %s pour %lld %s", table, static_cast<long long>(e.l_nb_labels),
-             accord(e.l_nb_labels, "enregistrement", "enregistrements"), static_cast<long long>(objets),
-             accord(objets, singulier, pluriel));
-    erreur_traitement(e, e.t_message);
+    erreur_traitement(e, "la table \"%s\" a %lld %s pour %lld %s", table, static_cast<long long>(e.l_nb_labels),
+                      accord(e.l_nb_labels, "enregistrement", "enregistrements"), static_cast<long long>(objets),
+                      accord(objets, singulier, pluriel));
 }
 
 void recuperation_attributs_labels(t_etat &e) {
@@ -88,15 +87,13 @@ void recuperation_attributs_labels(t_etat &e) {
     // items every attribute table opens with, gives nothing to convert.
     if (!lu[0] || !lu[1] || !lu[2] || e.l_nb_labels < 0 || e.i_nb_attributs_reels < comptables ||
         e.i_nb_attributs_utilises < 0 || e.i_nb_attributs_utilises > e.i_nb_attributs_reels) {
-        composer(e.t_message, "l'en-tête de la table \"%s\" est illisible dans le fichier ARC/INFO", table);
-        erreur_traitement(e, e.t_message);
+        erreur_traitement(e, "l'en-tête de la table \"%s\" est illisible dans le fichier ARC/INFO", table);
     }
     int ecart = e.i_nb_attributs_reels - e.i_nb_attributs_utilises;
     if (ecart == 1) {
         remarque(e, "le dernier champ des attributs est toujours vide");
     } else if (ecart > 1) {
-        composer(e.t_message, "les %d derniers champs des attributs sont tous vides", ecart);
-        remarque(e, e.t_message);
+        remarque(e, "les %d derniers champs des attributs sont tous vides", ecart);
     }
     MALLOC_OCTET(e, &e.b_attribut_arc_info, e.i_nb_attributs_reels);
     MALLOC_ENTIER(e, &e.i_longueur_attribut_arc_info, e.i_nb_attributs_reels);
@@ -150,12 +147,10 @@ static void teste_validite_de_l_attribut(t_etat &e, unsigned char type, int &lon
         }
         break;
     default:
-        composer(e.t_message, "type d'ATTRIBUT indéfini dans la ligne :\n%s", e.t_ligne_lue);
-        erreur_traitement(e, e.t_message);
+        erreur_traitement(e, "type d'ATTRIBUT indéfini dans la ligne :\n%s", e.t_ligne_lue);
     }
 }
 
 static void longueur_attribut_non_prevue(t_etat &e) {
-    composer(e.t_message, "Longueur de l'attribut non prévue dans la ligne : %s", e.t_ligne_lue);
-    erreur_traitement(e, e.t_message);
+    erreur_traitement(e, "Longueur de l'attribut non prévue dans la ligne : %s", e.t_ligne_lue);
 }

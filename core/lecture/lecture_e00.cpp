@@ -108,12 +108,8 @@ bool e_present_en_premiere_position(const char *ligne, const char *ensemble) {
 }
 
 void arret_car_mot_introuvable(t_etat &e, const char *mot, unsigned char inclu) {
-    if (inclu == 1) {
-        composer(e.t_message, "le mot inclu \"%s\" est introuvable dans le fichier ARC/INFO", mot);
-    } else {
-        composer(e.t_message, "le mot \"%s\" est introuvable dans le fichier ARC/INFO", mot);
-    }
-    erreur_traitement(e, e.t_message);
+    if (inclu == 1) erreur_traitement(e, "le mot inclu \"%s\" est introuvable dans le fichier ARC/INFO", mot);
+    erreur_traitement(e, "le mot \"%s\" est introuvable dans le fichier ARC/INFO", mot);
 }
 
 void affiche_pourcentage_analyse(t_etat &e, int x, int y) {
@@ -151,9 +147,8 @@ static void verifier_validite_coordonnee(t_etat &e, const char *point, int decal
     for (int position = 1; position <= 14; ++position) {
         // The terminating zero fails every test, so no character past it is read.
         if (!e_caractere_valide(position, point[decalage + position - 1])) {
-            composer(e.t_message, "le caractère n°%d du point \"%s\" %s", decalage + position, point,
-                     "   lu dans le fichier ARC/INFO est incorrect");
-            erreur_traitement(e, e.t_message);
+            erreur_traitement(e, "le caractère n°%d du point \"%s\" %s", decalage + position, point,
+                              "   lu dans le fichier ARC/INFO est incorrect");
         }
     }
 }

@@ -118,9 +118,8 @@ void teste_existence_des_arcs(t_etat &e) {
             erreur_traitement(e, "la précision de la section \"ARC\" est illisible dans le fichier ARC/INFO");
         }
         if (precision != 2) {
-            composer(e.t_message, "%s%s", "fichier ARC/INFO en triple précision. Impossible de continuer.\n",
-                     "Sous ARC/INFO, faites \"precison single\" avant de l'exporter.");
-            erreur_traitement(e, e.t_message);
+            erreur_traitement(e, "%s%s", "fichier ARC/INFO en triple précision. Impossible de continuer.\n",
+                              "Sous ARC/INFO, faites \"precison single\" avant de l'exporter.");
         }
         e.l_pos_debut_table_arcs = e.s_arc_info->position();
         lire_ligne_requise(e);
@@ -185,20 +184,17 @@ static void sauter_informations_de_la_table(t_etat &e, int x, int y, const char 
     e.i_nb_attributs_reels = static_cast<int>(lire_entier_en_colonnes(e.t_ligne_lue, 38, 4, lu_items));
     e.l_nb_labels = lire_entier_en_colonnes(e.t_ligne_lue, 46, 10, lu_lignes);
     if (!lu_items || !lu_lignes || e.i_nb_attributs_reels < 0 || e.l_nb_labels < 0) {
-        composer(e.t_message, "l'en-tête de la table \"%s\" est illisible dans le fichier ARC/INFO", table);
-        erreur_traitement(e, e.t_message);
+        erreur_traitement(e, "l'en-tête de la table \"%s\" est illisible dans le fichier ARC/INFO", table);
     }
     if (e.l_nb_labels == 0) {
-        composer(e.t_message, "la table \"%s\" est vide", table + 1);
-        avertissement(e, e.t_message);
+        avertissement(e, "la table \"%s\" est vide", table + 1);
     }
     int64_t a_lire = static_cast<int64_t>(e.i_nb_attributs_reels) + e.l_nb_labels;
     for (int64_t i = 0; i < a_lire; ++i) {
         bool fin = false;
         lire_sauf_eol(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info, fin);
         if (fin) {
-            composer(e.t_message, "la table \"%s\" ne peut être lue en entier dans le fichier ARC/INFO", table);
-            erreur_traitement(e, e.t_message);
+            erreur_traitement(e, "la table \"%s\" ne peut être lue en entier dans le fichier ARC/INFO", table);
         }
         teste_longueur_de_ligne(e);
         affiche_pourcentage_analyse(e, x, y);
@@ -216,8 +212,7 @@ void lire_table_des_bords(t_etat &e, int x, int y, const char *table) {
     sauter_informations_de_la_table(e, x, y, table);
     float bords[4];
     if (e.l_nb_labels == 0 || !e_lire_quatre_reels(e.t_ligne_lue, bords)) {
-        composer(e.t_message, "la table \"%s\" ne donne pas les limites de la couverture", table);
-        erreur_traitement(e, e.t_message);
+        erreur_traitement(e, "la table \"%s\" ne donne pas les limites de la couverture", table);
     }
     e.e_table_des_bords_lue = true;
     float xmin = bords[0], ymin = bords[1], xmax = bords[2], ymax = bords[3];

@@ -57,15 +57,13 @@ void analyse_des_tables_info(t_etat &e, int x, int y) {
 
 [[noreturn]] void type_indetermine(t_etat &e) {
     if (e.e_table_PFF_presente) {
-        composer(e.t_message, "%s%s%s", "la couverture n'est pas terminée !\n",
-                 "   Le \"PFF\" doit être transformé en \"PAL\"", " sous ARC/INFO par la commande \"build\"");
-    } else if (!e.e_table_des_polygones_presente) {
-        composer(e.t_message, "%s%s", "fichier de type impossible à déterminer :\n", "   il n'y a pas de \"PAL\".");
-    } else {
-        composer(e.t_message, "%s%s", "fichier de type impossible à déterminer :\n",
-                 "   pas de \".AAT\" ni de \".PAT\".");
+        erreur_traitement(e, "%s%s%s", "la couverture n'est pas terminée !\n",
+                          "   Le \"PFF\" doit être transformé en \"PAL\"", " sous ARC/INFO par la commande \"build\"");
     }
-    erreur_traitement(e, e.t_message);
+    if (!e.e_table_des_polygones_presente) {
+        erreur_traitement(e, "%s%s", "fichier de type impossible à déterminer :\n", "   il n'y a pas de \"PAL\".");
+    }
+    erreur_traitement(e, "%s%s", "fichier de type impossible à déterminer :\n", "   pas de \".AAT\" ni de \".PAT\".");
 }
 
 }  // namespace
@@ -163,4 +161,31 @@ static void tests_de_conversion_du_fichier(t_etat &e) {
         erreur_au_niveau(e, 1);
     }
     if (!e.e_degres_decimaux) remarque(e, "fichier en coordonnées tablettes");
+}
+
+namespace {
+
+const t_type_voulu TYPES_VOULUS[] = {
+    {TYPE_POLYGONES, 3.0f, ECRIVAIN_POLYGONES, "Region ", "", "%4lld", NB_POINTS_POLY_MAX, "Nombre de polygones",
+     "Nombre de polygones ouverts", "polygone", "polygones"},
+    {TYPE_LIGNES, 3.0f, ECRIVAIN_LIGNES, nullptr, "Pline ", "%-4lld", NB_POINTS_ARCS_MAX, "Nombre de lignes", nullptr,
+     "arc simple", "arcs simples"},
+    {TYPE_POINTS, 0.5f, ECRIVAIN_POINTS, nullptr, nullptr, nullptr, 0, "Nombre de points", nullptr, nullptr, nullptr},
+    {TYPE_ARCS_FERMES, 3.0f, ECRIVAIN_POLYGONES, "", "Pline ", "%-4lld", NB_POINTS_ARCS_MAX, "Nombre d'arcs fermés",
+     "Nombre d'arcs fermés ouverts", "arc fermé", "arcs fermés"},
+};
+
+}  // namespace
+
+const t_type_voulu &type_voulu(t_etat &e, int niveau) {
+    for (const t_type_voulu &t : TYPES_VOULUS) {
+        if (t.i_type == e.i_type_voulu_de_fichier) return t;
+    }
+    erreur_au_niveau(e, niveau);
+}
+
+const char *texte_voulu(t_etat &e, const char *t_type_voulu::*texte, int niveau) {
+    const char *t = type_voulu(e, niveau).*texte;
+    if (t == nullptr) erreur_au_niveau(e, niveau);
+    return t;
 }

@@ -22,25 +22,32 @@ namespace {
 
 constexpr const char *NOM_STDOUT = "stdout";
 
-[[noreturn]] void ecriture_impossible_fichier(t_etat &e, int64_t longueur, const char *texte_message) {
+// A failed write of longueur bytes: the full disk, or the system error that
+// names the text written (nullptr: what the buffer still held).
+[[noreturn]] void ecriture_impossible_fichier(t_etat &e, int64_t longueur, const char *ecrit) {
     int erreur = errno;
     int64_t libre = l_place_disque_libre(e, e.i_disque_de_travail);
     if (erreur == ENOSPC || longueur > libre) erreur_traitement(e, "Plus assez de place sur disque.");
-    erreur_systeme(e, texte_message);
+    if (ecrit == nullptr) erreur_systeme(e, "écriture de fin de fichier");
+    erreur_systeme(e, "écriture de \"%s\" sur fichier", ecrit);
 }
 
 }  // namespace
 
 // The flag is looked at here first: this runs for every character written.
 void verifier_arret(t_etat &e) {
-    if (g_arret_demande) i_test_du_control_break(e);
+    if (g_arret_demande) prendre_l_arret_en_attente(e);
 }
 
 void composer(char *tampon, const char *format, ...) {
     va_list args;
     va_start(args, format);
-    int n = std::vsnprintf(tampon, TAILLE_MESSAGE, format, args);
+    composer_va(tampon, format, args);
     va_end(args);
+}
+
+void composer_va(char *tampon, const char *format, va_list args) {
+    int n = std::vsnprintf(tampon, TAILLE_MESSAGE, format, args);
     if (n >= TAILLE_MESSAGE) {
         // Cut at 245 bytes, never inside a character: a last character whose
         // bytes do not all fit is left out whole.
@@ -71,11 +78,7 @@ int FPRINTF(t_etat &e, t_flux *flux, const char *texte) { return FPRINTF_N(e, fl
 // FPRINTF of a text whose length the caller knows (the point lines).
 int FPRINTF_N(t_etat &e, t_flux *flux, const char *texte, size_t longueur) {
     verifier_arret(e);
-    if (!flux->ecrire(texte, longueur)) {
-        char *m = e.t_message;
-        composer(m, "écriture de \"%s\" sur fichier", texte);
-        ecriture_impossible_fichier(e, static_cast<int64_t>(longueur), m);
-    }
+    if (!flux->ecrire(texte, longueur)) ecriture_impossible_fichier(e, static_cast<int64_t>(longueur), texte);
     return static_cast<int>(longueur);
 }
 
@@ -85,8 +88,7 @@ int FPRINTF_CARACTERE(t_etat &e, t_flux *flux, char c) {
     verifier_arret(e);
     if (!flux->ecrire_caractere(c)) {
         char texte[2] = {c, '\0'};
-        composer(e.t_message, "écriture de \"%s\" sur fichier", texte);
-        ecriture_impossible_fichier(e, 1, e.t_message);
+        ecriture_impossible_fichier(e, 1, texte);
     }
     return 1;
 }
@@ -160,18 +162,12 @@ void MALLOC_CHAINE(t_etat &e, char **texte, int64_t taille) {
 void MALLOC_OCTET(t_etat &e, unsigned char **octets, int64_t n) {
     // An empty array is still a block, so that "allocated" always means usable.
     *octets = static_cast<unsigned char *>(std::calloc(static_cast<size_t>(n > 0 ? n : 1), 1));
-    if (*octets == nullptr) {
-        composer(e.t_message, "allocation mémoire d'un tableau de %d octets", static_cast<int>(n));
-        erreur_systeme(e, e.t_message);
-    }
+    if (*octets == nullptr) erreur_systeme(e, "allocation mémoire d'un tableau de %d octets", static_cast<int>(n));
 }
 
 void MALLOC_ENTIER(t_etat &e, int **entiers, int64_t n) {
     *entiers = static_cast<int *>(std::calloc(static_cast<size_t>(n > 0 ? n : 1), sizeof(int)));
-    if (*entiers == nullptr) {
-        composer(e.t_message, "allocation mémoire d'un tableau de %d entiers", static_cast<int>(n));
-        erreur_systeme(e, e.t_message);
-    }
+    if (*entiers == nullptr) erreur_systeme(e, "allocation mémoire d'un tableau de %d entiers", static_cast<int>(n));
 }
 
 // Modes: "r..." reads; "w+t" creates or empties; "w+xt" creates a new file
@@ -186,21 +182,14 @@ bool e_FOPEN(t_etat &e, t_flux **flux, const char *nom, const char *mode, bool r
         genre = t_flux::ECRITURE_SANS_VIDER;
     }
     *flux = t_flux::ouvrir(nom, genre);
-    if (*flux == nullptr && rapport) {
-        composer(e.t_message, "ouverture du fichier \"%s\"", nom);
-        erreur_systeme(e, e.t_message);
-    }
+    if (*flux == nullptr && rapport) erreur_systeme(e, "ouverture du fichier \"%s\"", nom);
     return *flux != nullptr;
 }
 
 bool e_FGETS(t_etat &e, char *tampon, int n, t_flux *flux) {
     verifier_arret(e);
     int taille = n < TAILLE_LIGNE_LUE ? n + 1 : TAILLE_LIGNE_LUE;
-    if (!flux->lire_ligne(tampon, taille)) {
-        char texte[TAILLE_MESSAGE];
-        composer(texte, "lecture de %d caractères impossible", n);
-        avertissement(e, texte);
-    }
+    if (!flux->lire_ligne(tampon, taille)) avertissement(e, "lecture de %d caractères impossible", n);
     return flux->e_fin();
 }
 
@@ -226,7 +215,7 @@ void FCLOSE(t_etat &e, t_flux **flux, bool rapport) {
         if (!(*flux)->vider()) {
             delete *flux;
             *flux = nullptr;
-            ecriture_impossible_fichier(e, 1, "écriture de fin de fichier");
+            ecriture_impossible_fichier(e, 1, nullptr);
         }
     }
     bool bon = (*flux)->fermer();
@@ -238,15 +227,13 @@ void FCLOSE(t_etat &e, t_flux **flux, bool rapport) {
 void REMOVE(t_etat &e, const char *nom, bool rapport) {
     if (rapport) verifier_arret(e);
     if (std::remove(nom) != 0 && rapport) {
-        char texte[TAILLE_MESSAGE];
-        composer(texte, "effacement fichier de travail impossible : %s", std::strerror(errno));
-        avertissement(e, texte);
+        avertissement(e, "effacement fichier de travail impossible : %s", std::strerror(errno));
     }
 }
 
 void FFLUSH(t_etat &e, t_flux *flux) {
     verifier_arret(e);
-    if (!flux->vider()) ecriture_impossible_fichier(e, 1, "écriture de fin de fichier");
+    if (!flux->vider()) ecriture_impossible_fichier(e, 1, nullptr);
 }
 
 void teste_longueur_de_ligne(t_etat &e) {
@@ -254,13 +241,19 @@ void teste_longueur_de_ligne(t_etat &e) {
     if (!f->e_texte_apres_colonne_80()) return;
     char ligne[TAILLE_MESSAGE];
     f->copier_ligne_brute(f->debut_ligne_lue(), ligne, sizeof ligne);
-    composer(e.t_message, "ligne illisible dans le fichier ARC/INFO :\n%s", ligne);
-    erreur_traitement(e, e.t_message);
+    erreur_traitement(e, "ligne illisible dans le fichier ARC/INFO :\n%s", ligne);
 }
 
 void ligne_illisible(t_etat &e) {
-    composer(e.t_message, "ligne illisible dans le fichier ARC/INFO :\n%s", e.t_ligne_lue);
-    erreur_traitement(e, e.t_message);
+    erreur_traitement(e, "ligne illisible dans le fichier ARC/INFO :\n%s", e.t_ligne_lue);
+}
+
+long lire_ligne_et_son_entier(t_etat &e, t_flux *flux, int n) {
+    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, n, flux);
+    bool lu = false;
+    long valeur = lire_entier(e.t_ligne_lue, 0, 10, lu);
+    if (!lu) ligne_illisible(e);
+    return valeur;
 }
 
 void FSEEK(t_etat &e, t_flux *flux, int64_t position) {
@@ -278,8 +271,9 @@ void demander_avant_d_effacer(t_etat &e, const char *nom) {
     int64_t taille = l_taille_fichier_flux(essai);
     FCLOSE(e, &essai, false);
     if (taille > 0) {
-        composer(e.t_message, "\"%s\" existe déjà. Voulez-vous l'effacer (o/n) ? : ", nom);
-        if (!e_oui_non(e, e.t_message)) sortie_propre(e);
+        char question[TAILLE_MESSAGE];
+        composer(question, "\"%s\" existe déjà. Voulez-vous l'effacer (o/n) ? : ", nom);
+        if (!e_oui_non(e, question)) sortie_propre(e);
     }
 }
 
@@ -308,8 +302,7 @@ int64_t l_place_disque_libre(t_etat &e, int disque) {
     int64_t octets = 0;
     const char *nom = e.t_fichier_arc_info ? e.t_fichier_arc_info : ".";
     if (!e_place_libre(nom, disque, octets)) {
-        composer(e.t_message, "récupération de la place libre sur disque n° %d", disque + 1);
-        erreur_systeme(e, e.t_message);
+        erreur_systeme(e, "récupération de la place libre sur disque n° %d", disque + 1);
     }
     return octets;
 }

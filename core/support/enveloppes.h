@@ -5,10 +5,12 @@
 // honoured.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
 #include "support/etat.h"
+#include "support/messages.h"
 
 // Output: the standard output, the files, the captions and report lines.
 int FPRINTF(t_etat &e, t_flux *flux, const char *texte);
@@ -41,6 +43,10 @@ void REMOVE(t_etat &e, const char *nom, bool rapport);
 void FFLUSH(t_etat &e, t_flux *flux);
 void FSEEK(t_etat &e, t_flux *flux, int64_t position);
 [[noreturn]] void ligne_illisible(t_etat &e);
+// Reads the next line of flux that is not empty (n characters at most) into
+// t_ligne_lue and answers the integer of its first ten columns; the end of
+// the file is refused, and so is a line without that integer (ligne_illisible).
+long lire_ligne_et_son_entier(t_etat &e, t_flux *flux, int n);
 // The line just read from the E00 file (s_arc_info) held text past column
 // 80: where values are read, that is refused as an unreadable line, shown
 // as it stands on disk (cut as every message is).
@@ -53,11 +59,10 @@ int64_t l_taille_fichier_flux(t_flux *flux);
 int64_t l_place_disque_libre(t_etat &e, int disque);
 
 // Helpers.
-void composer(char *tampon, const char *format, ...)
-#ifdef __GNUC__
-    __attribute__((format(printf, 2, 3)))
-#endif
-    ;
+// Composes into tampon (TAILLE_MESSAGE bytes), cut at 245 bytes, never
+// inside a character.
+void composer(char *tampon, const char *format, ...) KERDAN_FORMAT(2, 3);
+void composer_va(char *tampon, const char *format, va_list args) KERDAN_FORMAT(2, 0);
 void mise_en_majuscules(char *texte, int64_t n);
 int64_t l_arrondi_superieur(int64_t n, int k);
 int i_pourcentage_traitement_fich(t_flux *flux, int64_t debut, int64_t fin);

@@ -48,8 +48,6 @@ struct t_etat {
     t_jeu_remplacement jeu_remplacement = JEU_CP850;
 
     // Text buffers and names.
-    char *t_message = nullptr;
-    char *t_erreur = nullptr;
     char *t_ligne_lue = nullptr;
     char *t_nom_de_base = nullptr;
     const char *t_ptr_argv_1 = nullptr;
@@ -108,7 +106,6 @@ struct t_etat {
 
     // Flags.
     bool e_anniversaire = false;
-    bool e_fichiers_de_travail_effaces = false;
     bool e_degres_decimaux = false;
     bool e_coordonnees_tablettes_en_km = false;
     bool e_table_des_polygones_presente = false;
@@ -129,7 +126,13 @@ struct t_etat {
     int i_decalage_legende = 0;  // extra columns taken by a long base name
     unsigned i_numero_temporaire = 0;
 
-    // Clean exit bookkeeping.
-    bool e_sortie_propre_en_cours = false;
+    // Clean exit bookkeeping. The files this run created that the end of
+    // the run removes: the outputs until every file of the run is open (a
+    // clean exit before that leaves the folder as it was), the work files
+    // until they are removed.
+    bool e_map_info_a_effacer = false;
+    bool e_mid_a_effacer = false;
+    bool e_arcs_tmp_a_effacer = false;
+    bool e_idx_arcs_a_effacer = false;
     bool e_allocations_faites = false;
 };

@@ -5,20 +5,30 @@
 
 #include "support/etat.h"
 
-// Thrown by the clean exit once `fin` has run; the top of the run returns
-// its status (always 1).
+// Thrown by the clean exit, which does nothing else; executer_protege
+// catches it, runs `fin` silently and returns its status (always 1).
 struct t_fin_de_course {
     int statut;
 };
 
-void remarque(t_etat &e, const char *texte);
-void avertissement(t_etat &e, const char *texte);
-[[noreturn]] void erreur_systeme(t_etat &e, const char *texte);
-[[noreturn]] void erreur_traitement(t_etat &e, const char *texte);
+// The printf format check of the compiler, where it has one.
+#ifdef __GNUC__
+#define KERDAN_FORMAT(f, v) __attribute__((format(printf, f, v)))
+#else
+#define KERDAN_FORMAT(f, v)
+#endif
+
+// The four messages take a printf format and its values: the text is
+// composed and cut at 245 bytes, then framed; the two errors then take the
+// clean exit.
+void remarque(t_etat &e, const char *format, ...) KERDAN_FORMAT(2, 3);
+void avertissement(t_etat &e, const char *format, ...) KERDAN_FORMAT(2, 3);
+[[noreturn]] void erreur_systeme(t_etat &e, const char *format, ...) KERDAN_FORMAT(2, 3);
+[[noreturn]] void erreur_traitement(t_etat &e, const char *format, ...) KERDAN_FORMAT(2, 3);
 // The processing error of a wanted type that no branch takes; the level
 // names the place.
 [[noreturn]] void erreur_au_niveau(t_etat &e, int niveau);
 [[noreturn]] void sortie_propre(t_etat &e);
 // Takes the clean exit when a user stop is pending (the guarded wrappers
 // call it).
-void i_test_du_control_break(t_etat &e);
+void prendre_l_arret_en_attente(t_etat &e);

@@ -744,9 +744,12 @@ TEST(AnalyseAttributs, CodesEtLargeursGardes) {
     char prog[] = "kerdan", opt[] = "?";
     char *argv[] = {prog, arg.data(), opt, nullptr};
     ASSERT_TRUE(e_teste_usage(e, 3, argv));
-    try {
+    bool analyse = false;
+    // The clean exit taken after the checks frees what the analysis holds.
+    int statut = executer_protege(e, [&] {
         debut(e);
         analyse_du_fichier_arc_info(e);
+        analyse = true;
         const unsigned char codes[] = {1, 2, 3, 4, 5, 6};
         const int largeurs[] = {8, 30, 5, 14, 11, 24};
         for (int i = 0; i < 6; ++i) {
@@ -754,10 +757,12 @@ TEST(AnalyseAttributs, CodesEtLargeursGardes) {
             EXPECT_EQ(e.i_longueur_attribut_arc_info[i], largeurs[i]) << i;
         }
         EXPECT_EQ(e.s_arc_info->position(), 0);  // the input back at its start
-        fin(e, true);
-    } catch (const t_fin_de_course &) {
-        FAIL() << ecran;
-    }
+        sortie_propre(e);
+    });
+    EXPECT_EQ(statut, 1);
+    EXPECT_TRUE(analyse) << ecran;
+    EXPECT_EQ(e.b_attribut_arc_info, nullptr);
+    EXPECT_EQ(e.s_arc_info, nullptr);
 }
 
 TEST(AnalyseAttributs, ChampsVidesEnFinDeTable) {

@@ -18,6 +18,7 @@
 #include "../../core/conduite/noms_fichiers.h"
 #include "../../core/conduite/phases.h"
 #include "../../core/ecriture/fichiers_travail.h"
+#include "../../core/lecture/type_couverture.h"
 #include "../../core/support/enveloppes.h"
 #include "../../core/support/messages.h"
 #include "../../core/support/plateforme.h"
@@ -44,11 +45,10 @@ struct t_banc {
         g_arret_demande = 0;
     }
     void allouer() { allocations_memoire(e); }
+    // The bench ends as a run that takes the clean exit ends: what it still
+    // holds is closed and freed by the one catch.
     ~t_banc() {
-        if (!e.e_sortie_propre_en_cours) {
-            e.e_sortie_propre_en_cours = true;
-            fin(e, false);
-        }
+        executer_protege(e, [this] { sortie_propre(e); });
         g_arret_demande = 0;
     }
     const std::string &texte() {
@@ -57,16 +57,20 @@ struct t_banc {
     }
 };
 
-// Runs f, which must take the clean exit; answers the status it carried.
+// Runs f as a run runs it, under the one catch, and f must take the clean
+// exit; answers the status the run ends with.
 template <typename F>
-int sortie_attendue(F f) {
-    try {
+int sortie_attendue(t_etat &e, F f) {
+    bool fini = false;
+    int statut = executer_protege(e, [&] {
         f();
-    } catch (const t_fin_de_course &arret) {
-        return arret.statut;
+        fini = true;
+    });
+    if (fini) {
+        ADD_FAILURE() << "no clean exit";
+        return -1;
     }
-    ADD_FAILURE() << "no clean exit";
-    return -1;
+    return statut;
 }
 
 }  // namespace
@@ -85,15 +89,15 @@ TEST(Messages, RemarqueEtAvertissementLaisserentLaSuite) {
 TEST(Messages, ErreurSystemeSortAvecLeStatut1) {
     t_banc b;
     b.allouer();
-    EXPECT_EQ(sortie_attendue([&] { erreur_systeme(b.e, "ouverture du fichier \"A.E00\""); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { erreur_systeme(b.e, "ouverture du fichier \"A.E00\""); }), 1);
     EXPECT_EQ(b.texte(), "\nErreur système : ouverture du fichier \"A.E00\" impossible\n");
-    EXPECT_EQ(b.e.t_message, nullptr);  // fin has freed the buffers
+    EXPECT_EQ(b.e.t_ligne_lue, nullptr);  // fin has freed the buffers
 }
 
 TEST(Messages, ErreurDeTraitementSortAvecLeStatut1) {
     t_banc b;
     b.allouer();
-    EXPECT_EQ(sortie_attendue([&] { erreur_traitement(b.e, "fin de fichier atteinte"); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { erreur_traitement(b.e, "fin de fichier atteinte"); }), 1);
     EXPECT_EQ(b.texte(), "\nErreur de traitement : fin de fichier atteinte\n");
 }
 
@@ -101,12 +105,12 @@ TEST(Messages, CadreCoupeA245Caracteres) {
     t_banc b;
     b.allouer();
     std::string long_texte(400, 'x');
-    avertissement(b.e, long_texte.c_str());
+    avertissement(b.e, "%s", long_texte.c_str());
     // "\nAttention : " is 13 characters: 232 x follow, and no closing line end.
     EXPECT_EQ(b.texte(), "\nAttention : " + std::string(232, 'x'));
     // Before the buffers exist (a failed allocation) the cut is the same.
     t_banc c;
-    remarque(c.e, long_texte.c_str());
+    remarque(c.e, "%s", long_texte.c_str());
     EXPECT_EQ(c.texte(), "\nRemarque : " + std::string(233, 'x'));
 }
 
@@ -150,23 +154,26 @@ TEST(Arret, UnArretEnAttenteEstPrisALaProchaineOperationGardee) {
     t_banc b;
     b.allouer();
     g_arret_demande = 1;
-    EXPECT_EQ(sortie_attendue([&] { FPRINTF_STDOUT(b.e, "jamais écrit"); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { FPRINTF_STDOUT(b.e, "jamais écrit"); }), 1);
     EXPECT_EQ(b.texte(), "\nArrêt du programme par l'utilisateur\n");
     EXPECT_EQ(g_arret_demande, 0);
 }
 
 TEST(Arret, IgnorePendantLaSortiePropre) {
+    // A stop that comes once the error is said (here with its own text) is
+    // not taken: the clean exit runs fin silently, which looks for no stop.
     t_banc b;
     b.allouer();
-    b.e.e_sortie_propre_en_cours = true;
-    g_arret_demande = 1;
-    EXPECT_NO_THROW(verifier_arret(b.e));
-    EXPECT_EQ(b.texte(), "");
-    // sortie_propre while the clean exit runs: fin does not run again.
-    char *garde = b.e.t_message;
-    EXPECT_EQ(sortie_attendue([&] { sortie_propre(b.e); }), 1);
-    EXPECT_EQ(b.e.t_message, garde);
-    liberer_la_memoire(b.e);
+    EXPECT_EQ(sortie_attendue(b.e, [&] {
+                  avertissement(b.e, "la table \".AAT\" est vide");
+                  g_arret_demande = 1;
+                  erreur_traitement(b.e, "fin de fichier atteinte");
+              }),
+              1);
+    EXPECT_EQ(b.texte(), "\nAttention : la table \".AAT\" est vide\n"
+                         "\nErreur de traitement : fin de fichier atteinte\n");
+    EXPECT_EQ(g_arret_demande, 1);
+    EXPECT_EQ(b.e.t_ligne_lue, nullptr);
 }
 
 TEST(Arret, SortiePropreFermeEtEffaceLesFichiersDeTravail) {
@@ -188,7 +195,7 @@ TEST(Arret, SortiePropreFermeEtEffaceLesFichiersDeTravail) {
     EXPECT_TRUE(fichier_existe(arcs));
     EXPECT_TRUE(fichier_existe(index));
     FPRINTF(b.e, b.e.s_map_info, "Version 2\n");
-    EXPECT_EQ(sortie_attendue([&] { sortie_propre(b.e); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { sortie_propre(b.e); }), 1);
     EXPECT_EQ(b.texte(), "");  // the clean exit says nothing of its own
     EXPECT_FALSE(fichier_existe(arcs));
     EXPECT_FALSE(fichier_existe(index));
@@ -218,7 +225,7 @@ TEST(Enveloppes, EcritureImpossibleSurFichier) {
     t_flux *lecture = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
     ASSERT_NE(lecture, nullptr);
     b.e.s_map_info = lecture;  // closed by fin
-    EXPECT_EQ(sortie_attendue([&] { FPRINTF(b.e, lecture, "Pline 3\n"); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { FPRINTF(b.e, lecture, "Pline 3\n"); }), 1);
     EXPECT_EQ(b.texte(), "\nErreur système : écriture de \"Pline 3\n\" sur fichier impossible\n");
 }
 
@@ -230,7 +237,7 @@ TEST(Enveloppes, EcranImpossibleFinitLaCourse) {
     t_sortie_console sortie(faux, t_page_de_code::UTF8);
     t_etat e;
     e.sortie = &sortie;
-    EXPECT_EQ(sortie_attendue([&] { FPRINTF_STDOUT(e, "Usage :\n"); }), 1);
+    EXPECT_EQ(sortie_attendue(e, [&] { FPRINTF_STDOUT(e, "Usage :\n"); }), 1);
 }
 
 // ---- Memory
@@ -238,7 +245,7 @@ TEST(Enveloppes, EcranImpossibleFinitLaCourse) {
 TEST(Enveloppes, MallocChaineRefuseeSansTampons) {
     t_banc b;
     char *t = nullptr;
-    EXPECT_EQ(sortie_attendue([&] { MALLOC_CHAINE(b.e, &t, 0); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { MALLOC_CHAINE(b.e, &t, 0); }), 1);
     EXPECT_EQ(b.texte(), "Erreur système : allocation mémoire d'une chaîne de 0 caractères impossible");
 }
 
@@ -268,7 +275,7 @@ TEST(Enveloppes, OuvertureDUnFichierAbsent) {
     EXPECT_FALSE(e_FOPEN(b.e, &f, (rep + "A.E00").c_str(), "rt", false));
     EXPECT_EQ(f, nullptr);
     EXPECT_EQ(b.texte(), "");
-    EXPECT_EQ(sortie_attendue([&] { e_FOPEN(b.e, &f, (rep + "A.E00").c_str(), "rt", true); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { e_FOPEN(b.e, &f, (rep + "A.E00").c_str(), "rt", true); }), 1);
     EXPECT_EQ(b.texte(), "\nErreur système : ouverture du fichier \"" + rep + "A.E00\" impossible\n");
     EXPECT_FALSE(fichier_existe(rep + "A.E00"));
 }
@@ -306,7 +313,7 @@ TEST(Enveloppes, FinDeFichierAtteinte) {
     ecrire_fichier(rep + "a", "derniere");  // a last line without its end
     t_flux *f = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
     b.e.s_arc_info = f;
-    EXPECT_EQ(sortie_attendue([&] { lire_sauf_eol_et_test_eof(b.e, b.e.t_ligne_lue, 80, f); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { lire_sauf_eol_et_test_eof(b.e, b.e.t_ligne_lue, 80, f); }), 1);
     EXPECT_EQ(b.texte(), "\nErreur de traitement : fin de fichier atteinte\n");
 
     t_banc c;
@@ -314,9 +321,55 @@ TEST(Enveloppes, FinDeFichierAtteinte) {
     ecrire_fichier(rep + "b", "");
     f = t_flux::ouvrir((rep + "b").c_str(), t_flux::LECTURE);
     c.e.s_arc_info = f;
-    EXPECT_EQ(sortie_attendue([&] { lire_sauf_eol_et_test_eof(c.e, c.e.t_ligne_lue, 80, f); }), 1);
+    EXPECT_EQ(sortie_attendue(c.e, [&] { lire_sauf_eol_et_test_eof(c.e, c.e.t_ligne_lue, 80, f); }), 1);
     EXPECT_EQ(c.texte(), "\nAttention : lecture de 80 caractères impossible\n"
                          "\nErreur de traitement : fin de fichier atteinte\n");
+}
+
+// The integer of a line's first ten columns, or the line refused as it was
+// read; empty lines are passed over.
+TEST(Enveloppes, LigneEtSonEntier) {
+    t_banc b;
+    std::string rep = repertoire_temporaire("env-entier");
+    b.allouer();
+    ecrire_fichier(rep + "a", "        12         3\n\n        -1\n  ARC 2\n");
+    t_flux *f = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
+    ASSERT_NE(f, nullptr);
+    b.e.s_arc_info = f;
+    EXPECT_EQ(lire_ligne_et_son_entier(b.e, f, TAILLE_LIGNE_LUE), 12);
+    EXPECT_EQ(lire_ligne_et_son_entier(b.e, f, 30), -1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { lire_ligne_et_son_entier(b.e, f, TAILLE_LIGNE_LUE); }), 1);
+    EXPECT_EQ(b.texte(), "\nErreur de traitement : ligne illisible dans le fichier ARC/INFO :\n  ARC 2\n\n");
+}
+
+// A wanted type without a description, or without the text a step needs,
+// is refused at the level of that step.
+TEST(Enveloppes, TypeVouluSansDescription) {
+    struct t_cas {
+        int type;
+        bool texte;  // the caption of open rings, or the description alone
+        int niveau;
+    };
+    const t_cas cas[] = {{TYPE_LIGNES_ET_POLYGONES, false, 2}, {TYPE_INDETERMINE, false, 7},
+                         {0, true, 5}, {TYPE_LIGNES, true, 6}, {TYPE_POINTS, true, 6}};
+    for (const t_cas &c : cas) {
+        t_banc b;
+        b.allouer();
+        b.e.i_type_voulu_de_fichier = c.type;
+        EXPECT_EQ(sortie_attendue(b.e,
+                                  [&] {
+                                      if (c.texte) texte_voulu(b.e, &t_type_voulu::t_legende_ouverts, c.niveau);
+                                      type_voulu(b.e, c.niveau);
+                                  }),
+                  1);
+        EXPECT_EQ(b.texte(), "\nErreur de traitement : type de fichier indéfini ( niveau " +
+                                 std::to_string(c.niveau) + " )\n");
+    }
+    t_banc b;
+    b.allouer();
+    b.e.i_type_voulu_de_fichier = TYPE_ARCS_FERMES;
+    EXPECT_STREQ(texte_voulu(b.e, &t_type_voulu::t_legende_ouverts, 6), "Nombre d'arcs fermés ouverts");
+    EXPECT_EQ(type_voulu(b.e, 4).l_nb_points_max, NB_POINTS_ARCS_MAX);
 }
 
 TEST(Enveloppes, EFgetsLitAuPlus81Caracteres) {
@@ -353,7 +406,7 @@ TEST(Question, AutresTouchesIgnoreesPuisOui) {
     ecrire_fichier(rep + "a.MIF", "ancien");
     t_flux *f = nullptr;
     std::string nom = rep + "a.MIF";
-    EXPECT_EQ(sortie_attendue([&] { ouvrir_fichier_test_ecriture(b.e, &f, nom.c_str(), "w+t"); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { ouvrir_fichier_test_ecriture(b.e, &f, nom.c_str(), "w+t"); }), 1);
     EXPECT_EQ(b.texte(), "\"" + nom + "\" existe déjà. Voulez-vous l'effacer (o/n) ? : non\n");
     EXPECT_EQ(lire_fichier(nom), "ancien");
 }
@@ -378,7 +431,8 @@ TEST(Question, FinDeLEntreeVautNon) {
         b.allouer();
         std::string nom = rep + "a.MID";
         ecrire_fichier(nom, "1,2\r\n");
-        EXPECT_EQ(sortie_attendue([&] { ouvrir_fichier_test_ecriture(b.e, &b.e.s_mid_info, nom.c_str(), "w+t"); }), 1);
+        EXPECT_EQ(sortie_attendue(b.e, [&] { ouvrir_fichier_test_ecriture(b.e, &b.e.s_mid_info, nom.c_str(), "w+t"); }),
+                  1);
         EXPECT_EQ(b.texte(), "\"" + nom + "\" existe déjà. Voulez-vous l'effacer (o/n) ? : non\n");
         EXPECT_EQ(lire_fichier(nom), "1,2\r\n");
     }
@@ -533,7 +587,7 @@ TEST(EspaceTravail, PlaceLibreDUnRepertoireAbsent) {
     t_banc b;
     b.allouer();
     std::snprintf(b.e.t_fichier_arc_info, static_cast<size_t>(b.e.i_longueur_argv_1) + 12, "%s", "/nulle/part/r.e00");
-    EXPECT_EQ(sortie_attendue([&] { l_place_disque_libre(b.e, 2); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { l_place_disque_libre(b.e, 2); }), 1);
     EXPECT_EQ(b.texte(), "\nErreur système : récupération de la place libre sur disque n° 3 impossible\n");
 }
 

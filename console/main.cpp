@@ -4,30 +4,9 @@
 #include "../core/conduite/phases.h"
 #include "sortie_console.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
-namespace {
-
-// The code page of the texts on the screen: UTF-8 on POSIX terminals; on
-// Windows the console's own (850 unless the console says 1252 or UTF-8).
-t_page_de_code page_de_la_console() {
-#ifdef _WIN32
-    switch (GetConsoleOutputCP()) {
-    case 1252: return t_page_de_code::CP1252;
-    case 65001: return t_page_de_code::UTF8;
-    default: return t_page_de_code::CP850;
-    }
-#else
-    return t_page_de_code::UTF8;
-#endif
-}
-
-}  // namespace
-
 int main(int argc, char **argv) {
-    t_sortie_console sortie(creer_terminal_standard(), page_de_la_console());
+    t_terminal *terminal = creer_terminal_standard();  // owned by the output below
+    t_sortie_console sortie(terminal, terminal->page_de_code());
     t_etat etat;
     etat.sortie = &sortie;
     etat.jeu_remplacement = JEU_CP850;

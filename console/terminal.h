@@ -1,9 +1,12 @@
 // What the console display needs of the terminal it writes to: bytes out,
-// relative cursor moves, one key without echo. One implementation over POSIX
-// terminals (ANSI sequences, termios), one over the Win32 console.
+// relative cursor moves, one key without echo, the code page of its texts.
+// One implementation over POSIX terminals (ANSI sequences, termios), one over
+// the Win32 console; the build takes the one of its target.
 #pragma once
 
 #include <string>
+
+#include "../core/support/pages_de_code.h"
 
 class t_terminal {
 public:
@@ -22,6 +25,8 @@ public:
     // One key, without echo and without waiting for a line end: the byte, or
     // -1 at the end of the input, -2 when a stop signal interrupted the wait.
     virtual int lire_touche() = 0;
+    // The code page in which the screen shows the bytes written.
+    virtual t_page_de_code page_de_code() const = 0;
     // True when the keys come from a keyboard (a terminal, a console); false
     // for a pipe or a file, whose next byte is the whole answer.
     virtual bool e_clavier() const = 0;

@@ -1,7 +1,7 @@
 // POSIX terminal: ANSI cursor sequences on a tty, termios for one key without
 // echo (the terminal's settings come back on every way out of the wait, and
-// the single-key settings after a stop and a resume during it).
-#ifndef _WIN32
+// the single-key settings after a stop and a resume during it); texts in
+// UTF-8.
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -104,6 +104,8 @@ public:
 
     bool e_clavier() const override { return isatty(STDIN_FILENO) == 1; }
 
+    t_page_de_code page_de_code() const override { return t_page_de_code::UTF8; }
+
 private:
     // A run stopped at the question (Ctrl-Z) and brought back (fg) finds the
     // terminal as the shell left it, in line mode with echo: the single-key
@@ -137,4 +139,3 @@ t_terminal *creer_terminal_standard() {
     }
     return new t_terminal_posix();
 }
-#endif

@@ -1,7 +1,7 @@
 // Win32 console: cursor moves through the console screen buffer, one key
 // without echo from the console input (a pipe or a file gives its bytes one
-// by one). An output that is no console is handled like a pipe.
-#ifdef _WIN32
+// by one). An output that is no console is handled like a pipe. Texts in
+// the console's own code page.
 #include <windows.h>
 
 #include "../core/support/plateforme.h"
@@ -57,6 +57,15 @@ public:
 
     bool e_clavier() const override { return clavier_; }
 
+    // 850 unless the console says 1252 or UTF-8.
+    t_page_de_code page_de_code() const override {
+        switch (GetConsoleOutputCP()) {
+        case 1252: return t_page_de_code::CP1252;
+        case 65001: return t_page_de_code::UTF8;
+        default: return t_page_de_code::CP850;
+        }
+    }
+
 private:
     int touche_console() {
         for (;;) {
@@ -92,4 +101,3 @@ private:
 }  // namespace
 
 t_terminal *creer_terminal_standard() { return new t_terminal_win32(); }
-#endif

@@ -21,7 +21,7 @@ construire() {
   command -v clang++ >/dev/null || { echo "clang++ manque (paquets clang, libclang-rt-14-dev)" >&2; exit 1; }
   cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERDAN_FUZZ=ON -DKERDAN_TESTS=OFF >/dev/null
-  cmake --build "$construction" --target kerdan_fuzz
+  cmake --build "$construction" --target kerdan_fuzz generer_e00
 }
 
 preparer_corpus() {  # directory [grand]
@@ -30,9 +30,11 @@ preparer_corpus() {  # directory [grand]
   local graines=("$racine"/fuzz/graines/*.e00)
   if [ "${2:-}" = grand ]; then
     mkdir -p "$construction/graines-grandes"
-    python3 "$racine/scripts/generer_e00.py" mixte 12 20 "$construction/graines-grandes/g_mixte.e00"
-    python3 "$racine/scripts/generer_e00.py" points 50 2 "$construction/graines-grandes/g_points.e00"
-    python3 "$racine/scripts/generer_e00.py" lignes 14 30 "$construction/graines-grandes/g_lignes.e00"
+    local generer="$construction/tools/generer_e00"
+    [ -x "$generer" ] || cmake --build "$construction" --target generer_e00
+    "$generer" grille mixte 12 20 "$construction/graines-grandes/g_mixte.e00"
+    "$generer" grille points 50 2 "$construction/graines-grandes/g_points.e00"
+    "$generer" grille lignes 14 30 "$construction/graines-grandes/g_lignes.e00"
     graines=("$construction"/graines-grandes/*.e00)
   fi
   for g in "${graines[@]}"; do

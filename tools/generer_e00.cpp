@@ -3,6 +3,7 @@
 // only (no clock, no random source), so two runs give the same bytes.
 //
 //   generer_e00 lignes|points|polygones TAILLE_MO SORTIE.e00 [--degres|--metres]
+//   generer_e00 grille lignes|polygones|mixte|points N K SORTIE.e00
 //
 // lignes     an ARC section of polylines and an .AAT whose items are of
 //            every kind: integer digits, number text, 4- and 8-byte reals,
@@ -18,6 +19,12 @@
 // negative x and y (south-western hemisphere); --metres in metres.
 // TAILLE_MO is the size aimed at, in MB of 10^6 bytes (a real number); the
 // file comes out within a few objects of it.
+//
+// grille: a small coverage of N x N square cells of 1000 m in a projected
+// grid, with LF line ends, for the fault runs and the fuzz seeds; every cell
+// edge is one arc of K points (at least 2). lignes: the arcs and an .AAT
+// with a character item; polygones: the arcs, PAL (universe first), LAB and
+// .PAT; mixte: both tables; points: N x N labels and their .PAT.
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -25,7 +32,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -647,13 +656,249 @@ uint64_t taille_pour(t_mode mode, long n, bool degres) {
 
 [[noreturn]] void usage() {
     std::fprintf(stderr,
-                 "usage : generer_e00 lignes|points|polygones TAILLE_MO SORTIE.e00 [--degres|--metres]\n");
+                 "usage : generer_e00 lignes|points|polygones TAILLE_MO SORTIE.e00 [--degres|--metres]\n"
+                 "        generer_e00 grille lignes|polygones|mixte|points N K SORTIE.e00\n");
     std::exit(2);
+}
+
+// ---- Small grids (grille): N x N cells of 1000 m, every edge one arc of K
+// points, LF line ends.
+
+class t_grille_simple {
+public:
+    t_grille_simple(const std::string &genre, long n, long k)
+        : n_(n), k_(k), polygones_(genre == "polygones" || genre == "mixte"), points_(genre == "points"),
+          table_arcs_(genre == "lignes" || genre == "mixte") {}
+
+    std::string texte() {
+        ligne("EXP  0 /DONNEES/GRILLE.E00");
+        if (!points_) arcs();
+        if (polygones_) pal();
+        if (polygones_ || points_) lab();
+        ligne("IFO  2");
+        const std::vector<t_item_simple> bnd = {
+            {"XMIN", 4, 12, 60, 3}, {"YMIN", 4, 12, 60, 3}, {"XMAX", 4, 12, 60, 3}, {"YMAX", 4, 12, 60, 3}};
+        table(".BND", bnd, {reel(X0) + reel(Y0) + reel(X0 + static_cast<double>(n_) * PAS) +
+                            reel(Y0 + static_cast<double>(n_) * PAS)});
+        if (table_arcs_) aat();
+        if (polygones_ || points_) pat();
+        ligne("EOI");
+        ligne("EOS");
+        return texte_;
+    }
+
+private:
+    struct t_item_simple {
+        const char *nom;
+        int largeur;
+        int sortie;
+        int type;
+        int decimales;  // -1 when none
+    };
+    struct t_arc {
+        long de, a, gauche, droite;
+        std::vector<std::pair<double, double>> points;
+    };
+    static constexpr double PAS = 1000.0;
+    static constexpr double X0 = 300000.0;
+    static constexpr double Y0 = 4100000.0;
+
+    void ligne(const std::string &t) {
+        texte_ += t;
+        texte_ += '\n';
+    }
+    static std::string format(const char *f, ...) __attribute__((format(printf, 1, 2))) {
+        char t[256];
+        va_list args;
+        va_start(args, f);
+        std::vsnprintf(t, sizeof t, f, args);
+        va_end(args);
+        return t;
+    }
+    static std::string reel(double v) { return format("%14.7E", v); }
+    static std::string entier(long v) { return format("%10ld", v); }
+    static std::string entiers(std::initializer_list<long> valeurs) {
+        std::string t;
+        for (long v : valeurs) t += entier(v);
+        return t;
+    }
+    static std::string a_gauche(std::string t, size_t largeur) {
+        if (t.size() < largeur) t.resize(largeur, ' ');
+        return t;
+    }
+
+    long noeud(long i, long j) const { return j * (n_ + 1) + i + 1; }
+    long cellule(long i, long j) const { return (i >= 0 && i < n_ && j >= 0 && j < n_) ? 2 + j * n_ + i : 1; }
+    long h(long i, long j) const { return 1 + j * n_ + i; }
+    long v(long i, long j) const { return 1 + (n_ + 1) * n_ + i * n_ + j; }
+    double fraction(long t) const { return static_cast<double>(t) / static_cast<double>(k_ - 1); }
+
+    void arcs() {
+        for (long j = 0; j <= n_; ++j) {  // horizontal edges, left to right
+            for (long i = 0; i < n_; ++i) {
+                t_arc a{noeud(i, j), noeud(i + 1, j), cellule(i, j), cellule(i, j - 1), {}};
+                for (long t = 0; t < k_; ++t)
+                    a.points.emplace_back(X0 + (static_cast<double>(i) + fraction(t)) * PAS,
+                                          Y0 + static_cast<double>(j) * PAS + static_cast<double>(t % 2) * 0.0);
+                arcs_.push_back(a);
+            }
+        }
+        for (long i = 0; i <= n_; ++i) {  // vertical edges, bottom to top
+            for (long j = 0; j < n_; ++j) {
+                t_arc a{noeud(i, j), noeud(i, j + 1), cellule(i - 1, j), cellule(i, j), {}};
+                for (long t = 0; t < k_; ++t)
+                    a.points.emplace_back(X0 + static_cast<double>(i) * PAS,
+                                          Y0 + (static_cast<double>(j) + fraction(t)) * PAS);
+                arcs_.push_back(a);
+            }
+        }
+        ligne("ARC  2");
+        long numero = 0;
+        for (const t_arc &a : arcs_) {
+            ++numero;
+            ligne(entiers({numero, numero, a.de, a.a, a.gauche, a.droite, static_cast<long>(a.points.size())}));
+            for (size_t p = 0; p < a.points.size(); p += 2) {
+                std::string t = reel(a.points[p].first) + reel(a.points[p].second);
+                if (p + 1 < a.points.size()) t += reel(a.points[p + 1].first) + reel(a.points[p + 1].second);
+                ligne(t);
+            }
+        }
+        ligne(entiers({-1, 0, 0, 0, 0, 0, 0}));
+    }
+
+    void polygone(const std::vector<long> &liste, double xmin, double ymin, double xmax, double ymax) {
+        ligne(entier(static_cast<long>(liste.size())) + reel(xmin) + reel(ymin) + reel(xmax) + reel(ymax));
+        for (size_t p = 0; p < liste.size(); p += 2) {
+            std::string t = entiers({liste[p], 0, 0});
+            if (p + 1 < liste.size()) t += entiers({liste[p + 1], 0, 0});
+            ligne(t);
+        }
+    }
+
+    void pal() {
+        const double cote = static_cast<double>(n_) * PAS;
+        ligne("PAL  2");
+        // The universe: the outer boundary, once round.
+        std::vector<long> tour;
+        for (long i = 0; i < n_; ++i) tour.push_back(h(i, 0));
+        for (long j = 0; j < n_; ++j) tour.push_back(v(n_, j));
+        for (long i = n_ - 1; i >= 0; --i) tour.push_back(-h(i, n_));
+        for (long j = n_ - 1; j >= 0; --j) tour.push_back(-v(0, j));
+        polygone(tour, X0, Y0, X0 + cote, Y0 + cote);
+        for (long j = 0; j < n_; ++j) {
+            for (long i = 0; i < n_; ++i) {
+                polygone({h(i, j), v(i + 1, j), -h(i, j + 1), -v(i, j)}, X0 + static_cast<double>(i) * PAS,
+                         Y0 + static_cast<double>(j) * PAS, X0 + static_cast<double>(i + 1) * PAS,
+                         Y0 + static_cast<double>(j + 1) * PAS);
+            }
+        }
+        ligne(entiers({-1, 0, 0, 0, 0, 0, 0}));
+    }
+
+    void lab() {
+        ligne("LAB  2");
+        for (long j = 0; j < n_; ++j) {
+            for (long i = 0; i < n_; ++i) {
+                double x = X0 + (static_cast<double>(i) + 0.5) * PAS, y = Y0 + (static_cast<double>(j) + 0.5) * PAS;
+                ligne(entier(h(i, j)) + entier(polygones_ ? cellule(i, j) : 0) + reel(x) + reel(y));
+                ligne(reel(x) + reel(y) + reel(x) + reel(y));
+            }
+        }
+        ligne(entier(-1) + entier(0) + reel(0.0) + reel(0.0));
+    }
+
+    // An INFO table: its header, its item definitions, its records cut into
+    // lines of 80 characters.
+    void table(const char *suffixe, const std::vector<t_item_simple> &items, const std::vector<std::string> &enr) {
+        int position = 1;
+        std::vector<std::string> definitions;
+        int numero = 0;
+        for (const t_item_simple &it : items) {
+            std::string decimales = it.decimales >= 0 ? format("%2d", it.decimales) : "-1";
+            definitions.push_back(format("%-16s%3d-1%5d-1%4d%s%3d-1  -1  -1-1%20d-", it.nom, it.largeur, position,
+                                         it.sortie, decimales.c_str(), it.type, ++numero));
+            position += it.largeur;
+        }
+        int n = static_cast<int>(items.size());
+        ligne(format("%-32sXX%4d%4d%4d%10ld", (std::string("GRILLE") + suffixe).c_str(), n, n, position - 1,
+                     static_cast<long>(enr.size())));
+        for (const std::string &d : definitions) ligne(d);
+        for (std::string t : enr) {
+            while (t.size() > 80) {
+                ligne(t.substr(0, 80));
+                t.erase(0, 80);
+            }
+            ligne(t);
+        }
+    }
+
+    void aat() {
+        const std::vector<t_item_simple> items = {
+            {"FNODE#", 4, 5, 50, -1}, {"TNODE#", 4, 5, 50, -1}, {"LPOLY#", 4, 5, 50, -1},
+            {"RPOLY#", 4, 5, 50, -1}, {"LENGTH", 4, 12, 60, 3}, {"GRILLE#", 4, 5, 50, -1},
+            {"GRILLE-ID", 4, 5, 50, -1}, {"NOM", 12, 12, 20, -1}};
+        std::vector<std::string> enr;
+        long numero = 0;
+        for (const t_arc &a : arcs_) {
+            ++numero;
+            enr.push_back(format("%11ld%11ld%11ld%11ld", a.de, a.a, a.gauche, a.droite) + reel(PAS) +
+                          format("%11ld%11ld", numero, numero) + a_gauche(format("ARC %ld", numero), 12));
+        }
+        table(".AAT", items, enr);
+    }
+
+    void pat() {
+        const std::vector<t_item_simple> items = {{"AREA", 4, 12, 60, 3},
+                                                  {"PERIMETER", 4, 12, 60, 3},
+                                                  {"GRILLE#", 4, 5, 50, -1},
+                                                  {"GRILLE-ID", 4, 5, 50, -1},
+                                                  {"ETIQUETTE", 10, 10, 20, -1}};
+        std::vector<std::string> enr;
+        if (polygones_) {
+            enr.push_back(reel(static_cast<double>(-n_ * n_) * PAS * PAS) + reel(static_cast<double>(4 * n_) * PAS) +
+                          format("%11d%11d", 1, 0) + std::string(10, ' '));
+        }
+        for (long c = 0; c < n_ * n_; ++c) {
+            enr.push_back(reel(PAS * PAS) + reel(4 * PAS) + format("%11ld%11ld", c + 2, c + 1) +
+                          a_gauche(format("C%ld", c), 10));
+        }
+        table(".PAT", items, enr);
+    }
+
+    long n_, k_;
+    bool polygones_, points_, table_arcs_;
+    std::vector<t_arc> arcs_;
+    std::string texte_;
+};
+
+// generer_e00 grille GENRE N K SORTIE: answers the program's status.
+int generer_grille(int argc, char **argv) {
+    if (argc != 6) usage();
+    std::string genre = argv[2];
+    if (genre != "lignes" && genre != "polygones" && genre != "mixte" && genre != "points") usage();
+    char *fin_n = nullptr;
+    char *fin_k = nullptr;
+    long n = std::strtol(argv[3], &fin_n, 10);
+    long k = std::strtol(argv[4], &fin_k, 10);
+    if (*fin_n != '\0' || *fin_k != '\0' || n < 1 || n > 10000 || k < 2 || k > 100000) usage();
+    std::string texte = t_grille_simple(genre, n, k).texte();
+    std::FILE *f = std::fopen(argv[5], "wb");
+    if (!f) {
+        std::perror(argv[5]);
+        return 1;
+    }
+    bool bon = std::fwrite(texte.data(), 1, texte.size(), f) == texte.size();
+    if (std::fclose(f) != 0 || !bon) {
+        std::perror(argv[5]);
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "grille") == 0) return generer_grille(argc, argv);
     if (argc < 4 || argc > 5) usage();
     t_mode mode;
     if (std::strcmp(argv[1], "lignes") == 0) {

@@ -25,10 +25,10 @@ public:
     int Ecrire(int16_t x_texte, int16_t y_texte, const char *texte);
 
 private:
-    TFenPrinc &fenetre;
-    HBITMAP bitmap;
-    TErreur *erreur;
-    TMemoire *memoire;
+    TFenPrinc &fenetre;  // not owned: the main window, which outlives the display
+    HBITMAP bitmap;      // not owned: the main window's backing bitmap
+    TErreur *erreur;     // owned
+    TMemoire *memoire;   // owned
     int16_t x = 0;
     int16_t y = 0;
 };

@@ -10,9 +10,8 @@
 #include "fenetre_principale.h"
 
 TMa_classe::TMa_classe(TFenPrinc &fenetre_principale)
-    : fenetre(fenetre_principale), bitmap(fenetre_principale.bitmap), erreur(fenetre_principale.erreur),
-      affichage(new (std::nothrow) TAffichage(fenetre_principale, fenetre_principale.bitmap)) {
-    erreur->Verifier_creation(affichage, "TAffichage", "TMa_classe::TMa_classe().");
+    : affichage(new (std::nothrow) TAffichage(fenetre_principale, fenetre_principale.bitmap)) {
+    fenetre_principale.erreur->Verifier_creation(affichage, "TAffichage", "TMa_classe::TMa_classe().");
 }
 
 TMa_classe::~TMa_classe() { delete affichage; }

@@ -40,8 +40,5 @@ private:
     // A new line of the window: 16 pixels below the last, at x = 10.
     void nouvelle_ligne(const char *utf8);
 
-    TFenPrinc &fenetre;
-    HBITMAP bitmap;
-    TErreur *erreur;
-    TAffichage *affichage;
+    TAffichage *affichage;  // owned
 };

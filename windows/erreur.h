@@ -44,5 +44,5 @@ public:
     HBITMAP Bitmap_compatible(HDC contexte, int largeur, int hauteur);
 
 private:
-    TErreur *erreur;
+    TErreur *erreur;  // owned
 };

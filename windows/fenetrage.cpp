@@ -11,7 +11,7 @@ const char *const CLASSE_CADRE = "KerdanCadre";
 
 t_application *t_application::courante_ = nullptr;
 
-t_application::t_application(const char *nom, HINSTANCE instance, HINSTANCE, const char *, int montrer)
+t_application::t_application(const char *nom, HINSTANCE instance, int montrer)
     : nom_(nom), instance_(instance), montrer_(montrer) {
     courante_ = this;
 }
@@ -40,7 +40,7 @@ int t_application::ExecDialog(t_dialogue *dialogue) {
     return dialogue->executer(MainWindow != nullptr ? MainWindow->HWindow : nullptr);
 }
 
-t_fenetre_cadre::t_fenetre_cadre(t_fenetre_cadre *parent, const char *titre) : parent_(parent), titre_(titre) {}
+t_fenetre_cadre::t_fenetre_cadre(const t_creation_cadre &creation) : creation_(creation) {}
 
 t_fenetre_cadre::~t_fenetre_cadre() {
     if (HWindow != nullptr && IsWindow(HWindow)) {
@@ -48,8 +48,6 @@ t_fenetre_cadre::~t_fenetre_cadre() {
         DestroyWindow(HWindow);
     }
 }
-
-void t_fenetre_cadre::AssignMenu(const char *nom_de_menu) { menu_ = nom_de_menu; }
 
 bool t_fenetre_cadre::Create() {
     HINSTANCE instance = t_application::courante()->instance();
@@ -65,10 +63,11 @@ bool t_fenetre_cadre::Create() {
         classe.lpszClassName = CLASSE_CADRE;
         if (!RegisterClassA(&classe)) return false;
     }
-    HMENU menu = menu_ != nullptr ? LoadMenuA(instance, menu_) : nullptr;
-    HWND fenetre = CreateWindowExA(depots_ ? WS_EX_ACCEPTFILES : 0, CLASSE_CADRE, titre_, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, parent_ != nullptr ? parent_->HWindow : nullptr,
-                                   menu, instance, this);
+    const t_creation_cadre &c = creation_;
+    HMENU menu = c.menu != nullptr ? LoadMenuA(instance, c.menu) : nullptr;
+    HWND fenetre = CreateWindowExA(c.e_depots ? WS_EX_ACCEPTFILES : 0, CLASSE_CADRE, c.titre, c.style, c.x, c.y,
+                                   c.largeur, c.hauteur, c.parent != nullptr ? c.parent->HWindow : nullptr, menu,
+                                   instance, this);
     return fenetre != nullptr;
 }
 
@@ -107,7 +106,7 @@ LRESULT t_fenetre_cadre::traiter(UINT message, WPARAM w, LPARAM l) {
         return 0;
     case WM_DESTROY:
         // The end of the main window ends the message loop.
-        if (parent_ == nullptr) PostQuitMessage(0);
+        if (creation_.parent == nullptr) PostQuitMessage(0);
         return 0;
     case WM_NCDESTROY: {
         LRESULT r = DefWindowProcA(HWindow, message, w, l);

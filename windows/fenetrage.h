@@ -2,7 +2,8 @@
 // object with its message loop, a frame window whose menu commands are
 // dispatched by identifier, which paints through a hook and may take files
 // dropped from Explorer, modal dialogs from the resources, and the file-open
-// dialog.
+// dialog. A frame window is described by a t_creation_cadre whose fields
+// all have the usual values; the caller sets only what differs.
 #pragma once
 
 #include <windows.h>
@@ -13,8 +14,9 @@ class t_dialogue;
 
 class t_application {
 public:
-    t_application(const char *nom, HINSTANCE instance, HINSTANCE precedente, const char *ligne_de_commande,
-                  int montrer);
+    // nom: the program's name, kept as given (a text that outlives the
+    // application); montrer: how the main window first shows (SW_...).
+    t_application(const char *nom, HINSTANCE instance, int montrer);
     virtual ~t_application();
     t_application(const t_application &) = delete;
     t_application &operator=(const t_application &) = delete;
@@ -31,29 +33,38 @@ public:
 
 protected:
     virtual void InitMainWindow() = 0;
-    t_fenetre_cadre *MainWindow = nullptr;
+    t_fenetre_cadre *MainWindow = nullptr;  // owned: deleted with the application
 
 private:
-    const char *nom_;
+    const char *nom_;  // not owned
     HINSTANCE instance_;
     int montrer_;
-    static t_application *courante_;
+    static t_application *courante_;  // not owned: the one alive, if any
+};
+
+// How a frame window is created; every field holds the usual value.
+struct t_creation_cadre {
+    const char *titre = "";             // not owned: outlives the window
+    t_fenetre_cadre *parent = nullptr;  // not owned; none for the main window
+    const char *menu = nullptr;         // resource name of its menu; not owned
+    bool e_depots = false;              // files dropped reach fichiers_deposes
+    DWORD style = WS_OVERLAPPEDWINDOW;
+    int x = CW_USEDEFAULT;
+    int y = CW_USEDEFAULT;
+    int largeur = CW_USEDEFAULT;
+    int hauteur = CW_USEDEFAULT;
 };
 
 class t_fenetre_cadre {
 public:
-    t_fenetre_cadre(t_fenetre_cadre *parent, const char *titre);
+    explicit t_fenetre_cadre(const t_creation_cadre &creation);
     virtual ~t_fenetre_cadre();
     t_fenetre_cadre(const t_fenetre_cadre &) = delete;
     t_fenetre_cadre &operator=(const t_fenetre_cadre &) = delete;
 
-    // The menu of the resources that the window gets when it is created.
-    void AssignMenu(const char *nom_de_menu);
-    // Files dropped on the window reach fichiers_deposes (from its creation).
-    void accepter_les_depots() { depots_ = true; }
-    // Creates the system window; false when the system refuses.
+    // Creates the system window as described; false when the system refuses.
     bool Create();
-    HWND HWindow = nullptr;
+    HWND HWindow = nullptr;  // owned: destroyed with the object if still there
 
 protected:
     // A menu command, by its identifier.
@@ -70,10 +81,7 @@ private:
     static LRESULT CALLBACK procedure(HWND fenetre, UINT message, WPARAM w, LPARAM l);
     LRESULT traiter(UINT message, WPARAM w, LPARAM l);
 
-    t_fenetre_cadre *parent_;
-    const char *titre_;
-    const char *menu_ = nullptr;
-    bool depots_ = false;
+    t_creation_cadre creation_;
 };
 
 class t_dialogue {
@@ -95,7 +103,7 @@ protected:
 
 private:
     static INT_PTR CALLBACK procedure(HWND dialogue, UINT message, WPARAM w, LPARAM l);
-    const char *ressource_;
+    const char *ressource_;  // not owned
 };
 
 // The file-open dialog: opens in the current directory, every time, on the
@@ -107,6 +115,6 @@ public:
     int executer(HWND proprietaire) override;
 
 private:
-    char *chemin_;
+    char *chemin_;  // not owned: the caller's buffer of taille_ bytes
     unsigned taille_;
 };

@@ -12,9 +12,18 @@
 
 void TAppli::InitMainWindow() { MainWindow = new (std::nothrow) TFenPrinc(nom()); }
 
-TFenPrinc::TFenPrinc(const char *titre) : t_fenetre_cadre(nullptr, titre) {
-    AssignMenu("MENU_KERDANW");
-    accepter_les_depots();
+namespace {
+// The main window: its menu, and the files dropped from Explorer.
+t_creation_cadre creation_principale(const char *titre) {
+    t_creation_cadre creation;
+    creation.titre = titre;
+    creation.menu = "MENU_KERDANW";
+    creation.e_depots = true;
+    return creation;
+}
+}  // namespace
+
+TFenPrinc::TFenPrinc(const char *titre) : t_fenetre_cadre(creation_principale(titre)) {
     erreur = new (std::nothrow) TErreur;
     if (erreur == nullptr) creation_erreur_impossible("new ( TErreur ), dans TFenPrinc::TFenPrinc().");
     memoire = new (std::nothrow) TMemoire;

@@ -31,10 +31,10 @@ public:
     void Menu_Quitter();
     void Menu_Info();
 
-    TErreur *erreur = nullptr;
-    TMemoire *memoire = nullptr;
+    TErreur *erreur = nullptr;    // owned
+    TMemoire *memoire = nullptr;  // owned
     char nom_fichier[82] = {};
-    HBITMAP bitmap = nullptr;
+    HBITMAP bitmap = nullptr;  // owned: the backing bitmap, deleted with the window
     BITMAP infos_bitmap = {};
 
 protected:
@@ -65,5 +65,5 @@ public:
     void Detruire(HWND fenetre, const char *nom);
 
 private:
-    TErreur *erreur;
+    TErreur *erreur;  // owned
 };

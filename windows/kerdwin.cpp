@@ -4,7 +4,7 @@
 
 #include "fenetre_principale.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE precedente, LPSTR ligne_de_commande, int) {
-    TAppli appli("Kerdan", instance, precedente, ligne_de_commande, SW_SHOWMAXIMIZED);
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    TAppli appli("Kerdan", instance, SW_SHOWMAXIMIZED);
     return appli.Run();
 }

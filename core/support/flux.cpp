@@ -1,89 +1,16 @@
 // The buffered text stream of the core (see flux.h).
-#include "flux.h"
+#include "support/flux.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/types.h>
 #if defined(__SSE2__) && defined(__GNUC__)
 #include <emmintrin.h>
 #endif
 
-#ifdef _WIN32
-#include <io.h>
-#define SYS_LSEEK _lseeki64
-#define SYS_READ(fd, b, n) _read(fd, b, static_cast<unsigned>(n))
-#define SYS_WRITE(fd, b, n) _write(fd, b, static_cast<unsigned>(n))
-#define SYS_CLOSE _close
-#define SYS_FSTAT _fstati64
-using t_stat = struct _stati64;
-#ifndef O_BINARY
-#define O_BINARY _O_BINARY
-#endif
-#else
-#include <unistd.h>
-#define SYS_LSEEK lseek
-#define SYS_READ(fd, b, n) read(fd, b, static_cast<size_t>(n))
-#define SYS_WRITE(fd, b, n) write(fd, b, static_cast<size_t>(n))
-#define SYS_CLOSE close
-#define SYS_FSTAT fstat
-using t_stat = struct stat;
-#ifndef O_BINARY
-#define O_BINARY 0
-#endif
-#endif
+#include "support/plateforme.h"
 
 namespace {
-
-// One system call for a page where the system reads at a given offset;
-// a seek and a read elsewhere.
-bool lire_a(int fd, int64_t position, char *tampon, int64_t n, int64_t &lus) {
-    lus = 0;
-#ifdef _WIN32
-    if (SYS_LSEEK(fd, position, SEEK_SET) < 0) return false;
-#endif
-    while (lus < n) {
-#ifdef _WIN32
-        auto r = SYS_READ(fd, tampon + lus, n - lus);
-#else
-        auto r = pread(fd, tampon + lus, static_cast<size_t>(n - lus), static_cast<off_t>(position + lus));
-#endif
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (r == 0) break;
-        lus += r;
-    }
-    return true;
-}
-
-bool ecrire_a(int fd, int64_t position, const char *tampon, int64_t n) {
-#ifdef _WIN32
-    if (SYS_LSEEK(fd, position, SEEK_SET) < 0) return false;
-#endif
-    int64_t faits = 0;
-    while (faits < n) {
-#ifdef _WIN32
-        auto r = SYS_WRITE(fd, tampon + faits, n - faits);
-#else
-        auto r = pwrite(fd, tampon + faits, static_cast<size_t>(n - faits), static_cast<off_t>(position + faits));
-#endif
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (r == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        faits += r;
-    }
-    return true;
-}
 
 // The first CR or LF of [debut, fin), or fin: eight bytes at a time (a byte
 // equal to one of them is found as a zero byte of the text xor'ed with it;
@@ -122,68 +49,41 @@ const char *jusqu_a_une_fin_de_ligne(const char *debut, const char *fin) {
     return q;
 }
 
-// The descriptor of the named file, opened with the system's flags.
-int ouvrir_descripteur(const char *nom, int drapeaux) {
-    drapeaux |= O_BINARY;
-#ifndef _WIN32
-    drapeaux |= O_NONBLOCK | O_CLOEXEC;  // a named pipe must not block the open
-#endif
-#ifdef _WIN32
-    return _open(nom, drapeaux, _S_IREAD | _S_IWRITE);
-#else
-    return open(nom, drapeaux, 0666);
-#endif
-}
-
 // ECRITURE_SANS_VIDER: the file as it is; when absent, a new one (created
 // then); a dangling link is followed and its target created.
-int ouvrir_sans_vider(const char *nom, bool &cree) {
+int ouvrir_sans_vider(const char *nom, int64_t &taille, bool &cree) {
     cree = false;
-    int fd = ouvrir_descripteur(nom, O_RDWR);
+    int fd = i_ouvrir_fichier(nom, t_acces::LECTURE_ECRITURE, taille);
     if (fd >= 0 || errno != ENOENT) return fd;
-    fd = ouvrir_descripteur(nom, O_RDWR | O_CREAT | O_EXCL);
+    fd = i_ouvrir_fichier(nom, t_acces::CREATION_EXCLUSIVE, taille);
     if (fd >= 0) {
         cree = true;
         return fd;
     }
-    return errno == EEXIST ? ouvrir_descripteur(nom, O_RDWR | O_CREAT) : fd;
+    return errno == EEXIST ? i_ouvrir_fichier(nom, t_acces::CREATION, taille) : fd;
 }
 
 }  // namespace
 
 t_flux *t_flux::ouvrir(const char *nom, t_mode mode) {
     bool cree = false;
+    int64_t taille = 0;
     int fd = -1;
     switch (mode) {
-    case LECTURE: fd = ouvrir_descripteur(nom, O_RDONLY); break;
-    case ECRITURE_LECTURE: fd = ouvrir_descripteur(nom, O_RDWR | O_CREAT); break;
+    case LECTURE: fd = i_ouvrir_fichier(nom, t_acces::LECTURE, taille); break;
+    case ECRITURE_LECTURE: fd = i_ouvrir_fichier(nom, t_acces::CREATION, taille); break;
     // Exclusive (CREATE_NEW on Windows): a name taken meanwhile is never emptied.
     case CREATION_EXCLUSIVE:
-        fd = ouvrir_descripteur(nom, O_RDWR | O_CREAT | O_EXCL);
+        fd = i_ouvrir_fichier(nom, t_acces::CREATION_EXCLUSIVE, taille);
         cree = fd >= 0;
         break;
-    case ECRITURE_SANS_VIDER: fd = ouvrir_sans_vider(nom, cree); break;
+    case ECRITURE_SANS_VIDER: fd = ouvrir_sans_vider(nom, taille, cree); break;
     }
     if (fd < 0) return nullptr;
-    t_stat st;
-    if (SYS_FSTAT(fd, &st) != 0 || (st.st_mode & S_IFMT) != S_IFREG) {
-        int e = (st.st_mode & S_IFMT) == S_IFDIR ? EISDIR : EINVAL;
-        SYS_CLOSE(fd);
-        errno = e;
-        return nullptr;
-    }
-#ifndef _WIN32
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-#endif
-    int64_t taille = st.st_size;
     if (mode == ECRITURE_LECTURE) {
-#ifdef _WIN32
-        if (_chsize_s(fd, 0) != 0) {
-#else
-        if (ftruncate(fd, 0) != 0) {
-#endif
+        if (!e_fixer_taille_fichier(fd, 0)) {
             int e = errno;
-            SYS_CLOSE(fd);
+            e_fermer_fichier(fd);
             errno = e;
             return nullptr;
         }
@@ -198,7 +98,7 @@ t_flux::t_flux(int descripteur, int64_t taille, bool ecriture)
     : fd_(descripteur), ecriture_(ecriture), memoire_(new char[CAPACITE]), taille_(taille) {}
 
 t_flux::~t_flux() {
-    if (fd_ >= 0) SYS_CLOSE(fd_);
+    if (fd_ >= 0) e_fermer_fichier(fd_);
     delete[] memoire_;
 }
 
@@ -228,7 +128,7 @@ void t_flux::rendre_courante(int indice) {
 bool t_flux::ecrire_page(t_page &page, int indice) {
     if (page.sale_fin > page.sale_debut) {
         const char *octets = memoire_ + static_cast<int64_t>(indice) * PAGE;
-        if (!ecrire_a(fd_, page.debut + page.sale_debut, octets + page.sale_debut, page.sale_fin - page.sale_debut)) {
+        if (!e_ecrire_a(fd_, page.debut + page.sale_debut, octets + page.sale_debut, page.sale_fin - page.sale_debut)) {
             defaut_ = true;
             return false;
         }
@@ -256,11 +156,7 @@ bool t_flux::vider() {
 
 bool t_flux::tronquer() {
     if (!vider()) return false;
-#ifdef _WIN32
-    if (_chsize_s(fd_, pos_) != 0) return false;
-#else
-    if (ftruncate(fd_, static_cast<off_t>(pos_)) != 0) return false;
-#endif
+    if (!e_fixer_taille_fichier(fd_, pos_)) return false;
     taille_ = pos_;
     for (t_page &p : pages_) {
         if (p.debut < 0) continue;
@@ -287,7 +183,7 @@ bool t_flux::tronquer() {
 bool t_flux::fermer() {
     bool bon = vider();
     int e = errno;
-    if (SYS_CLOSE(fd_) != 0 && bon) {
+    if (!e_fermer_fichier(fd_) && bon) {
         bon = false;
         e = errno;
     }
@@ -325,7 +221,7 @@ bool t_flux::charger(int64_t position) {
     p.long_ = 0;
     char *octets = memoire_ + static_cast<int64_t>(k) * PAGE;
     int64_t lus = 0;
-    if (debut < taille_ && !lire_a(fd_, debut, octets, std::min<int64_t>(PAGE, taille_ - debut), lus)) {
+    if (debut < taille_ && !e_lire_a(fd_, debut, octets, std::min<int64_t>(PAGE, taille_ - debut), lus)) {
         if (courante_ == k) courante_ = -1;
         return false;
     }

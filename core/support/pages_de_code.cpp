@@ -1,5 +1,5 @@
 // UTF-8 to the single-byte code pages 850 (DOS consoles) and 1252 (Windows).
-#include "pages_de_code.h"
+#include "support/pages_de_code.h"
 
 #include <cstring>
 

@@ -1,11 +1,36 @@
 // The few services of the operating system that the core needs beyond the
-// standard library: the user stop, free space of the work drive, the
-// current drive, file existence, the clock. One implementation for POSIX systems and
-// one for Windows; nothing else in the core depends on the platform.
+// standard library: the files under the stream layer, the user stop, free
+// space of the work drive, the current drive, file existence, the clock.
+// One implementation for POSIX systems and one for Windows, the build takes
+// the one of its target; nothing else in the core depends on the platform.
 #pragma once
 
 #include <csignal>
 #include <cstdint>
+
+// The system's files under the stream layer (flux.cpp), by descriptor
+// number; every failure leaves the system's error number in errno.
+//
+// How a file is opened, always in binary mode: for reading; for reading and
+// writing; the same, the file created when absent; created new, failing with
+// EEXIST when the name is taken by anything, a link included.
+enum class t_acces { LECTURE, LECTURE_ECRITURE, CREATION, CREATION_EXCLUSIVE };
+// Opens a regular file: its descriptor, and its size in l_taille; -1 for
+// anything else (EISDIR for a directory, EINVAL for the rest, closed again).
+// A named pipe never blocks the opening; the descriptor is not inherited by
+// programs started later (POSIX).
+int i_ouvrir_fichier(const char *nom, t_acces acces, int64_t &l_taille);
+// Reads n bytes from the offset, fewer at the end of the file (l_lus says how
+// many); an interrupted read goes on. False on failure.
+bool e_lire_a(int fd, int64_t l_position, char *tampon, int64_t n, int64_t &l_lus);
+// Writes the n bytes at the offset; an interrupted write goes on, a write
+// that takes nothing fails with ENOSPC. False on failure.
+bool e_ecrire_a(int fd, int64_t l_position, const char *tampon, int64_t n);
+// The file ends at l_taille bytes (cut, or lengthened with zeros).
+bool e_fixer_taille_fichier(int fd, int64_t l_taille);
+// Closes the descriptor; false when the system reports a failure (it is
+// closed all the same).
+bool e_fermer_fichier(int fd);
 
 // Set by the user-stop handler; the guarded operations look at it.
 extern volatile std::sig_atomic_t g_arret_demande;

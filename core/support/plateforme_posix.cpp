@@ -1,14 +1,84 @@
-// POSIX services of the core: signals for the user stop, statvfs for the
-// free space of the input's file system, file existence and identity,
-// the clock.
-#ifndef _WIN32
-#include "plateforme.h"
+// POSIX services of the core: descriptors with pread and pwrite for the
+// stream layer, signals for the user stop, statvfs for the free space of the
+// input's file system, file existence and identity, the clock.
+#include "support/plateforme.h"
 
+#include <cerrno>
 #include <ctime>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+int drapeaux_systeme(t_acces acces) {
+    switch (acces) {
+    case t_acces::LECTURE: return O_RDONLY;
+    case t_acces::LECTURE_ECRITURE: return O_RDWR;
+    case t_acces::CREATION: return O_RDWR | O_CREAT;
+    case t_acces::CREATION_EXCLUSIVE: return O_RDWR | O_CREAT | O_EXCL;
+    }
+    return O_RDONLY;
+}
+}  // namespace
+
+int i_ouvrir_fichier(const char *nom, t_acces acces, int64_t &l_taille) {
+    // Non-blocking for the opening only: a named pipe must not block it.
+    int fd = open(nom, drapeaux_systeme(acces) | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    struct stat st;
+    int e = 0;
+    if (fstat(fd, &st) != 0) {
+        e = errno;
+    } else if ((st.st_mode & S_IFMT) != S_IFREG) {
+        e = (st.st_mode & S_IFMT) == S_IFDIR ? EISDIR : EINVAL;
+    }
+    if (e != 0) {
+        close(fd);
+        errno = e;
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    l_taille = st.st_size;
+    return fd;
+}
+
+bool e_lire_a(int fd, int64_t l_position, char *tampon, int64_t n, int64_t &l_lus) {
+    l_lus = 0;
+    while (l_lus < n) {
+        ssize_t r = pread(fd, tampon + l_lus, static_cast<size_t>(n - l_lus), static_cast<off_t>(l_position + l_lus));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (r == 0) break;
+        l_lus += r;
+    }
+    return true;
+}
+
+bool e_ecrire_a(int fd, int64_t l_position, const char *tampon, int64_t n) {
+    int64_t faits = 0;
+    while (faits < n) {
+        ssize_t r = pwrite(fd, tampon + faits, static_cast<size_t>(n - faits), static_cast<off_t>(l_position + faits));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (r == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        faits += r;
+    }
+    return true;
+}
+
+bool e_fixer_taille_fichier(int fd, int64_t l_taille) { return ftruncate(fd, static_cast<off_t>(l_taille)) == 0; }
+
+bool e_fermer_fichier(int fd) { return close(fd) == 0; }
 
 volatile std::sig_atomic_t g_arret_demande = 0;
 
@@ -70,4 +140,3 @@ int64_t l_secondes_depuis_1970() {
 }
 
 void fixer_horloge_pour_essais(int64_t l_secondes) { l_horloge_fixee = l_secondes; }
-#endif

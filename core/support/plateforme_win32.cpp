@@ -1,12 +1,86 @@
-// Windows services of the core: the console control handler for the user
-// stop, the free space, the current drive, file existence and identity,
-// the clock.
-#ifdef _WIN32
-#include "plateforme.h"
+// Windows services of the core: the C runtime's descriptors for the stream
+// layer, the console control handler for the user stop, the free space, the
+// current drive, file existence and identity, the clock.
+#include "support/plateforme.h"
 
+#include <cerrno>
 #include <ctime>
 #include <direct.h>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
+
+namespace {
+int drapeaux_systeme(t_acces acces) {
+    switch (acces) {
+    case t_acces::LECTURE: return _O_RDONLY;
+    case t_acces::LECTURE_ECRITURE: return _O_RDWR;
+    case t_acces::CREATION: return _O_RDWR | _O_CREAT;
+    case t_acces::CREATION_EXCLUSIVE: return _O_RDWR | _O_CREAT | _O_EXCL;
+    }
+    return _O_RDONLY;
+}
+
+// The runtime's calls move the file's own position: it is set first.
+bool e_placer(int fd, int64_t l_position) { return _lseeki64(fd, l_position, SEEK_SET) >= 0; }
+}  // namespace
+
+int i_ouvrir_fichier(const char *nom, t_acces acces, int64_t &l_taille) {
+    int fd = _open(nom, drapeaux_systeme(acces) | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return -1;
+    struct _stati64 st;
+    int e = 0;
+    if (_fstati64(fd, &st) != 0) {
+        e = errno;
+    } else if ((st.st_mode & S_IFMT) != S_IFREG) {
+        e = (st.st_mode & S_IFMT) == S_IFDIR ? EISDIR : EINVAL;
+    }
+    if (e != 0) {
+        _close(fd);
+        errno = e;
+        return -1;
+    }
+    l_taille = st.st_size;
+    return fd;
+}
+
+bool e_lire_a(int fd, int64_t l_position, char *tampon, int64_t n, int64_t &l_lus) {
+    l_lus = 0;
+    if (!e_placer(fd, l_position)) return false;
+    while (l_lus < n) {
+        int r = _read(fd, tampon + l_lus, static_cast<unsigned>(n - l_lus));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (r == 0) break;
+        l_lus += r;
+    }
+    return true;
+}
+
+bool e_ecrire_a(int fd, int64_t l_position, const char *tampon, int64_t n) {
+    if (!e_placer(fd, l_position)) return false;
+    int64_t faits = 0;
+    while (faits < n) {
+        int r = _write(fd, tampon + faits, static_cast<unsigned>(n - faits));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (r == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        faits += r;
+    }
+    return true;
+}
+
+bool e_fixer_taille_fichier(int fd, int64_t l_taille) { return _chsize_s(fd, l_taille) == 0; }
+
+bool e_fermer_fichier(int fd) { return _close(fd) == 0; }
 
 volatile std::sig_atomic_t g_arret_demande = 0;
 
@@ -65,4 +139,3 @@ int64_t l_secondes_depuis_1970() {
 }
 
 void fixer_horloge_pour_essais(int64_t l_secondes) { l_horloge_fixee = l_secondes; }
-#endif

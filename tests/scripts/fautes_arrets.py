@@ -216,7 +216,7 @@ def main():
     travail = tempfile.mkdtemp(prefix="kerdan-arrets-source-")
     try:
         source = os.path.join(travail, "grand.e00")
-        subprocess.run([sys.executable, generer, "mixte", n, k, source], check=True)
+        subprocess.run([generer, "grille", "mixte", n, k, source], check=True)
         ref = Bac(source, None)
         durees = []
         for _ in range(3):

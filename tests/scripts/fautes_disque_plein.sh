@@ -42,7 +42,7 @@ statut_sous() {  # mode limit input option input_size
 essayer() {  # mode genre n k option; mode: ulimit or tmpfs
   local mode=$1; shift
   local genre=$1 option=$4 e="$bac/entree/$1.e00"
-  python3 "$GENERER" "$1" "$2" "$3" "$bac/source.e00"
+  "$GENERER" grille "$1" "$2" "$3" "$bac/source.e00"
   cp "$bac/source.e00" "$e"
   local somme; somme=$(md5sum < "$e")
   rm -f "$bac/entree/$genre.MIF" "$bac/entree/$genre.MID"

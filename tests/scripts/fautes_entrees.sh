@@ -13,7 +13,7 @@ notes=$(mktemp -d "${TMPDIR:-/tmp}/kerdan-notes-XXXXXX")
 trap 'rm -rf "$bac" "$notes"' EXIT
 E="$bac/entree"
 cd "$bac/courant"
-python3 "$GENERER" mixte 3 3 "$notes/modele.e00"
+"$GENERER" grille mixte 3 3 "$notes/modele.e00"
 cas=0
 sans_privilege=()
 if command -v setpriv > /dev/null && [ "$(id -u)" = 0 ] && id nobody > /dev/null 2>&1; then
@@ -93,7 +93,7 @@ mkdir -p "$E/pris"; cp "$notes/modele.e00" "$E/pris/p.e00"; echo "à moi" > "$E/
 # same outputs (or, before the open, with the open failure or the refusal of
 # the replacement). Emptied in place: the run ends on the missing data
 # (status 1 and a processing error) unless it had already read it all. Never a crash, never a work file.
-python3 "$GENERER" mixte 40 30 "$notes/grand.e00"
+"$GENERER" grille mixte 40 30 "$notes/grand.e00"
 mkdir "$E/part"
 cp "$notes/grand.e00" "$E/part/g.e00"
 debut=$(date +%s.%N)

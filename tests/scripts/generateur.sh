@@ -3,7 +3,8 @@
 # degrees with negative coordinates and in metres) are converted by kerdan,
 # and GDAL's MIF reader must open the MIF/MID pair whole with as many objects
 # as GDAL's E00 reader finds in the coverage, and one MID row per object.
-# The generator itself must give the same bytes twice.
+# The generator itself must give the same bytes twice, and its small grids
+# the very bytes of the fuzz seeds made from them.
 set -u
 command -v ogrinfo >/dev/null || { echo "ÉCHEC : ogrinfo absent (gdal-bin, scripts/dependances.txt)"; exit 1; }
 GENERER="$KERDAN_BUILD/tools/generer_e00"
@@ -51,6 +52,16 @@ convertir() {  # fichier.e00 option objets_attendus quoi
     ls "$(dirname "$e00")"/TMP*.\$\$\$ >/dev/null 2>&1 && echec "$quoi : fichier de travail resté"
     echo "$quoi : $lus objets"
 }
+
+# The small grids (grille): the seeds of the fuzz corpus, byte for byte.
+for graine in "lignes 2 3" "polygones 2 3" "mixte 2 4" "points 3 2"; do
+    set -- $graine
+    attendu="$KERDAN_SOURCES/fuzz/graines/gen_$1.e00"
+    [ -s "$attendu" ] || { echec "graine absente : $attendu"; continue; }
+    "$GENERER" grille "$@" "$REP/grille.e00" || { echec "génération grille $graine"; continue; }
+    cmp -s "$attendu" "$REP/grille.e00" || echec "grille $graine : autres octets que $attendu"
+done
+"$GENERER" grille mixte 0 3 "$REP/refus.e00" 2>/dev/null && echec "grille de 0 cellule acceptée"
 
 TAILLE=0.3
 [ "${KERDAN_SANITIZE:-OFF}" = ON ] && TAILLE=0.1

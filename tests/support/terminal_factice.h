@@ -31,6 +31,8 @@ public:
         return c;
     }
 
+    t_page_de_code page_de_code() const override { return t_page_de_code::UTF8; }
+
     // Keys typed on a keyboard unless told they come from a pipe.
     bool e_clavier() const override { return clavier_; }
     void venir_d_un_tube() { clavier_ = false; }

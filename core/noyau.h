@@ -75,26 +75,27 @@ bool e_present_en_premiere_position(const char *ligne, const char *ensemble);
 [[noreturn]] void arret_car_mot_introuvable(t_etat &e, const char *mot, unsigned char inclu);
 void reculer_d_une_ligne(t_etat &e);
 int64_t l_position_de_la_ligne_lue(t_etat &e);
-void preliminaire_a_l_analyse(t_etat &e, int &x, int &y);
-void affichage_commun_du_pourcentage(t_etat &e, int &memoire, int pourcentage, int x, int y, int lignes_a_remonter);
-void affiche_pourcentage_analyse(t_etat &e, int x, int y);
+void preliminaire_a_l_analyse(t_etat &e);
+void affiche_pourcentage_analyse(t_etat &e);
 extern const char *const CHIFFRES_ET_SIGNES;
 
 // ---- Sections (sections.cpp)
 void teste_existence_des_arcs(t_etat &e);
-void calcule_longueur_table_arcs(t_etat &e, int x, int y);
-void teste_presence_table_polygones(t_etat &e, int x, int y);
-void trouve_long_table_a_partir_de(t_etat &e, int x, int y, const char *mot);
-void sauter_informations_de_la_table(t_etat &e, int x, int y, const char *table);
-void lire_table_des_lignes(t_etat &e, int x, int y, int64_t position, const char *table);
-void lire_table_des_bords(t_etat &e, int x, int y, const char *table);
-void lire_table_des_couleurs(t_etat &e, int x, int y, const char *table);
-void lire_table_des_polygones(t_etat &e, int x, int y, int64_t position, const char *table);
-void lire_table_des_points_de_calage(t_etat &e, int x, int y, const char *table);
+void calcule_longueur_table_arcs(t_etat &e);
+void teste_presence_table_polygones(t_etat &e);
+void trouve_long_table_a_partir_de(t_etat &e, const char *mot);
+// Passes over the item definitions and the records of a table whose header
+// line was just read; answers the number of its records.
+void sauter_informations_de_la_table(t_etat &e, const char *table, int64_t &enregistrements);
+void lire_table_des_lignes(t_etat &e, int64_t position, const char *table);
+void lire_table_des_bords(t_etat &e, const char *table);
+void lire_table_des_couleurs(t_etat &e, const char *table);
+void lire_table_des_polygones(t_etat &e, int64_t position, const char *table);
+void lire_table_des_points_de_calage(t_etat &e, const char *table);
 
 // ---- Coverage type and conversion choice (type_couverture.cpp)
 void analyse_du_fichier_arc_info(t_etat &e);
-void determination_type_de_fichier(t_etat &e, int x, int y);
+void determination_type_de_fichier(t_etat &e);
 void tests_de_conversion_du_fichier(t_etat &e);
 [[noreturn]] void erreur_au_niveau(t_etat &e, int niveau);
 
@@ -109,8 +110,8 @@ void teste_enregistrements_par_objet(t_etat &e);
 
 // ---- Arc work files (fichiers_travail.cpp)
 void creation_fichiers_de_travail(t_etat &e);
-void preliminaires_fichiers_travail(t_etat &e, int &x, int &y);
-void affiche_pourcent_creat_travail(t_etat &e, int x, int y);
+void preliminaires_fichiers_travail(t_etat &e);
+void affiche_pourcent_creat_travail(t_etat &e);
 void lecture_point_xy(t_etat &e, char *point);
 void verifier_point_xy(t_etat &e, const char *point, int longueur);
 void verifier_validite_coordonnee(t_etat &e, const char *point, int decalage);
@@ -123,8 +124,8 @@ void ecrire_table_des_attributs(t_etat &e);
 void nettoyer_nom_de_colonne(const t_etat &e, char *nom);
 
 // ---- Lines and points (lignes_points.cpp)
-void legende_avec_nom_de_base(t_etat &e, const char *extension, const char *fin_console, int &x, int &y);
-void preliminaire_commun_a_tout_mif(t_etat &e, int &x, int &y);
+void legende_avec_nom_de_base(t_etat &e, const char *extension, const char *fin_console);
+void preliminaire_commun_a_tout_mif(t_etat &e);
 void creation_du_fichier_lignes_mif(t_etat &e);
 void creation_du_fichier_points_mif(t_etat &e);
 void ecriture_mot_pline_ou_pas_3(t_etat &e, int64_t &pos, int64_t &n);
@@ -151,10 +152,10 @@ constexpr int64_t NB_POINTS_ARCS_MAX = 8126;
 void teste_nb_points_poly_max(t_etat &e, int64_t n);
 void teste_nb_points_arcs_max(t_etat &e, int64_t n);
 void reduction_de_l_arc(t_etat &e, int64_t pos, int64_t n);
-void affiche_etat_du_traitement(t_etat &e, int x, int y, int64_t compte, bool dernier);
-void affiche_pourcentage_traitement(t_etat &e, int x, int y, int64_t compte, bool dernier, int &pct);
-void affiche_nb_poly_arcs_ou_points(t_etat &e, int y, int64_t compte);
-void affiche_poly_ou_arcs_ouverts(t_etat &e, int y);
+void affiche_etat_du_traitement(t_etat &e, int64_t compte, bool dernier);
+void affiche_pourcentage_traitement(t_etat &e, int64_t compte, bool dernier, int &pct);
+void affiche_nb_poly_arcs_ou_points(t_etat &e, int64_t compte);
+void affiche_poly_ou_arcs_ouverts(t_etat &e);
 void tests_finals_erreur_depassement(t_etat &e, int pct);
 void montre_infos_sur_poly_ouvert(t_etat &e);
 void teste_depassement_nb_points(t_etat &e);
@@ -163,8 +164,8 @@ void montre_depassement_points(t_etat &e, int64_t n, int64_t limite, const char 
 
 // ---- MID rows (lignes_mid.cpp)
 void creation_du_fichier_mid(t_etat &e);
-void preliminaires_du_fichier_mid(t_etat &e, int &x, int &y);
-void affiche_pourcent_conver_mid(t_etat &e, int x, int y, int64_t r);
+void preliminaires_du_fichier_mid(t_etat &e);
+void affiche_pourcent_conver_mid(t_etat &e, int64_t r);
 void lecture_ecriture_d_une_donnee(t_etat &e, int &colonne, int i, bool ecrire, bool &lire);
 void ecriture_caractere_fichier_mid(t_etat &e, bool ecrire, char c);
 void cas_particulier_de_la_date(t_etat &e, int64_t debut, bool ecrire);
@@ -187,7 +188,13 @@ int FPRINTF_N(t_etat &e, t_flux *flux, const char *texte, size_t longueur);
 int FPRINTF_STDOUT(t_etat &e, const char *texte);
 int FPRINTF_ENTIER(t_etat &e, t_flux *flux, int n);
 int FPRINTF_ENTIER_STDOUT(t_etat &e, int n);
-void LEGENDE(t_etat &e, const char *console, const char *fenetre, int &x, int &y);
+// A phase caption (see t_sortie::legende); a failed write is reported as
+// FPRINTF_STDOUT reports it. Every display wrapper honours a pending stop.
+void LEGENDE(t_etat &e, const char *console, const char *fenetre, int decalage = 0);
+// The running percentage of the open phase (see t_sortie::pourcentage).
+void POURCENTAGE(t_etat &e, int valeur, bool toujours = false);
+// A count of the MIF phase on its row (see t_sortie::compte).
+void COMPTE(t_etat &e, t_rang_de_compte rang, const char *legende, int64_t valeur);
 void LIGNE_DE_RAPPORT(t_etat &e, const char *texte);
 void afficher_tableau_de_lignes(t_etat &e, const char *const *lignes, int nombre);
 void MALLOC_CHAINE(t_etat &e, char **texte, int64_t taille);

@@ -96,9 +96,7 @@ void ouvrir_lecteur_d_anneaux(t_etat &e) {
 }  // namespace
 
 void creation_du_fichier_mid(t_etat &e) {
-    int x = 0;
-    int y = 0;
-    preliminaires_du_fichier_mid(e, x, y);
+    preliminaires_du_fichier_mid(e);
     e.l_nb_virgules_ou_guillemets = 0;
     bool polygones = e.i_type_voulu_de_fichier == TYPE_POLYGONES || e.i_type_voulu_de_fichier == TYPE_ARCS_FERMES;
     bool par_anneau = e.i_type_voulu_de_fichier == TYPE_ARCS_FERMES;
@@ -106,7 +104,7 @@ void creation_du_fichier_mid(t_etat &e) {
     bool fin_de_section = false;
     bool ligne_entamee = false;
     for (int64_t r = 0; r < e.l_nb_labels; ++r) {
-        affiche_pourcent_conver_mid(e, x, y, r);
+        affiche_pourcent_conver_mid(e, r);
         if (r == 0 && polygones) {
             ligne_entamee = ecrire_un_enregistrement(e, false);
         } else if (par_anneau) {
@@ -135,14 +133,13 @@ void creation_du_fichier_mid(t_etat &e) {
     if (e.l_nb_virgules_ou_guillemets > 0) montre_probleme_virgule_guil(e);
 }
 
-void preliminaires_du_fichier_mid(t_etat &e, int &x, int &y) {
-    legende_avec_nom_de_base(e, "MID", "\n", x, y);
+void preliminaires_du_fichier_mid(t_etat &e) {
+    legende_avec_nom_de_base(e, "MID", "\n");
     FSEEK(e, e.s_arc_info, e.l_pos_debut_donnees_label);
 }
 
-void affiche_pourcent_conver_mid(t_etat &e, int x, int y, int64_t r) {
-    int pct = e.l_nb_labels > 0 ? static_cast<int>((r + 1) * 100 / e.l_nb_labels) : 100;
-    affichage_commun_du_pourcentage(e, e.i_memoire_pourcentage_mid, pct, x, y, 1);
+void affiche_pourcent_conver_mid(t_etat &e, int64_t r) {
+    POURCENTAGE(e, e.l_nb_labels > 0 ? static_cast<int>((r + 1) * 100 / e.l_nb_labels) : 100);
 }
 
 void lecture_ecriture_d_une_donnee(t_etat &e, int &colonne, int i, bool ecrire, bool &lire) {

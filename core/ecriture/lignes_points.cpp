@@ -43,21 +43,21 @@ int64_t lire_index(t_etat &e, int n) {
 
 }  // namespace
 
-void legende_avec_nom_de_base(t_etat &e, const char *extension, const char *fin_console, int &x, int &y) {
+void legende_avec_nom_de_base(t_etat &e, const char *extension, const char *fin_console) {
     int colonnes = e.sortie->i_colonnes(e.t_nom_de_base);
     int largeur = 12 - colonnes < 1 ? 1 : 12 - colonnes;
     // The colon stands in column 39; a longer name pushes it, and the running
     // value with it, to the right.
-    e.i_decalage_legende = colonnes > 11 ? colonnes - 11 : 0;
+    int decalage = colonnes > 11 ? colonnes - 11 : 0;
     char console[TAILLE_MESSAGE];
     char fenetre[TAILLE_MESSAGE];
     composer(console, "Création du  fichier  %s.%s %*c%s", e.t_nom_de_base, extension, largeur, ':', fin_console);
     composer(fenetre, "Création du  fichier  %s.%s :", e.t_nom_de_base, extension);
-    LEGENDE(e, console, fenetre, x, y);
+    LEGENDE(e, console, fenetre, decalage);
 }
 
-void preliminaire_commun_a_tout_mif(t_etat &e, int &x, int &y) {
-    legende_avec_nom_de_base(e, "MIF", "\n\n", x, y);
+void preliminaire_commun_a_tout_mif(t_etat &e) {
+    legende_avec_nom_de_base(e, "MIF", "\n\n");
     ecrire_en_tete_dans_map_info(e);
 }
 
@@ -93,9 +93,7 @@ int64_t l_nb_points_de_l_arc(t_etat &e, int64_t arc, int64_t &debut) {
 }
 
 void creation_du_fichier_lignes_mif(t_etat &e) {
-    int x = 0;
-    int y = 0;
-    preliminaire_commun_a_tout_mif(e, x, y);
+    preliminaire_commun_a_tout_mif(e);
     for (int64_t k = 1; k <= e.l_nb_arcs; ++k) {
         int64_t debut = 0;
         if (l_nb_points_de_l_arc(e, k, debut) <= 0) {
@@ -111,15 +109,13 @@ void creation_du_fichier_lignes_mif(t_etat &e) {
             teste_nb_points_arcs_max(e, n);
             ecriture_nb_points_4(e, pos, n);
         }
-        affiche_etat_du_traitement(e, x, y, k, k == e.l_nb_arcs);
+        affiche_etat_du_traitement(e, k, k == e.l_nb_arcs);
     }
-    if (e.l_nb_arcs == 0) affiche_etat_du_traitement(e, x, y, 0, true);
+    if (e.l_nb_arcs == 0) affiche_etat_du_traitement(e, 0, true);
 }
 
 void creation_du_fichier_points_mif(t_etat &e) {
-    int x = 0;
-    int y = 0;
-    preliminaire_commun_a_tout_mif(e, x, y);
+    preliminaire_commun_a_tout_mif(e);
     int64_t nb_points = 0;
     FSEEK(e, e.s_arc_info, e.l_pos_debut_table_poly);
     long numero = 0;
@@ -143,7 +139,7 @@ void creation_du_fichier_points_mif(t_etat &e) {
             }
             FPRINTF(e, e.s_map_info, ligne);
         }
-        affiche_etat_du_traitement(e, x, y, nb_points, numero == -1);
+        affiche_etat_du_traitement(e, nb_points, numero == -1);
     } while (numero != -1);
 }
 

@@ -6,24 +6,6 @@
 
 #include "noyau.h"
 
-namespace {
-
-void ecrire_compte(t_etat &e, int colonne, int ligne, int64_t compte) {
-    char texte[32];
-    std::snprintf(texte, sizeof texte, "%4lld", static_cast<long long>(compte));
-    e.sortie->aller_a(colonne, ligne);
-    FPRINTF_STDOUT(e, texte);
-}
-
-void ecrire_legende_de_compte(t_etat &e, int ligne, const char *legende) {
-    e.sortie->aller_a(4, ligne);
-    FPRINTF_STDOUT(e, legende);
-    e.sortie->aller_a(39, ligne);
-    FPRINTF_STDOUT(e, ":");
-}
-
-}  // namespace
-
 void teste_nb_points_poly_max(t_etat &e, int64_t n) {
     if (n > NB_POINTS_POLY_MAX) ++e.l_nb_arcs_trop_gros;
 }
@@ -52,19 +34,18 @@ void reduction_de_l_arc(t_etat &e, int64_t pos, int64_t n) {
     }
 }
 
-void affiche_etat_du_traitement(t_etat &e, int x, int y, int64_t compte, bool dernier) {
-    if (!e.sortie->e_etat_affiche()) return;
+void affiche_etat_du_traitement(t_etat &e, int64_t compte, bool dernier) {
     int pct = 0;
-    affiche_pourcentage_traitement(e, x, y, compte, dernier, pct);
-    affiche_nb_poly_arcs_ou_points(e, y, compte);
-    affiche_poly_ou_arcs_ouverts(e, y);
-    tests_finals_erreur_depassement(e, pct);
+    affiche_pourcentage_traitement(e, compte, dernier, pct);
+    affiche_nb_poly_arcs_ou_points(e, compte);
+    affiche_poly_ou_arcs_ouverts(e);
+    if (e.sortie->e_etat_affiche()) tests_finals_erreur_depassement(e, pct);
 }
 
 // The value is 100 on the phase's last call, and only there: a section
 // that ends with lines after its terminating record (some exports add one)
 // must still close the phase and give its reports, once.
-void affiche_pourcentage_traitement(t_etat &e, int x, int y, int64_t compte, bool dernier, int &pct) {
+void affiche_pourcentage_traitement(t_etat &e, int64_t compte, bool dernier, int &pct) {
     if (e.i_type_voulu_de_fichier == TYPE_LIGNES) {
         pct = e.l_nb_arcs > 0 ? static_cast<int>(compte * 100 / e.l_nb_arcs) : 100;
     } else {
@@ -72,36 +53,30 @@ void affiche_pourcentage_traitement(t_etat &e, int x, int y, int64_t compte, boo
     }
     if (dernier) pct = 100;
     if (!dernier && pct > 99) pct = 99;
-    affichage_commun_du_pourcentage(e, e.i_memoire_pourcentage_mif, pct, x, y, 2);
+    POURCENTAGE(e, pct);
 }
 
-void affiche_nb_poly_arcs_ou_points(t_etat &e, int y, int64_t compte) {
-    if (compte == 1) {
-        const char *legende = nullptr;
-        switch (e.i_type_voulu_de_fichier) {
-        case TYPE_POLYGONES: legende = "Nombre de polygones"; break;
-        case TYPE_LIGNES: legende = "Nombre de lignes"; break;
-        case TYPE_POINTS: legende = "Nombre de points"; break;
-        case TYPE_ARCS_FERMES: legende = "Nombre d'arcs fermés"; break;
-        default: erreur_au_niveau(e, 5);
-        }
-        ecrire_legende_de_compte(e, y - 1, legende);
+void affiche_nb_poly_arcs_ou_points(t_etat &e, int64_t compte) {
+    const char *legende = nullptr;
+    switch (e.i_type_voulu_de_fichier) {
+    case TYPE_POLYGONES: legende = "Nombre de polygones"; break;
+    case TYPE_LIGNES: legende = "Nombre de lignes"; break;
+    case TYPE_POINTS: legende = "Nombre de points"; break;
+    case TYPE_ARCS_FERMES: legende = "Nombre d'arcs fermés"; break;
+    default: erreur_au_niveau(e, 5);
     }
-    ecrire_compte(e, 41, y - 1, compte);
+    COMPTE(e, t_rang_de_compte::OBJETS, legende, compte);
 }
 
-void affiche_poly_ou_arcs_ouverts(t_etat &e, int y) {
-    if (e.e_legende_ouverts_a_ecrire && e.l_nb_erreurs_possibles > 0) {
-        const char *legende = nullptr;
-        switch (e.i_type_voulu_de_fichier) {
-        case TYPE_POLYGONES: legende = "Nombre de polygones ouverts"; break;
-        case TYPE_ARCS_FERMES: legende = "Nombre d'arcs fermés ouverts"; break;
-        default: erreur_au_niveau(e, 6);
-        }
-        ecrire_legende_de_compte(e, y, legende);
-        e.e_legende_ouverts_a_ecrire = false;
+void affiche_poly_ou_arcs_ouverts(t_etat &e) {
+    if (e.l_nb_erreurs_possibles <= 0) return;
+    const char *legende = nullptr;
+    switch (e.i_type_voulu_de_fichier) {
+    case TYPE_POLYGONES: legende = "Nombre de polygones ouverts"; break;
+    case TYPE_ARCS_FERMES: legende = "Nombre d'arcs fermés ouverts"; break;
+    default: erreur_au_niveau(e, 6);
     }
-    if (e.l_nb_erreurs_possibles > 0) ecrire_compte(e, 41, y, e.l_nb_erreurs_possibles);
+    COMPTE(e, t_rang_de_compte::OUVERTS, legende, e.l_nb_erreurs_possibles);
 }
 
 void tests_finals_erreur_depassement(t_etat &e, int pct) {

@@ -97,29 +97,17 @@ void arret_car_mot_introuvable(t_etat &e, const char *mot, unsigned char inclu) 
     erreur_traitement(e, e.t_message);
 }
 
-void preliminaire_a_l_analyse(t_etat &e, int &x, int &y) {
-    e.i_decalage_legende = 0;
-    LEGENDE(e, "Analyse du fichier au format ARC/INFO :\n", "Analyse du fichier au format ARC/INFO :", x, y);
+void preliminaire_a_l_analyse(t_etat &e) {
+    LEGENDE(e, "Analyse du fichier au format ARC/INFO :\n", "Analyse du fichier au format ARC/INFO :");
 }
 
-void affichage_commun_du_pourcentage(t_etat &e, int &memoire, int pourcentage, int x, int y,
-                                     int lignes_a_remonter) {
-    if (pourcentage == memoire) return;
-    if (!e.sortie->e_etat_affiche()) return;
-    e.sortie->aller_a(x + 41 + e.i_decalage_legende, y - lignes_a_remonter);
-    char texte[16];
-    std::snprintf(texte, sizeof texte, "%3d %%", pourcentage);
-    FPRINTF_STDOUT(e, texte);
-    memoire = pourcentage;
-}
-
-void affiche_pourcentage_analyse(t_etat &e, int x, int y) {
+void affiche_pourcentage_analyse(t_etat &e) {
     int64_t ici = e.s_arc_info->position();
     if (ici >= e.l_analyse_seuil_bas && ici < e.l_analyse_seuil_haut) return;  // the same value
     int64_t taille = e.l_taille_fichier_arc_info;
     int pct = i_pourcentage_traitement_fich(e.s_arc_info, 0, taille);
-    affichage_commun_du_pourcentage(e, e.i_memoire_pourcentage_analyse, pct, x, y, 1);
-    if (taille > 0 && pct == e.i_memoire_pourcentage_analyse && pct < 100) {
+    POURCENTAGE(e, pct);
+    if (taille > 0 && pct < 100) {
         // The positions whose value is pct: from ceil(pct * size / 100) on,
         // up to ceil((pct + 1) * size / 100).
         e.l_analyse_seuil_bas = (pct * taille + 99) / 100;

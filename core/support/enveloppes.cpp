@@ -110,9 +110,27 @@ int FPRINTF_ENTIER(t_etat &e, t_flux *flux, int n) {
     return static_cast<int>(std::strlen(chiffres));
 }
 
-void LEGENDE(t_etat &e, const char *console, const char *fenetre, int &x, int &y) {
+void LEGENDE(t_etat &e, const char *console, const char *fenetre, int decalage) {
     verifier_arret(e);
-    if (!e.sortie->legende(console, fenetre, x, y)) FPRINTF_STDOUT(e, console);
+    if (!e.sortie->legende(console, fenetre, decalage)) FPRINTF_STDOUT(e, console);
+}
+
+void POURCENTAGE(t_etat &e, int valeur, bool toujours) {
+    verifier_arret(e);
+    if (!e.sortie->pourcentage(valeur, toujours)) {
+        char texte[16];
+        std::snprintf(texte, sizeof texte, "%3d %%", valeur);
+        FPRINTF_STDOUT(e, texte);
+    }
+}
+
+void COMPTE(t_etat &e, t_rang_de_compte rang, const char *legende, int64_t valeur) {
+    verifier_arret(e);
+    if (!e.sortie->compte(rang, legende, valeur)) {
+        char texte[32];
+        std::snprintf(texte, sizeof texte, "%4lld", static_cast<long long>(valeur));
+        FPRINTF_STDOUT(e, texte);
+    }
 }
 
 void LIGNE_DE_RAPPORT(t_etat &e, const char *texte) {

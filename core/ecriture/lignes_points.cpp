@@ -13,9 +13,12 @@ namespace {
 constexpr int LONGUEUR_POINT = 28;
 
 // Copies at most n characters of the text, as "%.*s" does; answers where
-// the copy ends. Points go through here once each, so no format is parsed.
+// the copy ends. Points go through here once each, so no format is parsed;
+// the text is measured byte by byte, since a wide read past its n bytes
+// would meet the line just written beside it on the stack and wait for it.
 char *copier_au_plus(char *destination, const char *texte, size_t n) {
-    size_t l = strnlen(texte, n);
+    size_t l = 0;
+    while (l < n && texte[l] != '\0') ++l;
     std::memcpy(destination, texte, l);
     return destination + l;
 }

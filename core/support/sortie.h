@@ -46,7 +46,8 @@ public:
     // The end of a phase that the window closes with its "100 %" line.
     virtual void fin_de_phase() = 0;
 
-    // Whether the end-of-run reports of the MIF phase are shown at all.
+    // Whether the end-of-run reports of the MIF phase, and the blanks that
+    // follow the analysis value, are shown at all.
     virtual bool e_etat_affiche() const = 0;
     // Whether a user at the console can stop the run: the run then takes
     // the stop handler.

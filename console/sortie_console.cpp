@@ -1,6 +1,7 @@
 // The console display (see sortie_console.h).
 #include "sortie_console.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include <thread>
@@ -140,11 +141,46 @@ bool t_sortie_console::texte(const char *texte) {
 
 bool t_sortie_console::message(t_genre, const char *cadre_rempli, const char *) { return texte(cadre_rempli); }
 
-bool t_sortie_console::legende(const char *console, const char *, int &colonne, int &ligne) {
+bool t_sortie_console::legende(const char *console, const char *, int decalage) {
     bool bon = texte(console);
-    colonne = colonne_;
-    ligne = static_cast<int>(ligne_);
+    // The caption ends with its line ends: the value stands on the row above
+    // them, in column 42 (two blanks after the colon of column 39).
+    size_t longueur = std::strlen(console);
+    long fins = 0;
+    while (fins < static_cast<long>(longueur) && console[longueur - 1 - static_cast<size_t>(fins)] == '\n') ++fins;
+    ligne_valeur_ = ligne_ - fins;
+    colonne_valeur_ = colonne_ + 41 + decalage;
+    valeur_montree_ = -1;
+    legende_ouverts_ecrite_ = false;
     return bon;
+}
+
+bool t_sortie_console::pourcentage(int valeur, bool toujours) {
+    if (valeur == valeur_montree_ && !toujours) return true;
+    aller_a(colonne_valeur_, static_cast<int>(ligne_valeur_));
+    char t[16];
+    std::snprintf(t, sizeof t, "%3d %%", valeur);
+    if (!texte(t)) return false;
+    valeur_montree_ = valeur;
+    return true;
+}
+
+// The objects on the row under the caption, the open ones on the next; the
+// legend from column 4, its colon in column 39, the count from column 41.
+bool t_sortie_console::compte(t_rang_de_compte rang, const char *legende, int64_t valeur) {
+    bool objets = rang == t_rang_de_compte::OBJETS;
+    int ligne = static_cast<int>(ligne_valeur_ + (objets ? 1 : 2));
+    if (objets ? valeur == 1 : !legende_ouverts_ecrite_) {
+        aller_a(4, ligne);
+        if (!texte(legende)) return false;
+        aller_a(39, ligne);
+        if (!texte(":")) return false;
+        if (!objets) legende_ouverts_ecrite_ = true;
+    }
+    char t[32];
+    std::snprintf(t, sizeof t, "%4lld", static_cast<long long>(valeur));
+    aller_a(41, ligne);
+    return texte(t);
 }
 
 bool t_sortie_console::ligne_de_rapport(const char *t) { return texte(t) && texte("\n"); }

@@ -21,11 +21,13 @@ public:
 
     bool texte(const char *texte) override;
     bool message(t_genre genre, const char *cadre_rempli, const char *texte) override;
-    bool legende(const char *console, const char *fenetre, int &colonne, int &ligne) override;
+    bool legende(const char *console, const char *fenetre, int decalage) override;
+    bool pourcentage(int valeur, bool toujours) override;
+    bool compte(t_rang_de_compte rang, const char *legende, int64_t valeur) override;
     bool ligne_de_rapport(const char *texte) override;
     void fin_de_phase() override {}
-    bool aller_a(int colonne, int ligne) override;
     bool e_etat_affiche() const override { return true; }
+    bool e_arret_possible() const override { return true; }
     bool question(const char *texte) override;
     bool e_anniversaire_permis() const override { return true; }
     void pause(int secondes) override;
@@ -37,6 +39,8 @@ public:
     void terminer();
 
 private:
+    // Cursor addressing (1-based column and row).
+    bool aller_a(int colonne, int ligne);
     bool envoyer(bool tout);
     void poser(char32_t c);
     void garder_peu_de_lignes();
@@ -56,4 +60,11 @@ private:
     std::string en_attente_;  // terminal form: bytes not yet written
     std::chrono::steady_clock::time_point dernier_envoi_;
     bool defaut_ = false;
+    // The running display of the open phase: where its value stands (its
+    // caption's last row, the count rows below it), the value shown there,
+    // and whether the legend of the open objects is written.
+    int colonne_valeur_ = 42;
+    long ligne_valeur_ = 1;
+    int valeur_montree_ = -1;
+    bool legende_ouverts_ecrite_ = false;
 };

@@ -41,6 +41,7 @@ constexpr int NB_OPTIONS = 16;
 class t_sortie_fuzz : public t_sortie_console {
 public:
     t_sortie_fuzz(t_terminal *terminal) : t_sortie_console(terminal, t_page_de_code::UTF8) {}
+    bool e_arret_possible() const override { return false; }
     bool e_anniversaire_permis() const override { return false; }
     void pause(int) override {}
 };

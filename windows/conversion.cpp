@@ -60,10 +60,8 @@ bool TMa_classe::message(t_genre genre, const char *, const char *texte_nu) {
     return true;
 }
 
-bool TMa_classe::legende(const char *, const char *texte_fenetre, int &colonne, int &ligne) {
+bool TMa_classe::legende(const char *, const char *texte_fenetre, int) {
     nouvelle_ligne(texte_fenetre);
-    colonne = 0;
-    ligne = 0;
     return true;
 }
 
@@ -73,8 +71,6 @@ bool TMa_classe::ligne_de_rapport(const char *texte_ligne) {
 }
 
 void TMa_classe::fin_de_phase() { nouvelle_ligne("         100 %"); }
-
-bool TMa_classe::aller_a(int, int) { return true; }
 
 bool TMa_classe::question(const char *) { return true; }
 

@@ -25,11 +25,15 @@ public:
     // What the core shows, in its Windows forms.
     bool texte(const char *texte) override;
     bool message(t_genre genre, const char *cadre_rempli, const char *texte) override;
-    bool legende(const char *console, const char *fenetre, int &colonne, int &ligne) override;
+    bool legende(const char *console, const char *fenetre, int decalage) override;
+    // The window shows no running value and no count: its phases end with
+    // their "100 %" line.
+    bool pourcentage(int, bool) override { return true; }
+    bool compte(t_rang_de_compte, const char *, int64_t) override { return true; }
     bool ligne_de_rapport(const char *texte) override;
     void fin_de_phase() override;
-    bool aller_a(int colonne, int ligne) override;
     bool e_etat_affiche() const override { return false; }
+    bool e_arret_possible() const override { return false; }
     bool question(const char *texte) override;
     bool e_anniversaire_permis() const override { return false; }
     void pause(int secondes) override;

@@ -75,7 +75,7 @@ void liberer_la_memoire(t_etat &e) {
 }
 
 void debut(t_etat &e) {
-    if (e.sortie->e_anniversaire_permis()) installer_arret_utilisateur();
+    if (e.sortie->e_arret_possible()) installer_arret_utilisateur();
     allocations_memoire(e);
     verifie_textes_fixes(e);
     teste_anniversaire_debut(e);

@@ -16,8 +16,8 @@
 #include "support/sortie.h"
 
 // Steps of this piece only, defined below.
-static void preliminaires_fichiers_travail(t_etat &e, int &x, int &y);
-static void affiche_pourcent_creat_travail(t_etat &e, int x, int y);
+static void preliminaires_fichiers_travail(t_etat &e);
+static void affiche_pourcent_creat_travail(t_etat &e);
 static void lecture_point_xy(t_etat &e, char *point);
 static void ecrire_points_arcs_tmp(t_etat &e, const char *point, bool premier, int64_t &nb_points);
 
@@ -39,15 +39,13 @@ void lire_en_tete_d_arc(t_etat &e, long &numero, int64_t &nb_points) {
 
 void creation_fichiers_de_travail(t_etat &e) {
     char point[TAILLE_POINT] = {};
-    int x = 0;
-    int y = 0;
-    preliminaires_fichiers_travail(e, x, y);
+    preliminaires_fichiers_travail(e);
     int64_t nb_ecrits = 0;
     long numero = 0;
     do {
         int64_t nb_points = 0;
         lire_en_tete_d_arc(e, numero, nb_points);
-        affiche_pourcent_creat_travail(e, x, y);
+        affiche_pourcent_creat_travail(e);
         if (numero != -1) ++e.l_nb_arcs;
         int64_t gardes = nb_points;
         for (int64_t i = 0; i < nb_points; ++i) {
@@ -65,17 +63,15 @@ void creation_fichiers_de_travail(t_etat &e) {
     e.sortie->fin_de_phase();
 }
 
-static void preliminaires_fichiers_travail(t_etat &e, int &x, int &y) {
-    e.i_decalage_legende = 0;
-    LEGENDE(e, "Création des fichiers de travail      :\n", "Création des fichiers de travail :", x, y);
+static void preliminaires_fichiers_travail(t_etat &e) {
+    LEGENDE(e, "Création des fichiers de travail      :\n", "Création des fichiers de travail :");
     messages_dans_fichiers_travail(e);
     e.l_nb_arcs = 0;
     lire_fichier_jusqu_a_trouver(e, "ARC");
 }
 
-static void affiche_pourcent_creat_travail(t_etat &e, int x, int y) {
-    int pct = i_pourcentage_traitement_fich(e.s_arc_info, e.l_pos_debut_table_arcs, e.l_pos_fin_table_arcs);
-    affichage_commun_du_pourcentage(e, e.i_memoire_pourcentage_travail, pct, x, y, 1);
+static void affiche_pourcent_creat_travail(t_etat &e) {
+    POURCENTAGE(e, i_pourcentage_traitement_fich(e.s_arc_info, e.l_pos_debut_table_arcs, e.l_pos_fin_table_arcs));
 }
 
 static void lecture_point_xy(t_etat &e, char *point) {

@@ -13,8 +13,8 @@
 #include "support/sortie.h"
 
 // Steps of this piece only, defined below.
-static void preliminaires_du_fichier_mid(t_etat &e, int &x, int &y);
-static void affiche_pourcent_conver_mid(t_etat &e, int x, int y, int64_t r);
+static void preliminaires_du_fichier_mid(t_etat &e);
+static void affiche_pourcent_conver_mid(t_etat &e, int64_t r);
 static void lecture_ecriture_d_une_donnee(t_etat &e, int &colonne, int i, bool ecrire, bool &lire);
 static void ecriture_caractere_fichier_mid(t_etat &e, bool ecrire, char c);
 static void cas_particulier_de_la_date(t_etat &e, int64_t debut, bool ecrire);
@@ -102,9 +102,7 @@ void ouvrir_lecteur_d_anneaux(t_etat &e) {
 }  // namespace
 
 void creation_du_fichier_mid(t_etat &e) {
-    int x = 0;
-    int y = 0;
-    preliminaires_du_fichier_mid(e, x, y);
+    preliminaires_du_fichier_mid(e);
     e.l_nb_virgules_ou_guillemets = 0;
     bool polygones = e.i_type_voulu_de_fichier == TYPE_POLYGONES || e.i_type_voulu_de_fichier == TYPE_ARCS_FERMES;
     bool par_anneau = e.i_type_voulu_de_fichier == TYPE_ARCS_FERMES;
@@ -112,7 +110,7 @@ void creation_du_fichier_mid(t_etat &e) {
     bool fin_de_section = false;
     bool ligne_entamee = false;
     for (int64_t r = 0; r < e.l_nb_labels; ++r) {
-        affiche_pourcent_conver_mid(e, x, y, r);
+        affiche_pourcent_conver_mid(e, r);
         if (r == 0 && polygones) {
             ligne_entamee = ecrire_un_enregistrement(e, false);
         } else if (par_anneau) {
@@ -140,14 +138,13 @@ void creation_du_fichier_mid(t_etat &e) {
     if (e.l_nb_virgules_ou_guillemets > 0) montre_probleme_virgule_guil(e);
 }
 
-static void preliminaires_du_fichier_mid(t_etat &e, int &x, int &y) {
-    legende_avec_nom_de_base(e, "MID", "\n", x, y);
+static void preliminaires_du_fichier_mid(t_etat &e) {
+    legende_avec_nom_de_base(e, "MID", "\n");
     FSEEK(e, e.s_arc_info, e.l_pos_debut_donnees_label);
 }
 
-static void affiche_pourcent_conver_mid(t_etat &e, int x, int y, int64_t r) {
-    int pct = e.l_nb_labels > 0 ? static_cast<int>((r + 1) * 100 / e.l_nb_labels) : 100;
-    affichage_commun_du_pourcentage(e, e.i_memoire_pourcentage_mid, pct, x, y, 1);
+static void affiche_pourcent_conver_mid(t_etat &e, int64_t r) {
+    POURCENTAGE(e, e.l_nb_labels > 0 ? static_cast<int>((r + 1) * 100 / e.l_nb_labels) : 100);
 }
 
 static void lecture_ecriture_d_une_donnee(t_etat &e, int &colonne, int i, bool ecrire, bool &lire) {

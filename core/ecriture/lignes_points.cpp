@@ -19,9 +19,12 @@ namespace {
 constexpr int LONGUEUR_POINT = 28;
 
 // Copies at most n characters of the text, as "%.*s" does; answers where
-// the copy ends. Points go through here once each, so no format is parsed.
+// the copy ends. Points go through here once each, so no format is parsed;
+// the text is measured byte by byte, since a wide read past its n bytes
+// would meet the line just written beside it on the stack and wait for it.
 char *copier_au_plus(char *destination, const char *texte, size_t n) {
-    size_t l = strnlen(texte, n);
+    size_t l = 0;
+    while (l < n && texte[l] != '\0') ++l;
     std::memcpy(destination, texte, l);
     return destination + l;
 }
@@ -49,8 +52,8 @@ int64_t lire_index(t_etat &e, int n) {
 
 }  // namespace
 
-void preliminaire_commun_a_tout_mif(t_etat &e, int &x, int &y) {
-    legende_avec_nom_de_base(e, "MIF", "\n\n", x, y);
+void preliminaire_commun_a_tout_mif(t_etat &e) {
+    legende_avec_nom_de_base(e, "MIF", "\n\n");
     ecrire_en_tete_dans_map_info(e);
 }
 
@@ -85,9 +88,7 @@ int64_t l_nb_points_de_l_arc(t_etat &e, int64_t arc, int64_t &debut) {
 }
 
 void creation_du_fichier_lignes_mif(t_etat &e) {
-    int x = 0;
-    int y = 0;
-    preliminaire_commun_a_tout_mif(e, x, y);
+    preliminaire_commun_a_tout_mif(e);
     for (int64_t k = 1; k <= e.l_nb_arcs; ++k) {
         int64_t debut = 0;
         if (l_nb_points_de_l_arc(e, k, debut) <= 0) {
@@ -103,15 +104,13 @@ void creation_du_fichier_lignes_mif(t_etat &e) {
             teste_nb_points_max(e, n);
             ecrire_nb_points_de_la_suite(e, pos, n);
         }
-        affiche_etat_du_traitement(e, x, y, k, k == e.l_nb_arcs);
+        affiche_etat_du_traitement(e, k, k == e.l_nb_arcs);
     }
-    if (e.l_nb_arcs == 0) affiche_etat_du_traitement(e, x, y, 0, true);
+    if (e.l_nb_arcs == 0) affiche_etat_du_traitement(e, 0, true);
 }
 
 void creation_du_fichier_points_mif(t_etat &e) {
-    int x = 0;
-    int y = 0;
-    preliminaire_commun_a_tout_mif(e, x, y);
+    preliminaire_commun_a_tout_mif(e);
     int64_t nb_points = 0;
     FSEEK(e, e.s_arc_info, e.l_pos_debut_table_poly);
     long numero = 0;
@@ -132,7 +131,7 @@ void creation_du_fichier_points_mif(t_etat &e) {
             }
             FPRINTF(e, e.s_map_info, ligne);
         }
-        affiche_etat_du_traitement(e, x, y, nb_points, numero == -1);
+        affiche_etat_du_traitement(e, nb_points, numero == -1);
     } while (numero != -1);
 }
 

@@ -8,7 +8,7 @@
 
 #include "support/etat.h"
 
-void preliminaire_commun_a_tout_mif(t_etat &e, int &x, int &y);
+void preliminaire_commun_a_tout_mif(t_etat &e);
 void creation_du_fichier_lignes_mif(t_etat &e);
 void creation_du_fichier_points_mif(t_etat &e);
 void ouvrir_suite_de_points(t_etat &e, int64_t &pos, int64_t &n);

@@ -11,32 +11,14 @@
 #include "support/sortie.h"
 
 // Steps of this piece only, defined below.
-static void affiche_pourcentage_traitement(t_etat &e, int x, int y, int64_t compte, bool dernier, int &pct);
-static void affiche_nb_poly_arcs_ou_points(t_etat &e, int y, int64_t compte);
-static void affiche_poly_ou_arcs_ouverts(t_etat &e, int y);
+static void affiche_pourcentage_traitement(t_etat &e, int64_t compte, bool dernier, int &pct);
+static void affiche_nb_poly_arcs_ou_points(t_etat &e, int64_t compte);
+static void affiche_poly_ou_arcs_ouverts(t_etat &e);
 static void tests_finals_erreur_depassement(t_etat &e, int pct);
 static void montre_infos_sur_poly_ouvert(t_etat &e);
 static void teste_depassement_nb_points(t_etat &e);
 static void montre_depassement_nb_points(t_etat &e);
 static void montre_depassement_points(t_etat &e, int64_t n, int64_t limite, const char *singulier, const char *pluriel);
-
-namespace {
-
-void ecrire_compte(t_etat &e, int colonne, int ligne, int64_t compte) {
-    char texte[32];
-    std::snprintf(texte, sizeof texte, "%4lld", static_cast<long long>(compte));
-    e.sortie->aller_a(colonne, ligne);
-    FPRINTF_STDOUT(e, texte);
-}
-
-void ecrire_legende_de_compte(t_etat &e, int ligne, const char *legende) {
-    e.sortie->aller_a(4, ligne);
-    FPRINTF_STDOUT(e, legende);
-    e.sortie->aller_a(39, ligne);
-    FPRINTF_STDOUT(e, ":");
-}
-
-}  // namespace
 
 void teste_nb_points_max(t_etat &e, int64_t n) {
     if (n > type_voulu(e, 3).l_nb_points_max) ++e.l_nb_arcs_trop_gros;
@@ -62,19 +44,18 @@ void reduction_de_l_arc(t_etat &e, int64_t pos, int64_t n) {
     }
 }
 
-void affiche_etat_du_traitement(t_etat &e, int x, int y, int64_t compte, bool dernier) {
-    if (!e.sortie->e_etat_affiche()) return;
+void affiche_etat_du_traitement(t_etat &e, int64_t compte, bool dernier) {
     int pct = 0;
-    affiche_pourcentage_traitement(e, x, y, compte, dernier, pct);
-    affiche_nb_poly_arcs_ou_points(e, y, compte);
-    affiche_poly_ou_arcs_ouverts(e, y);
-    tests_finals_erreur_depassement(e, pct);
+    affiche_pourcentage_traitement(e, compte, dernier, pct);
+    affiche_nb_poly_arcs_ou_points(e, compte);
+    affiche_poly_ou_arcs_ouverts(e);
+    if (e.sortie->e_etat_affiche()) tests_finals_erreur_depassement(e, pct);
 }
 
 // The value is 100 on the phase's last call, and only there: a section
 // that ends with lines after its terminating record (some exports add one)
 // must still close the phase and give its reports, once.
-static void affiche_pourcentage_traitement(t_etat &e, int x, int y, int64_t compte, bool dernier, int &pct) {
+static void affiche_pourcentage_traitement(t_etat &e, int64_t compte, bool dernier, int &pct) {
     if (e.i_type_voulu_de_fichier == TYPE_LIGNES) {
         pct = e.l_nb_arcs > 0 ? static_cast<int>(compte * 100 / e.l_nb_arcs) : 100;
     } else {
@@ -82,20 +63,17 @@ static void affiche_pourcentage_traitement(t_etat &e, int x, int y, int64_t comp
     }
     if (dernier) pct = 100;
     if (!dernier && pct > 99) pct = 99;
-    affichage_commun_du_pourcentage(e, e.i_memoire_pourcentage_mif, pct, x, y, 2);
+    POURCENTAGE(e, pct);
 }
 
-static void affiche_nb_poly_arcs_ou_points(t_etat &e, int y, int64_t compte) {
-    if (compte == 1) ecrire_legende_de_compte(e, y - 1, texte_voulu(e, &t_type_voulu::t_legende_nombre, 5));
-    ecrire_compte(e, 41, y - 1, compte);
+static void affiche_nb_poly_arcs_ou_points(t_etat &e, int64_t compte) {
+    COMPTE(e, t_rang_de_compte::OBJETS, texte_voulu(e, &t_type_voulu::t_legende_nombre, 5), compte);
 }
 
-static void affiche_poly_ou_arcs_ouverts(t_etat &e, int y) {
-    if (e.e_legende_ouverts_a_ecrire && e.l_nb_erreurs_possibles > 0) {
-        ecrire_legende_de_compte(e, y, texte_voulu(e, &t_type_voulu::t_legende_ouverts, 6));
-        e.e_legende_ouverts_a_ecrire = false;
-    }
-    if (e.l_nb_erreurs_possibles > 0) ecrire_compte(e, 41, y, e.l_nb_erreurs_possibles);
+static void affiche_poly_ou_arcs_ouverts(t_etat &e) {
+    if (e.l_nb_erreurs_possibles <= 0) return;
+    const char *legende = texte_voulu(e, &t_type_voulu::t_legende_ouverts, 6);
+    COMPTE(e, t_rang_de_compte::OUVERTS, legende, e.l_nb_erreurs_possibles);
 }
 
 static void tests_finals_erreur_depassement(t_etat &e, int pct) {

@@ -11,4 +11,4 @@
 // Counts an object over the point limit of the wanted type.
 void teste_nb_points_max(t_etat &e, int64_t n);
 void reduction_de_l_arc(t_etat &e, int64_t pos, int64_t n);
-void affiche_etat_du_traitement(t_etat &e, int x, int y, int64_t compte, bool dernier);
+void affiche_etat_du_traitement(t_etat &e, int64_t compte, bool dernier);

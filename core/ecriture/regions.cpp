@@ -38,9 +38,7 @@ bool e_points_differents(const char *a, const char *b) { return std::strncmp(a, 
 
 void creation_du_fichier_polygon_mif(t_etat &e) {
     int64_t nb_polygones = 0;
-    int x = 0;
-    int y = 0;
-    preliminaire_commun_a_tout_mif(e, x, y);
+    preliminaire_commun_a_tout_mif(e);
     FSEEK(e, e.s_arc_info, e.l_pos_debut_table_poly);
     saut_du_polygone_universel(e);
     int64_t entrees = 0;
@@ -54,7 +52,7 @@ void creation_du_fichier_polygon_mif(t_etat &e) {
             lecture_et_ecriture_polygones(e, entrees, parties);
             ecrire_nb_parties_de_region(e, pos, parties);
         }
-        affiche_etat_du_traitement(e, x, y, nb_polygones, entrees == -1);
+        affiche_etat_du_traitement(e, nb_polygones, entrees == -1);
     } while (entrees != -1);
 }
 

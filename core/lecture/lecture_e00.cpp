@@ -112,13 +112,13 @@ void arret_car_mot_introuvable(t_etat &e, const char *mot, unsigned char inclu) 
     erreur_traitement(e, "le mot \"%s\" est introuvable dans le fichier ARC/INFO", mot);
 }
 
-void affiche_pourcentage_analyse(t_etat &e, int x, int y) {
+void affiche_pourcentage_analyse(t_etat &e) {
     int64_t ici = e.s_arc_info->position();
     if (ici >= e.l_analyse_seuil_bas && ici < e.l_analyse_seuil_haut) return;  // the same value
     int64_t taille = e.l_taille_fichier_arc_info;
     int pct = i_pourcentage_traitement_fich(e.s_arc_info, 0, taille);
-    affichage_commun_du_pourcentage(e, e.i_memoire_pourcentage_analyse, pct, x, y, 1);
-    if (taille > 0 && pct == e.i_memoire_pourcentage_analyse && pct < 100) {
+    POURCENTAGE(e, pct);
+    if (taille > 0 && pct < 100) {
         // The positions whose value is pct: from ceil(pct * size / 100) on,
         // up to ceil((pct + 1) * size / 100).
         e.l_analyse_seuil_bas = (pct * taille + 99) / 100;

@@ -17,7 +17,7 @@ bool e_present_en_premiere_position(const char *ligne, const char *ensemble);
 [[noreturn]] void arret_car_mot_introuvable(t_etat &e, const char *mot, unsigned char inclu);
 void reculer_d_une_ligne(t_etat &e);
 int64_t l_position_de_la_ligne_lue(t_etat &e);
-void affiche_pourcentage_analyse(t_etat &e, int x, int y);
+void affiche_pourcentage_analyse(t_etat &e);
 // A point of 28 characters, x then y in 14 each, as the E00 spells them
 // (" d.ddddddddE+dd"); any other character is refused.
 void verifier_point_xy(t_etat &e, const char *point);

@@ -129,10 +129,10 @@ void teste_existence_des_arcs(t_etat &e) {
     reculer_d_une_ligne(e);
 }
 
-void calcule_longueur_table_arcs(t_etat &e, int x, int y) {
+void calcule_longueur_table_arcs(t_etat &e) {
     t_compteur_d_enregistrements compteur(t_compteur_d_enregistrements::ARCS);
     do {
-        affiche_pourcentage_analyse(e, x, y);
+        affiche_pourcentage_analyse(e);
         lire_ligne_requise(e);
     } while (e_ligne_de_donnees(e, compteur));
     e.l_nb_arcs_comptes = compteur.nombre();
@@ -140,10 +140,10 @@ void calcule_longueur_table_arcs(t_etat &e, int x, int y) {
     e.l_pos_fin_table_arcs = e.s_arc_info->position();
 }
 
-void teste_presence_table_polygones(t_etat &e, int x, int y) {
+void teste_presence_table_polygones(t_etat &e) {
     static const char *const MOTS[] = {"PFF", "PAL", "TOL", "TXT", "IFO"};
     for (;;) {
-        affiche_pourcentage_analyse(e, x, y);
+        affiche_pourcentage_analyse(e);
         lire_ligne_requise(e);
         const char *trouve = nullptr;
         for (const char *mot : MOTS) {
@@ -161,13 +161,13 @@ void teste_presence_table_polygones(t_etat &e, int x, int y) {
     }
 }
 
-void trouve_long_table_a_partir_de(t_etat &e, int x, int y, const char *mot) {
+void trouve_long_table_a_partir_de(t_etat &e, const char *mot) {
     lire_fichier_jusqu_a_trouver(e, mot);
     e.l_pos_debut_table_poly = e.s_arc_info->position();
     t_compteur_d_enregistrements compteur(std::strcmp(mot, "PAL") == 0 ? t_compteur_d_enregistrements::POLYGONES
                                                                       : t_compteur_d_enregistrements::LABELS);
     do {
-        affiche_pourcentage_analyse(e, x, y);
+        affiche_pourcentage_analyse(e);
         bool fin = false;
         lire_sauf_eol(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info, fin);
         if (fin) arret_car_mot_introuvable(e, mot, 0);
@@ -177,19 +177,19 @@ void trouve_long_table_a_partir_de(t_etat &e, int x, int y, const char *mot) {
     e.l_pos_fin_table_poly = e.s_arc_info->position();
 }
 
-static void sauter_informations_de_la_table(t_etat &e, int x, int y, const char *table) {
+static void sauter_informations_de_la_table(t_etat &e, const char *table, int64_t &enregistrements) {
     teste_longueur_de_ligne(e);  // the header line
     bool lu_items = false;
     bool lu_lignes = false;
-    e.i_nb_attributs_reels = static_cast<int>(lire_entier_en_colonnes(e.t_ligne_lue, 38, 4, lu_items));
-    e.l_nb_labels = lire_entier_en_colonnes(e.t_ligne_lue, 46, 10, lu_lignes);
-    if (!lu_items || !lu_lignes || e.i_nb_attributs_reels < 0 || e.l_nb_labels < 0) {
+    int64_t items = lire_entier_en_colonnes(e.t_ligne_lue, 38, 4, lu_items);
+    enregistrements = lire_entier_en_colonnes(e.t_ligne_lue, 46, 10, lu_lignes);
+    if (!lu_items || !lu_lignes || items < 0 || enregistrements < 0) {
         erreur_traitement(e, "l'en-tête de la table \"%s\" est illisible dans le fichier ARC/INFO", table);
     }
-    if (e.l_nb_labels == 0) {
+    if (enregistrements == 0) {
         avertissement(e, "la table \"%s\" est vide", table + 1);
     }
-    int64_t a_lire = static_cast<int64_t>(e.i_nb_attributs_reels) + e.l_nb_labels;
+    int64_t a_lire = items + enregistrements;
     for (int64_t i = 0; i < a_lire; ++i) {
         bool fin = false;
         lire_sauf_eol(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info, fin);
@@ -197,21 +197,23 @@ static void sauter_informations_de_la_table(t_etat &e, int x, int y, const char 
             erreur_traitement(e, "la table \"%s\" ne peut être lue en entier dans le fichier ARC/INFO", table);
         }
         teste_longueur_de_ligne(e);
-        affiche_pourcentage_analyse(e, x, y);
+        affiche_pourcentage_analyse(e);
     }
 }
 
-void lire_table_des_lignes(t_etat &e, int x, int y, int64_t position, const char *table) {
+void lire_table_des_lignes(t_etat &e, int64_t position, const char *table) {
     e.i_type_reel_du_fichier = e.i_type_reel_du_fichier == TYPE_POLYGONES ? TYPE_LIGNES_ET_POLYGONES : TYPE_LIGNES;
     e.l_pos_table_labels_lignes = position;
-    sauter_informations_de_la_table(e, x, y, table);
+    int64_t enregistrements = 0;
+    sauter_informations_de_la_table(e, table, enregistrements);
     lire_jusqu_avant_une_table(e, ".BND");
 }
 
-void lire_table_des_bords(t_etat &e, int x, int y, const char *table) {
-    sauter_informations_de_la_table(e, x, y, table);
+void lire_table_des_bords(t_etat &e, const char *table) {
+    int64_t enregistrements = 0;
+    sauter_informations_de_la_table(e, table, enregistrements);
     float bords[4];
-    if (e.l_nb_labels == 0 || !e_lire_quatre_reels(e.t_ligne_lue, bords)) {
+    if (enregistrements == 0 || !e_lire_quatre_reels(e.t_ligne_lue, bords)) {
         erreur_traitement(e, "la table \"%s\" ne donne pas les limites de la couverture", table);
     }
     e.e_table_des_bords_lue = true;
@@ -226,18 +228,23 @@ void lire_table_des_bords(t_etat &e, int x, int y, const char *table) {
     if (e.l_pos_coordonnees_tablettes < 0) e.l_pos_coordonnees_tablettes = 0;
 }
 
-void lire_table_des_couleurs(t_etat &e, int x, int y, const char *table) { sauter_informations_de_la_table(e, x, y, table); }
+void lire_table_des_couleurs(t_etat &e, const char *table) {
+    int64_t enregistrements = 0;
+    sauter_informations_de_la_table(e, table, enregistrements);
+}
 
-void lire_table_des_polygones(t_etat &e, int x, int y, int64_t position, const char *table) {
+void lire_table_des_polygones(t_etat &e, int64_t position, const char *table) {
     if (e.e_table_des_polygones_presente) {
         e.i_type_reel_du_fichier =
             e.i_type_reel_du_fichier == TYPE_LIGNES ? TYPE_LIGNES_ET_POLYGONES : TYPE_POLYGONES;
     }
     e.l_pos_table_labels_polygones = position;
-    sauter_informations_de_la_table(e, x, y, table);
+    int64_t enregistrements = 0;
+    sauter_informations_de_la_table(e, table, enregistrements);
     lire_jusqu_avant_une_table(e, ".TIC");
 }
 
-void lire_table_des_points_de_calage(t_etat &e, int x, int y, const char *table) {
-    sauter_informations_de_la_table(e, x, y, table);
+void lire_table_des_points_de_calage(t_etat &e, const char *table) {
+    int64_t enregistrements = 0;
+    sauter_informations_de_la_table(e, table, enregistrements);
 }

@@ -9,11 +9,11 @@
 #include "support/etat.h"
 
 void teste_existence_des_arcs(t_etat &e);
-void calcule_longueur_table_arcs(t_etat &e, int x, int y);
-void teste_presence_table_polygones(t_etat &e, int x, int y);
-void trouve_long_table_a_partir_de(t_etat &e, int x, int y, const char *mot);
-void lire_table_des_lignes(t_etat &e, int x, int y, int64_t position, const char *table);
-void lire_table_des_bords(t_etat &e, int x, int y, const char *table);
-void lire_table_des_couleurs(t_etat &e, int x, int y, const char *table);
-void lire_table_des_polygones(t_etat &e, int x, int y, int64_t position, const char *table);
-void lire_table_des_points_de_calage(t_etat &e, int x, int y, const char *table);
+void calcule_longueur_table_arcs(t_etat &e);
+void teste_presence_table_polygones(t_etat &e);
+void trouve_long_table_a_partir_de(t_etat &e, const char *mot);
+void lire_table_des_lignes(t_etat &e, int64_t position, const char *table);
+void lire_table_des_bords(t_etat &e, const char *table);
+void lire_table_des_couleurs(t_etat &e, const char *table);
+void lire_table_des_polygones(t_etat &e, int64_t position, const char *table);
+void lire_table_des_points_de_calage(t_etat &e, const char *table);

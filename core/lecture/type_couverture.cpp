@@ -12,23 +12,23 @@
 #include "support/sortie.h"
 
 // Steps of this piece only, defined below.
-static void determination_type_de_fichier(t_etat &e, int x, int y);
+static void determination_type_de_fichier(t_etat &e);
 static void tests_de_conversion_du_fichier(t_etat &e);
 
 namespace {
 
 constexpr int LONGUEUR_LECTURE = TAILLE_LIGNE_LUE;
 
-void analyse_couverture_de_points(t_etat &e, int x, int y) {
-    trouve_long_table_a_partir_de(e, x, y, "LAB");
+void analyse_couverture_de_points(t_etat &e) {
+    trouve_long_table_a_partir_de(e, "LAB");
     lire_fichier_jusqu_a_trouver(e, "IFO");
     lire_jusqu_avant_le_mot_inclu(e, ".BND");
     lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info);
-    lire_table_des_bords(e, x, y, ".BND");
+    lire_table_des_bords(e, ".BND");
     lire_jusqu_avant_le_mot_inclu(e, ".PAT");
 }
 
-void analyse_des_tables_info(t_etat &e, int x, int y) {
+void analyse_des_tables_info(t_etat &e) {
     lire_fichier_jusqu_a_trouver(e, "IFO");
     for (;;) {
         int64_t position = e.s_arc_info->position();
@@ -36,15 +36,15 @@ void analyse_des_tables_info(t_etat &e, int x, int y) {
         const char *ligne = e.t_ligne_lue;
         if (std::strncmp(ligne, "EOI", 3) == 0) break;
         if (std::strstr(ligne, ".AAT")) {
-            lire_table_des_lignes(e, x, y, position, ".AAT");
+            lire_table_des_lignes(e, position, ".AAT");
         } else if (std::strstr(ligne, ".BND")) {
-            lire_table_des_bords(e, x, y, ".BND");
+            lire_table_des_bords(e, ".BND");
         } else if (std::strstr(ligne, ".LUT")) {
-            lire_table_des_couleurs(e, x, y, ".LUT");
+            lire_table_des_couleurs(e, ".LUT");
         } else if (std::strstr(ligne, ".PAT")) {
-            lire_table_des_polygones(e, x, y, position, ".PAT");
+            lire_table_des_polygones(e, position, ".PAT");
         } else if (std::strstr(ligne, ".TIC")) {
-            lire_table_des_points_de_calage(e, x, y, ".TIC");
+            lire_table_des_points_de_calage(e, ".TIC");
         } else {
             // A table the analysis does not use: on to the next known one;
             // at the end of the file it is the closing "EOI" that is missing.
@@ -68,23 +68,20 @@ void analyse_des_tables_info(t_etat &e, int x, int y) {
 
 }  // namespace
 
-static void preliminaire_a_l_analyse(t_etat &e, int &x, int &y) {
-    e.i_decalage_legende = 0;
-    LEGENDE(e, "Analyse du fichier au format ARC/INFO :\n", "Analyse du fichier au format ARC/INFO :", x, y);
+static void preliminaire_a_l_analyse(t_etat &e) {
+    LEGENDE(e, "Analyse du fichier au format ARC/INFO :\n", "Analyse du fichier au format ARC/INFO :");
 }
 
 void analyse_du_fichier_arc_info(t_etat &e) {
-    int x = 0;
-    int y = 0;
-    preliminaire_a_l_analyse(e, x, y);
-    determination_type_de_fichier(e, x, y);
+    preliminaire_a_l_analyse(e);
+    determination_type_de_fichier(e);
     tests_de_conversion_du_fichier(e);
     recuperation_attributs_labels(e);
     FSEEK(e, e.s_arc_info, 0);
 }
 
-static void determination_type_de_fichier(t_etat &e, int x, int y) {
-    affiche_pourcentage_analyse(e, x, y);
+static void determination_type_de_fichier(t_etat &e) {
+    affiche_pourcentage_analyse(e);
     e.i_type_reel_du_fichier = TYPE_INDETERMINE;
     lire_fichier_jusqu_a_trouver(e, "EXP");
     const char *p = e.t_ligne_lue;
@@ -95,15 +92,14 @@ static void determination_type_de_fichier(t_etat &e, int x, int y) {
     if (compression != 0) erreur_traitement(e, "fichier ARC/INFO compressé. Impossible de continuer");
     teste_existence_des_arcs(e);
     if (e.i_type_reel_du_fichier == TYPE_POINTS) {
-        analyse_couverture_de_points(e, x, y);
+        analyse_couverture_de_points(e);
     } else {
-        calcule_longueur_table_arcs(e, x, y);
-        teste_presence_table_polygones(e, x, y);
-        if (e.e_table_des_polygones_presente) trouve_long_table_a_partir_de(e, x, y, "PAL");
-        analyse_des_tables_info(e, x, y);
+        calcule_longueur_table_arcs(e);
+        teste_presence_table_polygones(e);
+        if (e.e_table_des_polygones_presente) trouve_long_table_a_partir_de(e, "PAL");
+        analyse_des_tables_info(e);
     }
-    int memoire = -1;
-    affichage_commun_du_pourcentage(e, memoire, 100, x, y, 1);
+    POURCENTAGE(e, 100, true);  // the final value, written whatever is shown
     if (e.sortie->e_etat_affiche()) FPRINTF_STDOUT(e, "   ");
     e.sortie->fin_de_phase();
 }

@@ -107,33 +107,40 @@ int FPRINTF_ENTIER_STDOUT(t_etat &e, int n) {
     return static_cast<int>(std::strlen(chiffres));
 }
 
-void LEGENDE(t_etat &e, const char *console, const char *fenetre, int &x, int &y) {
+void LEGENDE(t_etat &e, const char *console, const char *fenetre, int decalage) {
     verifier_arret(e);
-    if (!e.sortie->legende(console, fenetre, x, y)) FPRINTF_STDOUT(e, console);
+    if (!e.sortie->legende(console, fenetre, decalage)) FPRINTF_STDOUT(e, console);
 }
 
-void legende_avec_nom_de_base(t_etat &e, const char *extension, const char *fin_console, int &x, int &y) {
+void POURCENTAGE(t_etat &e, int valeur, bool toujours) {
+    verifier_arret(e);
+    if (!e.sortie->pourcentage(valeur, toujours)) {
+        char texte[16];
+        std::snprintf(texte, sizeof texte, "%3d %%", valeur);
+        FPRINTF_STDOUT(e, texte);
+    }
+}
+
+void COMPTE(t_etat &e, t_rang_de_compte rang, const char *legende, int64_t valeur) {
+    verifier_arret(e);
+    if (!e.sortie->compte(rang, legende, valeur)) {
+        char texte[32];
+        std::snprintf(texte, sizeof texte, "%4lld", static_cast<long long>(valeur));
+        FPRINTF_STDOUT(e, texte);
+    }
+}
+
+void legende_avec_nom_de_base(t_etat &e, const char *extension, const char *fin_console) {
     int colonnes = e.sortie->i_colonnes(e.t_nom_de_base);
     int largeur = 12 - colonnes < 1 ? 1 : 12 - colonnes;
     // The colon stands in column 39; a longer name pushes it, and the running
     // value with it, to the right.
-    e.i_decalage_legende = colonnes > 11 ? colonnes - 11 : 0;
+    int decalage = colonnes > 11 ? colonnes - 11 : 0;
     char console[TAILLE_MESSAGE];
     char fenetre[TAILLE_MESSAGE];
     composer(console, "Création du  fichier  %s.%s %*c%s", e.t_nom_de_base, extension, largeur, ':', fin_console);
     composer(fenetre, "Création du  fichier  %s.%s :", e.t_nom_de_base, extension);
-    LEGENDE(e, console, fenetre, x, y);
-}
-
-void affichage_commun_du_pourcentage(t_etat &e, int &memoire, int pourcentage, int x, int y,
-                                     int lignes_a_remonter) {
-    if (pourcentage == memoire) return;
-    if (!e.sortie->e_etat_affiche()) return;
-    e.sortie->aller_a(x + 41 + e.i_decalage_legende, y - lignes_a_remonter);
-    char texte[16];
-    std::snprintf(texte, sizeof texte, "%3d %%", pourcentage);
-    FPRINTF_STDOUT(e, texte);
-    memoire = pourcentage;
+    LEGENDE(e, console, fenetre, decalage);
 }
 
 void LIGNE_DE_RAPPORT(t_etat &e, const char *texte) {

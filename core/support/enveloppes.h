@@ -11,6 +11,7 @@
 
 #include "support/etat.h"
 #include "support/messages.h"
+#include "support/sortie.h"
 
 // Output: the standard output, the files, the captions and report lines.
 int FPRINTF(t_etat &e, t_flux *flux, const char *texte);
@@ -18,13 +19,16 @@ int FPRINTF_CARACTERE(t_etat &e, t_flux *flux, char c);
 int FPRINTF_N(t_etat &e, t_flux *flux, const char *texte, size_t longueur);
 int FPRINTF_STDOUT(t_etat &e, const char *texte);
 int FPRINTF_ENTIER_STDOUT(t_etat &e, int n);  // called here and by the unit tests
-void LEGENDE(t_etat &e, const char *console, const char *fenetre, int &x, int &y);
+// A phase caption (see t_sortie::legende); a failed write is reported as
+// FPRINTF_STDOUT reports it. Every display wrapper honours a pending stop.
+void LEGENDE(t_etat &e, const char *console, const char *fenetre, int decalage = 0);
+// The running percentage of the open phase (see t_sortie::pourcentage).
+void POURCENTAGE(t_etat &e, int valeur, bool toujours = false);
+// A count of the MIF phase on its row (see t_sortie::compte).
+void COMPTE(t_etat &e, t_rang_de_compte rang, const char *legende, int64_t valeur);
 // The caption of a phase that writes the file named after the base name,
 // with that extension; fin_console ends the console text.
-void legende_avec_nom_de_base(t_etat &e, const char *extension, const char *fin_console, int &x, int &y);
-// Shows the percentage beside the caption (x, y) unless it is the one in
-// memoire, which then takes it.
-void affichage_commun_du_pourcentage(t_etat &e, int &memoire, int pourcentage, int x, int y, int lignes_a_remonter);
+void legende_avec_nom_de_base(t_etat &e, const char *extension, const char *fin_console);
 void LIGNE_DE_RAPPORT(t_etat &e, const char *texte);
 void afficher_tableau_de_lignes(t_etat &e, const char *const *lignes, int nombre);
 

@@ -42,92 +42,92 @@ struct t_jeu_remplacement {
 constexpr t_jeu_remplacement JEU_CP850 = {0xFD, 0x9C, 0xE6, 0x15};
 constexpr t_jeu_remplacement JEU_CP1252 = {0xB2, 0xA3, 0xB5, 0xA7};
 
+// The fields are grouped by who sets them and for how long they hold.
 struct t_etat {
-    // What the run talks to: the console, the Windows window, or a recorder.
-    t_sortie *sortie = nullptr;
+    // ---- Given by the program before the run; never changed by the core.
+    t_sortie *sortie = nullptr;  // what the run talks to: console, window or recorder (not owned)
     t_jeu_remplacement jeu_remplacement = JEU_CP850;
 
-    // Text buffers and names.
-    char *t_ligne_lue = nullptr;
+    // ---- The command line, read by the argument check.
+    const char *t_ptr_argv_1 = nullptr;  // the input path as given (not owned)
+    int i_longueur_argv_1 = 0;
+    int i_option = 0;
+    int i_option_2 = 0;
+    bool e_anniversaire = false;  // the greeting was shown: the farewell follows
+
+    // ---- Buffers allocated by `debut`, freed by `fin`.
+    char *t_ligne_lue = nullptr;  // the last line read from an E00 stream
     char *t_nom_de_base = nullptr;
-    const char *t_ptr_argv_1 = nullptr;
     char *t_fichier_arc_info = nullptr;
     char *t_fichier_map_info = nullptr;
     char *t_fichier_mid = nullptr;
     char *t_fichier_arcs_temporaires = nullptr;
     char *t_fichier_index_arcs_tempo = nullptr;
+    unsigned i_numero_temporaire = 0;  // the last work-file number tried
 
-    // Streams.
+    // ---- Streams: opened by `debut` (the input and both outputs) and by the
+    // work-file phase, closed by `fin` (nullptr once closed).
     t_flux *s_arc_info = nullptr;
     t_flux *s_map_info = nullptr;
     t_flux *s_mid_info = nullptr;
     t_flux *s_arcs_tmp = nullptr;
     t_flux *s_idx_arcs = nullptr;
     // A second reader of the E00 polygon section, for the MID rows of the
-    // closed-arc conversion (one row per ring written).
+    // closed-arc conversion (one row per ring written); the MID phase only.
     t_flux *s_anneaux = nullptr;
-
-    // Positions, sizes and counts.
+    int i_disque_de_travail = 0;  // the drive of the work files
     int64_t l_taille_fichier_arc_info = 0;
+
+    // ---- Found by the analysis, read by the writers.
+    int i_type_reel_du_fichier = 0;
+    int i_type_voulu_de_fichier = 0;
     int64_t l_pos_debut_table_arcs = 0;
     int64_t l_pos_fin_table_arcs = 0;
     int64_t l_pos_debut_table_poly = 0;
     int64_t l_pos_fin_table_poly = 0;
-    int64_t l_pos_noms_des_attributs = 0;
-    int64_t l_pos_debut_donnees_label = 0;
-    int64_t l_nb_labels = 0;
-    int64_t l_nb_arcs = 0;
     int64_t l_pos_table_labels_polygones = 0;
     int64_t l_pos_table_labels_lignes = 0;
     int64_t l_pos_coordonnees_tablettes = 0;
-    int64_t l_nb_erreurs_possibles = 0;
-    int64_t l_nb_arcs_trop_gros = 0;
-    int64_t l_nb_virgules_ou_guillemets = 0;
     // The records that the analysis counted in the arc section and in the
     // polygon (universe included) or label section; -1 when not counted.
     int64_t l_nb_arcs_comptes = -1;
     int64_t l_nb_enregistrements_poly = -1;
-
-    // Codes and small counts.
-    int i_disque_de_travail = 0;
-    int i_option = 0;
-    int i_option_2 = 0;
-    int i_type_reel_du_fichier = 0;
-    int i_type_voulu_de_fichier = 0;
-    int i_longueur_argv_1 = 0;
-    int i_longueur_msg_arcs_tmp = 0;
-    int i_longueur_msg_idx_arcs = 0;
-    int i_nb_attributs_utilises = 0;
-    int i_nb_attributs_reels = 0;
-
-    // Attribute items (one element per item definition of the table).
-    int *i_longueur_attribut_arc_info = nullptr;
-    unsigned char *b_attribut_arc_info = nullptr;
-
-    // Flags.
-    bool e_anniversaire = false;
     bool e_degres_decimaux = false;
     bool e_coordonnees_tablettes_en_km = false;
     bool e_table_des_polygones_presente = false;
     bool e_table_PFF_presente = false;
     bool e_table_des_bords_lue = false;
-
-    // What the displays and the writers keep for the whole run.
-    int i_memoire_pourcentage_analyse = -1;
-    // The span of input positions over which the analysis value stays the
-    // one shown: a line read inside it needs no new value.
+    // The attribute table whose records become the MID rows: its items
+    // (one element per item definition, allocated by the analysis, freed by
+    // `fin`), the items used and defined past the bookkeeping ones, and its
+    // records.
+    int64_t l_pos_noms_des_attributs = 0;
+    int64_t l_pos_debut_donnees_label = 0;
+    int *i_longueur_attribut_arc_info = nullptr;
+    unsigned char *b_attribut_arc_info = nullptr;
+    int i_nb_attributs_utilises = 0;
+    int i_nb_attributs_reels = 0;
+    int64_t l_nb_labels = 0;
+    // The analysis reader alone: the span of input positions over which its
+    // running value stays the one last given; a line read inside it needs
+    // no new value.
     int64_t l_analyse_seuil_bas = 0;
     int64_t l_analyse_seuil_haut = 0;
-    int i_memoire_pourcentage_travail = -1;
-    int i_memoire_pourcentage_mif = -1;
-    int i_memoire_pourcentage_mid = -1;
-    bool e_legende_ouverts_a_ecrire = true;
-    char t_point_precedent[TAILLE_POINT] = {};
-    int i_decalage_legende = 0;  // extra columns taken by a long base name
-    unsigned i_numero_temporaire = 0;
 
-    // Clean exit bookkeeping. The files this run created that the end of
-    // the run removes: the outputs until every file of the run is open (a
+    // ---- The work-file phase: the arcs copied, the last point written,
+    // the lengths of the head texts, read by the MIF writers.
+    int64_t l_nb_arcs = 0;
+    char t_point_precedent[TAILLE_POINT] = {};
+    int i_longueur_msg_arcs_tmp = 0;
+    int i_longueur_msg_idx_arcs = 0;
+
+    // ---- Counted by the writers for their reports.
+    int64_t l_nb_erreurs_possibles = 0;  // open rings and broken junctions (MIF)
+    int64_t l_nb_arcs_trop_gros = 0;     // objects over the point limit (MIF)
+    int64_t l_nb_virgules_ou_guillemets = 0;  // values quoted (MID)
+
+    // ---- Clean exit bookkeeping. The files this run created that the end
+    // of the run removes: the outputs until every file of the run is open (a
     // clean exit before that leaves the folder as it was), the work files
     // until they are removed.
     bool e_map_info_a_effacer = false;

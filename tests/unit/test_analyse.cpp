@@ -275,19 +275,19 @@ TEST(AnalyseTerminal, UneValeurInchangeeNEstPasReecrite) {
         t_sortie_console sortie(faux, t_page_de_code::UTF8);
         t_etat e;
         e.sortie = &sortie;
-        int memoire = -1;
-        // Anchor under row 1, where the cursor of a fresh display stands.
-        affichage_commun_du_pourcentage(e, memoire, 0, 1, 2, 1);
-        affichage_commun_du_pourcentage(e, memoire, 0, 1, 2, 1);
-        affichage_commun_du_pourcentage(e, memoire, 7, 1, 2, 1);
-        affichage_commun_du_pourcentage(e, memoire, 100, 1, 2, 1);
-        affichage_commun_du_pourcentage(e, memoire, 100, 1, 2, 1);
-        EXPECT_EQ(memoire, 100);
-        int neuve = -1;  // the final value of the analysis: written whatever was shown
-        affichage_commun_du_pourcentage(e, neuve, 100, 1, 2, 1);
+        LEGENDE(e, "Analyse :\n", "Analyse :");
+        POURCENTAGE(e, 0);
+        POURCENTAGE(e, 0);
+        POURCENTAGE(e, 7);
+        POURCENTAGE(e, 100);
+        POURCENTAGE(e, 100);
+        POURCENTAGE(e, 100, true);  // the final value of the analysis: written whatever was shown
+        // A new phase shows its first value, whatever the last phase showed.
+        LEGENDE(e, "Suite :\n", "Suite :");
+        POURCENTAGE(e, 100);
         sortie.vider();
     }
-    EXPECT_EQ(ecran, "<0,42>  0 %<0,42>  7 %<0,42>100 %<0,42>100 %");
+    EXPECT_EQ(ecran, "Analyse :\n<-1,42>  0 %<0,42>  7 %<0,42>100 %<0,42>100 %Suite :\n<-1,42>100 %");
 }
 
 // ---------------------------------------------------------------------------

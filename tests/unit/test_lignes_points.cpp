@@ -58,9 +58,9 @@ class t_sortie_espion : public t_sortie_console {
 public:
     using t_sortie_console::t_sortie_console;
     std::function<void(const std::string &)> a_chaque_legende;
-    bool legende(const char *console, const char *fenetre, int &colonne, int &ligne) override {
+    bool legende(const char *console, const char *fenetre, int decalage) override {
         if (a_chaque_legende) a_chaque_legende(console);
-        return t_sortie_console::legende(console, fenetre, colonne, ligne);
+        return t_sortie_console::legende(console, fenetre, decalage);
     }
 };
 

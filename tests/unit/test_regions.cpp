@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "../../console/sortie_console.h"
+#include "../../core/support/enveloppes.h"
 #include "../../core/support/etat.h"
 #include "../support/conversion.h"
+#include "../support/terminal_factice.h"
 
 namespace {
 
@@ -104,6 +107,35 @@ const std::string ANNEAU_MOINS_9 =
     " 2.0000000E+00 2.0000000E+00\n"
     " 1.0000000E+00 2.0000000E+00\n"
     " 1.0000000E+00 1.0000000E+00\n";
+
+// The counts of the MIF phase as the console keeps them, cursor moves
+// shown: the rows under the caption's, the objects' legend again each time
+// the count is 1, the open ones' legend once a phase, and the value moved
+// right with a long base name.
+TEST(RegionsTerminal, LaConsoleTientSesRangsEtSesLegendes) {
+    std::string ecran;
+    {
+        auto *faux = new t_terminal_factice(true);
+        faux->rediriger(&ecran);
+        t_sortie_console sortie(faux, t_page_de_code::UTF8);
+        t_etat e;
+        e.sortie = &sortie;
+        LEGENDE(e, "MIF :\n\n", "MIF :", 3);
+        POURCENTAGE(e, 50);
+        COMPTE(e, t_rang_de_compte::OBJETS, "Objets", 1);
+        COMPTE(e, t_rang_de_compte::OBJETS, "Objets", 1);
+        COMPTE(e, t_rang_de_compte::OUVERTS, "Ouverts", 2);
+        COMPTE(e, t_rang_de_compte::OBJETS, "Objets", 2);
+        COMPTE(e, t_rang_de_compte::OUVERTS, "Ouverts", 2);
+        LEGENDE(e, "MID :\n", "MID :");
+        COMPTE(e, t_rang_de_compte::OUVERTS, "Ouverts", 1);
+        sortie.vider();
+    }
+    EXPECT_EQ(ecran,
+              "MIF :\n\n<-2,45> 50 %<1,4>Objets<0,39>:<0,41>   1<0,4>Objets<0,39>:<0,41>   1"
+              "<1,4>Ouverts<0,39>:<0,41>   2<-1,41>   2<1,41>   2"
+              "MID :\n<1,4>Ouverts<0,39>:<0,41>   1");
+}
 
 TEST(RegionsExemple, Type1RegionDeDeuxAnneaux) {
     auto r = convertir_fixture("exemple", "");

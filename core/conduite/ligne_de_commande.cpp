@@ -108,7 +108,26 @@ void verifie_textes_fixes(t_etat &e) {
     if (h != SOMME) erreur_traitement(e, "les textes du programme ont été altérés");
 }
 
+// Takes --projection and --double out of the arguments, wherever they stand,
+// and records them; the other arguments keep their order in argv, whose
+// count is answered.
+static int i_sans_options_longues(t_etat &e, int argc, char **argv) {
+    int gardes = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strcmp(argv[i], "--projection") == 0) {
+            e.e_option_projection = true;
+        } else if (i > 0 && std::strcmp(argv[i], "--double") == 0) {
+            e.e_option_double = true;
+        } else {
+            argv[gardes++] = argv[i];
+        }
+    }
+    if (gardes < argc) argv[gardes] = nullptr;
+    return gardes;
+}
+
 bool e_teste_usage(t_etat &e, int argc, char **argv) {
+    argc = i_sans_options_longues(e, argc, argv);
     bool reponse = false;
     if (argc == 1) {
         montre_usage(e);

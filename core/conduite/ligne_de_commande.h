@@ -6,6 +6,9 @@
 
 // Whether a conversion runs. Alone, "?" shows the information text,
 // "--help" and "-h" the usage text, "--version" the version line (no run).
+// Reads the arguments (argv[0] the program): --projection and --double are
+// taken out first, wherever they stand (argv is reordered in place), then
+// the rules of the command line decide. Answers whether a conversion runs.
 bool e_teste_usage(t_etat &e, int argc, char **argv);
 void teste_anniversaire_debut(t_etat &e);
 void teste_anniversaire_fin(t_etat &e, bool rapport);

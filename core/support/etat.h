@@ -53,6 +53,8 @@ struct t_etat {
     int i_longueur_argv_1 = 0;
     int i_option = 0;
     int i_option_2 = 0;
+    bool e_option_projection = false;  // --projection: the CoordSys of the PRJ section
+    bool e_option_double = false;      // --double: double-precision exports converted
     bool e_anniversaire = false;  // the greeting was shown: the farewell follows
 
     // ---- Buffers allocated by `debut`, freed by `fin`.

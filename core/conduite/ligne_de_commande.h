@@ -10,7 +10,14 @@
 // taken out first, wherever they stand (argv is reordered in place), then
 // the rules of the command line decide. Answers whether a conversion runs.
 bool e_teste_usage(t_etat &e, int argc, char **argv);
+// On the birthday (UTC date of the core's clock), where the output allows
+// it, shows the greeting with its pauses; e_anniversaire says it was shown.
 void teste_anniversaire_debut(t_etat &e);
+// The farewell that follows a greeting, at the end of a run with rapport.
 void teste_anniversaire_fin(t_etat &e, bool rapport);
+// Refuses the run (processing error) when the fixed texts of the program,
+// the work files' heads included, no longer hash to the value they were built with.
 void verifie_textes_fixes(t_etat &e);
+// Whether a date written as "Www Mmm dd hh:mm:ss yyyy" is the birthday,
+// letter case aside.
 bool e_date_anniversaire(const char *date_du_jour);  // called here and by the unit tests

@@ -4,6 +4,10 @@
 
 #include "support/etat.h"
 
+// From the input argument (t_ptr_argv_1), fills the name buffers that
+// allocations_memoire made: t_nom_de_base, the input, the MIF and MID beside
+// it, and the two work files, each the next "TMP<n>.$$$" free in the current
+// directory and beside the input. An input named .MIF or .MID is refused.
 void initialiser_noms_de_fichiers(t_etat &e);
 // Opens the input, then (unless option "?") refuses an output that is the
 // input or the other output, asks every overwrite question, opens both

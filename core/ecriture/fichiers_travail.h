@@ -5,9 +5,14 @@
 
 #include "support/etat.h"
 
+// The work-file phase: from the ARC section of s_arc_info, each arc's
+// points, checked, into s_arcs_tmp and one index record an arc into
+// s_idx_arcs (both opened by ouvrir_fichiers), both then written out;
+// l_nb_arcs counts the arcs. A bad point or count is a processing error.
 void creation_fichiers_de_travail(t_etat &e);
-// Writes the head texts of both work files and keeps their byte lengths
-// (called here and by the unit tests).
+// Writes the head texts to s_arcs_tmp and s_idx_arcs, in code page 850, and
+// keeps their byte lengths on disk in i_longueur_msg_arcs_tmp and
+// i_longueur_msg_idx_arcs (called here and by the unit tests).
 void messages_dans_fichiers_travail(t_etat &e);
 // The head texts of the two work files.
 inline constexpr const char *TEXTES_TETE_ARCS[2] = {

@@ -8,11 +8,31 @@
 
 #include "support/etat.h"
 
+// Opens the MIF phase: its caption with the base name, then the header
+// (ecrire_en_tete_dans_map_info).
 void preliminaire_commun_a_tout_mif(t_etat &e);
+// The MIF of a line coverage: one Pline a counted arc (l_nb_arcs), from the
+// work files, "None" for an arc without points; the limits and counts shown.
 void creation_du_fichier_lignes_mif(t_etat &e);
+// The MIF of a point coverage: one Point a label of the LAB section of
+// s_arc_info (from l_pos_debut_table_poly), each point checked.
 void creation_du_fichier_points_mif(t_etat &e);
+// Opens a run of points on s_map_info: the Pline word when the run is an
+// object of its own, then a blank count field whose position goes into
+// pos; n becomes 0.
 void ouvrir_suite_de_points(t_etat &e, int64_t &pos, int64_t &n);
+// Copies the points of the arc (negative: read backwards) from the work
+// files to s_map_info and adds them to n; unless premier, its first point,
+// which joins the previous arc, is not written again. The arc's first and
+// last points in the order written go into premier_point and dernier_point
+// (TAILLE_POINT bytes each; unchanged for an arc without points).
 void ecriture_arc_dans_fich_map_info(t_etat &e, int64_t arc, bool premier, int64_t &n, char *premier_point,
                                      char *dernier_point);
+// Fills the count field at pos with the n points of the run, or reduces the
+// run to its first point under option r when n is over the limit of the
+// wanted type; s_map_info is left at its end.
 void ecrire_nb_points_de_la_suite(t_etat &e, int64_t pos, int64_t n);
+// The number of points of the arc (its sign aside) and, in debut, the rank
+// of its first point in the coordinates file, from the index file; a number
+// outside 1 to l_nb_arcs is a processing error.
 int64_t l_nb_points_de_l_arc(t_etat &e, int64_t arc, int64_t &debut);

@@ -10,14 +10,31 @@
 // The characters that may open a line of numbers.
 extern const char *const CHIFFRES_ET_SIGNES;
 
+// The searches read s_arc_info line by line into t_ligne_lue, letter case
+// aside, and refuse the end of the file with arret_car_mot_introuvable.
+// Reads up to the line that starts with mot; the stream is left after it,
+// t_ligne_lue holding it (its first strlen(mot) letters in capitals).
 void lire_fichier_jusqu_a_trouver(t_etat &e, const char *mot);
+// Reads up to the line that holds mot anywhere; the stream is left before it.
 void lire_jusqu_avant_le_mot_inclu(t_etat &e, const char *mot);
+// Reads up to the line that names a known INFO table (.AAT .BND .LUT .PAT
+// .TIC) or EOI; the stream is left before it. At the end of the file
+// mot_si_absent is said missing, as a word within a line (inclu 1) or at its start (0).
 void lire_jusqu_avant_une_table(t_etat &e, const char *mot_si_absent, unsigned char inclu = 1);
+// Whether the first character of ligne is one of ensemble (never for an empty line).
 bool e_present_en_premiere_position(const char *ligne, const char *ensemble);
+// The processing error of a word that the E00 file lacks (inclu as above).
 [[noreturn]] void arret_car_mot_introuvable(t_etat &e, const char *mot, unsigned char inclu);
+// Moves s_arc_info back to l_position_de_la_ligne_lue: the next read gives
+// the line just read again.
 void reculer_d_une_ligne(t_etat &e);
+// Where the line just read from s_arc_info starts on disk (before a line
+// ended by a LF alone, its previous line end).
 int64_t l_position_de_la_ligne_lue(t_etat &e);
+// Shows the analysis percentage of s_arc_info's position in the input, when
+// it changed; keeps in l_analyse_seuil_bas / _haut the positions of that value.
 void affiche_pourcentage_analyse(t_etat &e);
 // A point of 28 characters, x then y in 14 each, as the E00 spells them
-// (" d.ddddddddE+dd"); any other character is refused.
+// (" d.ddddddddE+dd"); the first other character, or a point cut short by
+// its terminating zero, is a processing error that names its column.
 void verifier_point_xy(t_etat &e, const char *point);

@@ -14,9 +14,15 @@
 #include "support/sortie.h"
 
 // Output: the standard output, the files, the captions and report lines.
+// Writes the text (its first longueur bytes, one character) to flux, each
+// "\n" as CR LF; answers the bytes given. A failed write is the full disk
+// (processing error) or a system error naming the text.
 int FPRINTF(t_etat &e, t_flux *flux, const char *texte);
 int FPRINTF_CARACTERE(t_etat &e, t_flux *flux, char c);
 int FPRINTF_N(t_etat &e, t_flux *flux, const char *texte, size_t longueur);
+// Writes the text (the integer in decimal) through e.sortie as it stands;
+// answers its length. A failed write shows the text again unguarded and
+// takes the clean exit.
 int FPRINTF_STDOUT(t_etat &e, const char *texte);
 int FPRINTF_ENTIER_STDOUT(t_etat &e, int n);  // called here and by the unit tests
 // A phase caption (see t_sortie::legende); a failed write is reported as
@@ -29,23 +35,45 @@ void COMPTE(t_etat &e, t_rang_de_compte rang, const char *legende, int64_t valeu
 // The caption of a phase that writes the file named after the base name,
 // with that extension; fin_console ends the console text.
 void legende_avec_nom_de_base(t_etat &e, const char *extension, const char *fin_console);
+// A line of the analysis report (see t_sortie::ligne_de_rapport); written
+// as FPRINTF_STDOUT text when the output has no form of its own.
 void LIGNE_DE_RAPPORT(t_etat &e, const char *texte);
+// The nombre texts of lignes through FPRINTF_STDOUT, each followed by "\n".
 void afficher_tableau_de_lignes(t_etat &e, const char *const *lignes, int nombre);
 
-// Memory.
+// Memory: *texte (*octets, *entiers) receives a block of taille (n) zeroed
+// elements that the caller frees with std::free; a failure is a system
+// error. MALLOC_CHAINE refuses a size of 0 or less; the arrays take at least
+// one element.
 void MALLOC_CHAINE(t_etat &e, char **texte, int64_t taille);
 void MALLOC_OCTET(t_etat &e, unsigned char **octets, int64_t n);
 void MALLOC_ENTIER(t_etat &e, int **entiers, int64_t n);
 
 // Files.
+// Opens nom into *flux (the caller owns it; FCLOSE frees it). Modes: "r"
+// reads; "w+t" creates or empties; "w+xt" creates a new file only; "r+t"
+// writes without emptying, creating the file when absent. A failure answers
+// false with *flux nullptr, or is a system error when rapport.
 bool e_FOPEN(t_etat &e, t_flux **flux, const char *nom, const char *mode, bool rapport);
+// Reads one line of at most n characters (fewer past 80) into tampon, its
+// "\n" kept; nothing read is a warning. Answers whether the end was reached.
 bool e_FGETS(t_etat &e, char *tampon, int n, t_flux *flux);  // called here and by the unit tests
+// e_FGETS past the empty lines; marque receives the end mark of the last read.
 void lire_sauf_eol(t_etat &e, char *tampon, int n, t_flux *flux, bool &marque);
+// The same, the end of the file refused (processing error).
 void lire_sauf_eol_et_test_eof(t_etat &e, char *tampon, int n, t_flux *flux);
+// Closes and frees *flux, which becomes nullptr (nothing when it already
+// is). With rapport, what the buffer holds is written first, a failure being
+// a failed write, and a failed closing is a warning; without, nothing is said.
 void FCLOSE(t_etat &e, t_flux **flux, bool rapport);
+// Removes the file; with rapport a failure is a warning, without, silence.
 void REMOVE(t_etat &e, const char *nom, bool rapport);
+// Writes what the buffer of flux holds; a failure is a failed write.
 void FFLUSH(t_etat &e, t_flux *flux);
+// Moves flux to the position (0 for a negative one); failure: "fin de
+// fichier atteinte". Honours no user stop.
 void FSEEK(t_etat &e, t_flux *flux, int64_t position);
+// Refuses e.t_ligne_lue as an unreadable line of the E00 file.
 [[noreturn]] void ligne_illisible(t_etat &e);
 // Reads the next line of flux that is not empty (n characters at most) into
 // t_ligne_lue and answers the integer of its first ten columns; the end of
@@ -55,11 +83,15 @@ long lire_ligne_et_son_entier(t_etat &e, t_flux *flux, int n);
 // 80: where values are read, that is refused as an unreadable line, shown
 // as it stands on disk (cut as every message is).
 void teste_longueur_de_ligne(t_etat &e);
+// e_FOPEN with rapport, after the overwrite question when the mode writes ("w").
 void ouvrir_fichier_test_ecriture(t_etat &e, t_flux **flux, const char *nom, const char *mode);
 // The overwrite question for an existing non-empty file; a no takes the
 // clean exit. Nothing is opened for writing.
 void demander_avant_d_effacer(t_etat &e, const char *nom);
+// The size of the file in bytes; the position of flux is left as it was.
 int64_t l_taille_fichier_flux(t_flux *flux);
+// Free bytes on the drive (0 = A) for files beside the input (e.t_fichier_arc_info,
+// else the current directory); a system that cannot tell is a system error.
 int64_t l_place_disque_libre(t_etat &e, int disque);
 
 // Helpers.
@@ -67,10 +99,21 @@ int64_t l_place_disque_libre(t_etat &e, int disque);
 // inside a character.
 void composer(char *tampon, const char *format, ...) KERDAN_FORMAT(2, 3);
 void composer_va(char *tampon, const char *format, va_list args) KERDAN_FORMAT(2, 0);
+// The ASCII letters a to z of the first n bytes of texte (up to its zero)
+// put in capitals, in place.
 void mise_en_majuscules(char *texte, int64_t n);
+// The free-space figure: n cut to its leading digits that stay at most 10^k,
+// the last raised by one unless n is a multiple of them, zeros after (k = 2:
+// 3703701 gives 3800000, 1001 gives 1010, 1200012 gives 1200000, 95 stays).
 int64_t l_arrondi_superieur(int64_t n, int k);
+// Where flux stands between debut and fin, in percent from 0 to 100 (100
+// when fin is not past debut).
 int i_pourcentage_traitement_fich(t_flux *flux, int64_t debut, int64_t fin);
+// Takes the clean exit when the user asked to stop (g_arret_demande).
 void verifier_arret(t_etat &e);  // called here and by the unit tests
+// The integer at texte + decalage after any white space: a sign and digits,
+// largeur characters at most, bounded to +-2147483647; lu says whether a
+// digit was read (0 otherwise, and for a decalage past the text).
 long lire_entier(const char *texte, int64_t decalage, int largeur, bool &lu);
 // The same, for a field of fixed columns: blanks included, nothing past them is read.
 long lire_entier_en_colonnes(const char *texte, int64_t decalage, int colonnes, bool &lu);

@@ -28,6 +28,8 @@ void avertissement(t_etat &e, const char *format, ...) KERDAN_FORMAT(2, 3);
 // The processing error of a wanted type that no branch takes; the level
 // names the place.
 [[noreturn]] void erreur_au_niveau(t_etat &e, int niveau);
+// The clean exit: throws t_fin_de_course{1}, nothing else (no text, no
+// cleanup; executer_protege does that).
 [[noreturn]] void sortie_propre(t_etat &e);
 // Takes the clean exit when a user stop is pending (the guarded wrappers
 // call it).

@@ -23,7 +23,7 @@ trap 'rm -rf "$resumes"' EXIT
 echo "== tests (release)"
 bash scripts/ctest_court.sh build release "$resumes/1" -j "$jobs" || statut=1
 echo "== tests (sanitizers)"
-bash scripts/ctest_court.sh build-sanitize sanitizers "$resumes/2" -j "$jobs" -LE lent || statut=1
+bash scripts/ctest_court.sh build-sanitize sanitizers "$resumes/2" -j "$jobs" || statut=1
 # The names of skipped and failed tests, then one line per tree.
 echo "== summary"
 cat "$resumes/1" "$resumes/2" | grep -v ': [0-9]* passed, [0-9]* failed, ' || true

@@ -1,6 +1,6 @@
 // The command line of the console program: whether a conversion runs, the
 // option codes, and the fixed texts shown outside the conversion proper
-// (usage, information, the version line, the two complaints, the birthday
+// (usage, the long options that --help adds, information, the version line, the two complaints, the birthday
 // greeting and farewell). The fixed texts are checked against alteration.
 #include <cstdio>
 #include <cstring>
@@ -40,6 +40,22 @@ constexpr const char *USAGE[] = {
     "                         car MAPINFO 2.0 ne peut les afficher. Cette option",
     "                         peut être combinée avec l'option \"a\" ou \"l\".",
 };
+
+// What --help and -h add after the usage: the long options.
+constexpr const char *OPTIONS_LONGUES[] = {
+    "",
+    "Options longues, placées n'importe où parmi les paramètres (avec \"?\",",
+    "l'analyse dit aussi ce qu'elles feraient) :",
+    "--projection           : écrit dans nomfich.MIF la projection de la section",
+    "                         PRJ (GEOGRAPHIC, UTM, TRANSVERSE, LAMBERT, ALBERS) ;",
+    "                         sinon, la ligne habituelle et une remarque.",
+    "--double               : convertit aussi les fichiers exportés en double",
+    "                         précision (ARC 3, LAB 3, PAL 3...) ; les",
+    "                         coordonnées sont recopiées telles quelles.",
+    "KERDAN --help          : ce mode d'emploi (aussi KERDAN -h).",
+    "KERDAN --version       : version du programme.",
+};
+constexpr int NB_OPTIONS_LONGUES = sizeof OPTIONS_LONGUES / sizeof OPTIONS_LONGUES[0];
 
 constexpr const char *INFORMATIONS[] = {
     "Nom         : Kerdan Dos",
@@ -89,6 +105,7 @@ constexpr const char *TEXTES_FIXES[] = {
 constexpr uint32_t somme_attendue() {
     uint32_t h = 2166136261u;
     for (const char *t : TEXTES_FIXES) h = fnv(h, t);
+    for (const char *t : OPTIONS_LONGUES) h = fnv(h, t);
     for (const char *t : TEXTES_TETE_ARCS) h = fnv(h, t);
     return fnv(h, TEXTE_TETE_INDEX);
 }
@@ -99,6 +116,8 @@ void verifie_textes_fixes(t_etat &e) {
     const char *const volatile *liste = TEXTES_FIXES;
     uint32_t h = 2166136261u;
     for (size_t i = 0; i < sizeof TEXTES_FIXES / sizeof TEXTES_FIXES[0]; ++i) h = fnv(h, liste[i]);
+    const char *const volatile *options = OPTIONS_LONGUES;
+    for (int i = 0; i < NB_OPTIONS_LONGUES; ++i) h = fnv(h, options[i]);
     const char *const volatile *tetes = TEXTES_TETE_ARCS;
     h = fnv(h, tetes[0]);
     h = fnv(h, tetes[1]);
@@ -136,6 +155,7 @@ bool e_teste_usage(t_etat &e, int argc, char **argv) {
             montre_informations(e);
         } else if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
             montre_usage(e);
+            afficher_tableau_de_lignes(e, OPTIONS_LONGUES, NB_OPTIONS_LONGUES);
         } else if (std::strcmp(argv[1], "--version") == 0) {
             FPRINTF_STDOUT(e, VERSION);
         } else {

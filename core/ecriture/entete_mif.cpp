@@ -1,6 +1,6 @@
-// The MIF header: version, delimiter, the coordinate system (with the
-// coverage's bounds copied as the E00 spells them when the coordinates are
-// planar), the column list cleaned of the characters MapInfo refuses in a
+// The MIF header: version, delimiter, the coordinate system (the coverage's
+// projection when --projection found it, with the coverage's bounds copied
+// as the E00 spells them when the coordinates are planar), the column list cleaned of the characters MapInfo refuses in a
 // name, and the Data line after which the objects follow.
 #include <cstdio>
 #include <cstring>
@@ -29,12 +29,20 @@ void ecrire_en_tete_dans_map_info(t_etat &e) {
 static void ecrire_systeme_de_projection(t_etat &e) {
     FPRINTF(e, e.s_map_info, "Version 2\n");
     FPRINTF(e, e.s_map_info, "Delimiter \",\"\n");
-    if (e.e_degres_decimaux) {
+    if (e.t_projection[0] != '\0') {
+        // The coverage's projection (--projection): the bounds follow it, as
+        // they follow the planar line.
+        FPRINTF(e, e.s_map_info, "CoordSys Earth Projection ");
+        FPRINTF(e, e.s_map_info, e.t_projection);
+        FPRINTF(e, e.s_map_info, e.e_degres_decimaux ? "\n" : " ");
+        if (e.e_degres_decimaux) return;
+    } else if (e.e_degres_decimaux) {
         FPRINTF(e, e.s_map_info, "CoordSys Earth Projection 1, 0\n");
         return;
+    } else {
+        FPRINTF(e, e.s_map_info,
+                e.e_coordonnees_tablettes_en_km ? "CoordSys NonEarth Units \"km\" " : "CoordSys NonEarth Units \"m\" ");
     }
-    FPRINTF(e, e.s_map_info,
-            e.e_coordonnees_tablettes_en_km ? "CoordSys NonEarth Units \"km\" " : "CoordSys NonEarth Units \"m\" ");
     int64_t ici = e.s_arc_info->position();
     FSEEK(e, e.s_arc_info, e.l_pos_coordonnees_tablettes);
     char morceaux[4][16];

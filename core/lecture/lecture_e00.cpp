@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "lecture/lecture_e00.h"
+#include "lecture/projection.h"
 #include "support/enveloppes.h"
 #include "support/messages.h"
 
@@ -67,6 +68,7 @@ void lire_fichier_jusqu_a_trouver(t_etat &e, const char *mot) {
         lire_sauf_eol(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info, fin);
         if (fin) arret_car_mot_introuvable(e, cherche, 0);
         mise_en_majuscules(e.t_ligne_lue, static_cast<int64_t>(l));
+        if (e.e_option_projection) noter_section_projection(e);
         if (std::strncmp(e.t_ligne_lue, cherche, l) == 0) return;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "lecture/sections.h"
 #include "lecture/lecture_e00.h"
+#include "lecture/projection.h"
 #include "support/enveloppes.h"
 #include "support/messages.h"
 
@@ -145,6 +146,7 @@ void teste_presence_table_polygones(t_etat &e) {
     for (;;) {
         affiche_pourcentage_analyse(e);
         lire_ligne_requise(e);
+        if (e.e_option_projection) noter_section_projection(e);
         const char *trouve = nullptr;
         for (const char *mot : MOTS) {
             if (std::strncmp(e.t_ligne_lue, mot, 3) == 0) trouve = mot;

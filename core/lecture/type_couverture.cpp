@@ -6,6 +6,7 @@
 #include "lecture/type_couverture.h"
 #include "lecture/attributs.h"
 #include "lecture/lecture_e00.h"
+#include "lecture/projection.h"
 #include "lecture/sections.h"
 #include "support/enveloppes.h"
 #include "support/messages.h"
@@ -156,6 +157,7 @@ static void tests_de_conversion_du_fichier(t_etat &e) {
     default:
         erreur_au_niveau(e, 1);
     }
+    projection_de_la_couverture(e);
     if (!e.e_degres_decimaux) remarque(e, "fichier en coordonnées tablettes");
 }
 

@@ -33,6 +33,7 @@ enum : int {
 constexpr int TAILLE_MESSAGE = 246;  // 245 characters and the zero
 constexpr int TAILLE_LIGNE_LUE = 82;  // 80 characters, line end, zero (E00 lines are read 80 wide)
 constexpr int TAILLE_POINT = 29;      // 28 characters and the zero
+constexpr int TAILLE_PROJECTION = 256;  // the clause of a CoordSys line and the zero
 
 // The bytes of the column-name replacement set that depend on the code page
 // in which the program reads its input: superscript two, pound, micro, section.
@@ -99,6 +100,11 @@ struct t_etat {
     bool e_table_des_polygones_presente = false;
     bool e_table_PFF_presente = false;
     bool e_table_des_bords_lue = false;
+    // --projection: where the PRJ section's header line starts (-1: none
+    // seen), and the clause that follows "CoordSys Earth Projection " in the
+    // MIF header (empty: the written coordinate system line stays).
+    int64_t l_pos_section_prj = -1;
+    char t_projection[TAILLE_PROJECTION] = {};
     // The attribute table whose records become the MID rows: its items
     // (one element per item definition, allocated by the analysis, freed by
     // `fin`), the items used and defined past the bookkeeping ones, and its

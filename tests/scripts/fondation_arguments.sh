@@ -17,24 +17,36 @@ executer '?'
 texte_informations >"$ATTENDU"
 attendu_sortie "$ATTENDU"; attendu_statut 0; sans_erreurs; attendu_fichiers ""
 
-# The usual help and version spellings, alone: the usage text, or the
-# program's name and the package's version (from the project's CMake file).
+# The usual help and version spellings, alone: the usage text followed by
+# the long options, or the program's name and the package's version (from
+# the project's CMake file). The long options are taken out first, wherever
+# they stand.
 version=$(sed -n 's/^project(kerdan VERSION \([0-9.]*\).*/\1/p' "$SOURCES/CMakeLists.txt")
 [[ -n $version ]] || echec "pas de version dans CMakeLists.txt"
 while IFS='|' read -r argument texte; do
   CAS="$argument seul"
   nouveau_cas aide
-  executer "$argument"
-  if [[ $texte == usage ]]; then texte_usage; else printf 'kerdan %s\n' "$version"; fi >"$ATTENDU"
+  # shellcheck disable=SC2086
+  executer $argument
+  case $texte in
+    aide) texte_aide ;;
+    usage) texte_usage ;;
+    *) printf 'kerdan %s\n' "$version" ;;
+  esac >"$ATTENDU"
   attendu_sortie "$ATTENDU"; attendu_statut 0; sans_erreurs; attendu_fichiers ""
 done <<'FIN'
---help|usage
--h|usage
+--help|aide
+-h|aide
 --version|version
+--projection --help|aide
+-h --double|aide
+--projection|usage
+--double --projection|usage
+--projection --version --double|version
 FIN
 
 # Any other spelling, or with an option after it, stays a file name.
-for args in "--HELP" "-H" "--Version" "-v" "--aide" "--help a" "--version r" "-h l"; do
+for args in "--HELP" "-H" "--Version" "-v" "--aide" "--help a" "--version r" "-h l" "--Projection" "-double"; do
   CAS="'$args' : nom de fichier"
   nouveau_cas nom-tiret
   # shellcheck disable=SC2086
@@ -44,7 +56,7 @@ for args in "--HELP" "-H" "--Version" "-v" "--aide" "--help a" "--version r" "-h
 done
 
 CAS="trois arguments et plus"
-for args in "a b c" "ROADS.E00 a r" "a b c d e"; do
+for args in "a b c" "ROADS.E00 a r" "a b c d e" "--projection a b --double c"; do
   nouveau_cas trop
   # shellcheck disable=SC2086
   executer $args
@@ -82,6 +94,16 @@ for parametre in '?' a A l L r R ar AR ra Ra rA lr LR rl rL; do
   CAS="option acceptée '$parametre'"
   nouveau_cas acceptee
   executer absent.e00 "$parametre"
+  printf '\nErreur système : ouverture du fichier "absent.e00" impossible\n' >"$ATTENDU"
+  attendu_sortie "$ATTENDU"; attendu_statut 1; sans_erreurs; attendu_fichiers ""
+done
+
+# With the long options anywhere, the same.
+for args in "--projection absent.e00 a" "absent.e00 --double r" "absent.e00 r --projection --double"; do
+  CAS="options longues '$args'"
+  nouveau_cas longues
+  # shellcheck disable=SC2086
+  executer $args
   printf '\nErreur système : ouverture du fichier "absent.e00" impossible\n' >"$ATTENDU"
   attendu_sortie "$ATTENDU"; attendu_statut 1; sans_erreurs; attendu_fichiers ""
 done

@@ -173,6 +173,9 @@ cite "$(message_de gdal-autotest/testpoly.e00 l)"
 cite "$(message_de gdal-autotest/testpoint.e00 a)"
 cite "$(message_de gdal-autotest/testpoint.e00 l)"
 cite "$(grep -a '^Remarque' "$tmp/par_paquet/ecran.txt")"
+# The remark of --projection when the coverage has no PRJ section.
+mkdir "$tmp/projection" && cp "$KERDAN_CORPUS/gdal-autotest/testpoint.e00" "$tmp/projection/"
+cite "$(cd "$tmp/projection" && "$installe" --projection testpoint.e00 '?' </dev/null | grep '^Remarque : projection')"
 # The overwrite question (the outputs of the run above exist), without its file name.
 question=$(cd "$tmp/par_paquet" && "$installe" testpoly.e00 </dev/null | head -1)
 question=${question#*\"testpoly.MIF\" }

@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
 # kerdan.exe, the console program built for Windows, under Wine (no display
 # needed): the same MIF and MID bytes as the Linux program for a polygon, a
-# line and a point coverage; its screen in the console's code page (850:
-# the Linux program's UTF-8 text converted); status 1 on a compressed file,
-# status 0 for the usage text, also with --help and -h; --version gives
-# the package's version.
+# line and a point coverage, and for the polygons under --projection; its
+# screen in the console's code page (850: the Linux program's UTF-8 text
+# converted); status 1 on a compressed file, status 0 for the usage text;
+# --help and -h give the Linux program's help text (the usage text, then
+# the long options); --version gives the package's version.
 source "$KERDAN_SOURCES/tests/support/windows_commun.sh"
 preparer_wine
-for f in "$KERDAN_CORPUS/gdal-autotest/testpoly.e00" "$KERDAN_CORPUS/gdal-autotest/testpoint.e00" \
-  "$FIXTURES/windows/routes.e00"; do
+while read -r f option; do
+  f=${f/#CORPUS/$KERDAN_CORPUS}
+  f=${f/#FIXTURES/$FIXTURES}
   [[ -f "$f" ]] || echec "fichier absent : $f"
   nom=$(basename "$f" .e00)
+  rm -rf "$TRAVAIL/linux"
   mkdir -p "$TRAVAIL/linux"
   cp "$f" "$TRAVAIL/linux/"
   cp "$f" "$ESSAI/"
-  (cd "$TRAVAIL/linux" && "$KERDAN" "$nom.e00" >"$nom.ecran" </dev/null) || echec "kerdan Linux sur $nom"
-  (cd "$ESSAI" && wine "$KERDAN_EXE" "C:\\essai\\$nom.e00" >"$TRAVAIL/$nom.ecran" 2>"$TRAVAIL/$nom.err" </dev/null) ||
+  rm -f "$ESSAI/$nom.MIF" "$ESSAI/$nom.MID"
+  # shellcheck disable=SC2086
+  (cd "$TRAVAIL/linux" && "$KERDAN" $option "$nom.e00" >"$nom.ecran" </dev/null) || echec "kerdan Linux sur $nom"
+  # shellcheck disable=SC2086
+  (cd "$ESSAI" && wine "$KERDAN_EXE" $option "C:\\essai\\$nom.e00" >"$TRAVAIL/$nom.ecran" 2>"$TRAVAIL/$nom.err" </dev/null) ||
     echec "kerdan.exe sur $nom : statut $?"
   for ext in MIF MID; do
     identiques "$ESSAI/$nom.$ext" "$TRAVAIL/linux/$nom.$ext" || echec "$nom.$ext diffère du programme Linux"
@@ -26,7 +32,14 @@ for f in "$KERDAN_CORPUS/gdal-autotest/testpoly.e00" "$KERDAN_CORPUS/gdal-autote
     echec "écran de kerdan.exe sur $nom"
   }
   ! compgen -G "$ESSAI/TMP*" >/dev/null || echec "fichiers de travail restés : $(ls "$ESSAI")"
-done
+done <<'FIN'
+CORPUS/gdal-autotest/testpoly.e00
+CORPUS/gdal-autotest/testpoint.e00
+FIXTURES/windows/routes.e00
+CORPUS/gdal-autotest/testpoly.e00 --projection
+FIN
+grep -q '^CoordSys Earth Projection 8, 62, "m", -105, 0, 0.9996, 500000, 0 bounds' "$ESSAI/testpoly.MIF" ||
+  echec "kerdan.exe --projection : pas de projection dans testpoly.MIF"
 
 cp "$KERDAN_CORPUS/gdal-autotest/compressed.e00" "$ESSAI/"
 set +e
@@ -38,10 +51,14 @@ set -e
 [[ $statut == 1 ]] || echec "fichier compressé : statut $statut au lieu de 1"
 grep -q "compressé" <(iconv -f CP850 -t UTF-8 "$TRAVAIL/compresse.ecran") || echec "texte du fichier compressé absent"
 [[ $statut_usage == 0 ]] || echec "usage : statut $statut_usage au lieu de 0"
-# --help and -h: the usage text, as without argument; --version: one line.
+# --help and -h: the Linux program's help text, which begins with the usage
+# text shown without argument; --version: one line.
+"$KERDAN" --help | iconv -f UTF-8 -t CP850 >"$TRAVAIL/aide.attendu"
+cmp -s -n "$(stat -c %s "$TRAVAIL/usage.ecran")" "$TRAVAIL/aide.attendu" "$TRAVAIL/usage.ecran" ||
+  echec "l'aide ne commence pas par le mode d'emploi"
 for aide in --help -h; do
   (cd "$ESSAI" && wine "$KERDAN_EXE" "$aide" >"$TRAVAIL/aide.ecran" 2>/dev/null </dev/null) || echec "kerdan.exe $aide : statut $?"
-  identiques "$TRAVAIL/aide.ecran" "$TRAVAIL/usage.ecran" || echec "kerdan.exe $aide : pas le mode d'emploi"
+  identiques "$TRAVAIL/aide.ecran" "$TRAVAIL/aide.attendu" || echec "kerdan.exe $aide : pas l'aide"
 done
 version=$(sed -n 's/^project(kerdan VERSION \([0-9.]*\).*/\1/p' "$KERDAN_SOURCES/CMakeLists.txt")
 ecran_version=$(cd "$ESSAI" && wine "$KERDAN_EXE" --version 2>/dev/null </dev/null | tr -d '\r')

@@ -110,6 +110,24 @@ KERDAN nomfich[.E00] r : réduit à 1 point les polygones contenant plus de
 FIN
 }
 
+# What --help and -h show: the usage text, then the long options.
+texte_aide() {
+  texte_usage
+  cat <<'FIN'
+
+Options longues, placées n'importe où parmi les paramètres (avec "?",
+l'analyse dit aussi ce qu'elles feraient) :
+--projection           : écrit dans nomfich.MIF la projection de la section
+                         PRJ (GEOGRAPHIC, UTM, TRANSVERSE, LAMBERT, ALBERS) ;
+                         sinon, la ligne habituelle et une remarque.
+--double               : convertit aussi les fichiers exportés en double
+                         précision (ARC 3, LAB 3, PAL 3...) ; les
+                         coordonnées sont recopiées telles quelles.
+KERDAN --help          : ce mode d'emploi (aussi KERDAN -h).
+KERDAN --version       : version du programme.
+FIN
+}
+
 # The information text: the fixed lines, then the project's own author and
 # contact lines indented by 32, 29, 33, 31 and 36 spaces.
 texte_informations() {

@@ -1,0 +1,41 @@
+// The coverage's projection, read under --projection from the PRJ section of
+// the E00 file (its projection file, a line then a line holding "~", ended
+// by "EOP"), made into the clause that follows "CoordSys Earth Projection "
+// in the MIF header. When the section is absent or says something the table
+// below does not know, the clause stays empty, one remark says why, and the
+// written coordinate system line is kept.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/etat.h"
+
+// Called on each line that the analysis' searches read before the INFO
+// part: under --projection, notes in l_pos_section_prj where the first
+// header line "PRJ  2" or "PRJ  3" starts. Reads nothing.
+void noter_section_projection(t_etat &e);
+
+// After the coverage type is reported: under --projection, reads the PRJ
+// section noted (the reading position is given back as it was) and fills
+// t_projection, or leaves it empty and says why in one remark; with "?",
+// reports the CoordSys line the conversion would write. Nothing without the
+// option.
+void projection_de_la_couverture(t_etat &e);
+
+// The pure steps, called here and by the unit tests.
+//
+// The logical lines of the section from its lines as read (without their
+// line ends, the "EOP" left out): a line holding "~" alone ends a line, a
+// line that begins with "~" and goes on continues the line before.
+std::vector<std::string> lignes_de_projection(const std::vector<std::string> &lues);
+// One parameter value: "DDD MM SS.SSS" (a minus sign before the degrees,
+// "-0 30 0.0" included, makes the whole value negative) or a decimal number;
+// text after "/*" is a comment. False when it is neither.
+bool e_valeur_de_parametre(const std::string &texte, double &valeur);
+// The clause for the logical lines (keywords in the first columns, then one
+// parameter value a line after "Parameters"): true with the clause, or false
+// with the reason, in the words of the remark. en_degres: the coverage's
+// bounds are in degrees, which a geographic projection asks for.
+bool e_clause_de_projection(const std::vector<std::string> &lignes, bool en_degres, std::string &clause,
+                            std::string &raison);

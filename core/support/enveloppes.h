@@ -17,6 +17,10 @@
 int FPRINTF(t_etat &e, t_flux *flux, const char *texte);
 int FPRINTF_CARACTERE(t_etat &e, t_flux *flux, char c);
 int FPRINTF_N(t_etat &e, t_flux *flux, const char *texte, size_t longueur);
+// Writes n bytes that hold no "\n" as they stand; a failure is reported as
+// FPRINTF_CARACTERE reports it for the byte where the write stopped (the MID
+// values, written a value at a time as their characters would have been).
+void FPRINTF_OCTETS(t_etat &e, t_flux *flux, const char *octets, size_t n);
 int FPRINTF_STDOUT(t_etat &e, const char *texte);
 int FPRINTF_ENTIER_STDOUT(t_etat &e, int n);  // called here and by the unit tests
 // A phase caption (see t_sortie::legende); a failed write is reported as

@@ -80,7 +80,9 @@ t_flux *t_flux::ouvrir(const char *nom, t_mode mode) {
     case ECRITURE_SANS_VIDER: fd = ouvrir_sans_vider(nom, taille, cree); break;
     }
     if (fd < 0) return nullptr;
-    if (mode == ECRITURE_LECTURE) {
+    // A file found empty is not cut: on some file systems cutting a file
+    // makes its closing wait for its bytes to reach the disk.
+    if (mode == ECRITURE_LECTURE && taille > 0) {
         if (!e_fixer_taille_fichier(fd, 0)) {
             int e = errno;
             e_fermer_fichier(fd);
@@ -490,6 +492,23 @@ bool t_flux::ecrire(const char *texte, size_t longueur) {
     if (defaut_) {
         errno = ENOSPC;
         return false;
+    }
+    // A short text with room for it doubled in the current page is copied
+    // byte by byte, each "\n" as CR LF, with no search first.
+    if (longueur <= COURT && buf_ != nullptr && pos_ >= base_ && pos_ <= base_ + long_ &&
+        pos_ + 2 * static_cast<int64_t>(longueur) <= base_ + PAGE) {
+        int64_t i = pos_ - base_;
+        int64_t j = i;
+        for (size_t k = 0; k < longueur; ++k) {
+            char c = texte[k];
+            if (c == '\n') buf_[j++] = '\r';
+            buf_[j++] = c;
+        }
+        if (j > i) marquer_sale(i, j);
+        if (j > long_) long_ = j;
+        pos_ += j - i;
+        if (pos_ > taille_) taille_ = pos_;
+        return true;
     }
     // Each run up to a "\n" is copied as it stands, the "\n" as CR LF;
     // straight into the current page when it has room.

@@ -8,7 +8,7 @@
 // disk found, at the very byte it was before.
 #include <cstdio>
 #include <cstring>
-#include <string>
+#include <vector>
 
 #include "ecriture/lignes_mid.h"
 #include "support/enveloppes.h"
@@ -26,40 +26,58 @@ namespace {
 constexpr int LARGEUR_LIGNE = 80;
 
 // One value of a MID row, as the bytes from its start in the MID file: what
-// stands there (texte, up to ici, the writing position) and, in order, the
-// bytes that first reached each place past the value's start (premiers), the
-// first `envoyes` of them already in the file.
+// stands there (texte: taille bytes, ici the writing position) and, in
+// order, the bytes that first reached each place past the value's start
+// (the first `envoyes` of them already in the file). Both are one until a
+// move back rewrites the value (retoucher); the bytes first written are then
+// kept apart.
 struct t_valeur {
-    std::string texte;
-    std::string premiers;
+    std::vector<char> texte;
+    std::vector<char> premiers;
+    size_t taille = 0;
     size_t ici = 0;
     size_t envoyes = 0;
+    bool retouche = false;
 
-    void commencer() {
-        texte.clear();
-        premiers.clear();
-        ici = envoyes = 0;
+    // A value of at most `largeur` characters read (each may be doubled)
+    // finds room without growing.
+    void commencer(int largeur) {
+        size_t place = 2 * static_cast<size_t>(largeur > 0 ? largeur : 0) + 32;
+        if (texte.size() < place) texte.resize(place);
+        taille = ici = envoyes = 0;
+        retouche = false;
     }
     void ecrire(char c) {
         if (c == '\0') return;  // an empty text: nothing is written
-        if (ici == texte.size()) {
-            texte.push_back(c);
-            premiers.push_back(c);
-        } else {
-            texte[ici] = c;
+        if (ici == taille) {
+            if (taille == texte.size()) grandir();
+            if (retouche) premiers[taille] = c;
+            ++taille;
         }
-        ++ici;
+        texte[ici++] = c;
     }
     void ecrire(const char *t) {
         for (; *t != '\0'; ++t) ecrire(*t);
     }
+    void grandir() {
+        texte.resize(2 * texte.size() + 32);
+        if (retouche) premiers.resize(texte.size());
+    }
+    // Before a move back: the bytes written so far are kept as first written.
+    void retoucher() {
+        if (retouche) return;
+        if (premiers.size() < texte.size()) premiers.resize(texte.size());
+        std::memcpy(premiers.data(), texte.data(), taille);
+        retouche = true;
+    }
+    const char *octets_premiers() const { return retouche ? premiers.data() : texte.data(); }
 };
 
 // The bytes of the value not yet in the file, from where the file stands
 // (the value's start plus what was sent).
 void envoyer_les_premiers(t_etat &e, t_valeur &v) {
-    FPRINTF_OCTETS(e, e.s_mid_info, v.premiers.data() + v.envoyes, v.premiers.size() - v.envoyes);
-    v.envoyes = v.premiers.size();
+    FPRINTF_OCTETS(e, e.s_mid_info, v.octets_premiers() + v.envoyes, v.taille - v.envoyes);
+    v.envoyes = v.taille;
 }
 
 // The value into the file from its start: its first bytes, then, where
@@ -67,10 +85,10 @@ void envoyer_les_premiers(t_etat &e, t_valeur &v) {
 // value's writing ended.
 void envoyer_la_valeur(t_etat &e, t_valeur &v, int64_t debut) {
     envoyer_les_premiers(e, v);
-    if (v.texte.compare(0, v.ici, v.premiers, 0, v.ici) != 0) {
+    if (v.retouche && std::memcmp(v.texte.data(), v.premiers.data(), v.ici) != 0) {
         FSEEK(e, e.s_mid_info, debut);
         FPRINTF_OCTETS(e, e.s_mid_info, v.texte.data(), v.ici);
-    } else if (v.ici != v.premiers.size()) {
+    } else if (v.ici != v.taille) {
         FSEEK(e, e.s_mid_info, debut + static_cast<int64_t>(v.ici));
     }
 }
@@ -78,6 +96,7 @@ void envoyer_la_valeur(t_etat &e, t_valeur &v, int64_t debut) {
 // A date (yyyymmdd) rewritten day/month/year, its parts that read as zero
 // left blank; nothing at all when every part is zero.
 void cas_particulier_de_la_date(t_valeur &v) {
+    v.retoucher();
     v.ecrire("        ");
     char parties[3][8];
     const int longueurs[3] = {4, 2, 2};
@@ -111,6 +130,7 @@ void cas_particulier_de_la_date(t_valeur &v) {
 // the same shifts one place to the right that were once made in the file.
 void cas_particuliers_champ_car(t_etat &e, t_valeur &v) {
     ++e.l_nb_virgules_ou_guillemets;
+    v.retoucher();
     v.ecrire(" \"");
     size_t p = v.ici;
     size_t longueur = p - 2;
@@ -127,13 +147,18 @@ void cas_particuliers_champ_car(t_etat &e, t_valeur &v) {
 // Every line end of a record is where its line is known whole: text past
 // column 80 there is refused. Before a fault is told, the value being read
 // gets into the file what it had written so far.
-int lire_caractere_e00(t_etat &e, t_valeur &v, bool ecrire) {
-    int c = e.s_arc_info->lire_caractere();
+int fin_de_ligne_ou_faute(t_etat &e, t_valeur &v, bool ecrire, int c) {
     bool faute = c < 0 || (c == '\n' && e.s_arc_info->e_texte_apres_colonne_80());
     if (faute && ecrire) envoyer_les_premiers(e, v);
     if (c < 0) erreur_traitement(e, "fin de fichier atteinte");
     if (c == '\n') teste_longueur_de_ligne(e);
     return c;
+}
+
+inline int lire_caractere_e00(t_etat &e, t_valeur &v, bool ecrire) {
+    int c = e.s_arc_info->lire_caractere();
+    if (c > 0 && c != '\n') return c;
+    return fin_de_ligne_ou_faute(e, v, ecrire, c);
 }
 
 // One value of the record: its width of characters read across the line
@@ -143,7 +168,7 @@ void lecture_ecriture_d_une_donnee(t_etat &e, int &colonne, int i, bool ecrire, 
     unsigned char type = e.b_attribut_arc_info[i];
     int largeur = e.i_longueur_attribut_arc_info[i];
     int64_t debut = e.s_mid_info->position();
-    v.commencer();
+    v.commencer(largeur);
     size_t fin = 0;
     bool non_blanc = false;
     bool special = false;

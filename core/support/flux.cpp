@@ -49,6 +49,23 @@ const char *jusqu_a_une_fin_de_ligne(const char *debut, const char *fin) {
     return q;
 }
 
+// The first LF of [debut, fin), or fin; inline, for the many short texts
+// of the writers.
+inline const char *jusqu_a_un_lf(const char *debut, const char *fin) {
+    const char *q = debut;
+#if defined(__SSE2__) && defined(__GNUC__)
+    const __m128i lf16 = _mm_set1_epi8('\n');
+    while (fin - q >= 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+        int masque = _mm_movemask_epi8(_mm_cmpeq_epi8(v, lf16));
+        if (masque != 0) return q + __builtin_ctz(static_cast<unsigned>(masque));
+        q += 16;
+    }
+#endif
+    while (q < fin && *q != '\n') ++q;
+    return q;
+}
+
 // ECRITURE_SANS_VIDER: the file as it is; when absent, a new one (created
 // then); a dangling link is followed and its target created.
 int ouvrir_sans_vider(const char *nom, int64_t &taille, bool &cree) {
@@ -493,30 +510,13 @@ bool t_flux::ecrire(const char *texte, size_t longueur) {
         errno = ENOSPC;
         return false;
     }
-    // A short text with room for it doubled in the current page is copied
-    // byte by byte, each "\n" as CR LF, with no search first.
-    if (longueur <= COURT && buf_ != nullptr && pos_ >= base_ && pos_ <= base_ + long_ &&
-        pos_ + 2 * static_cast<int64_t>(longueur) <= base_ + PAGE) {
-        int64_t i = pos_ - base_;
-        int64_t j = i;
-        for (size_t k = 0; k < longueur; ++k) {
-            char c = texte[k];
-            if (c == '\n') buf_[j++] = '\r';
-            buf_[j++] = c;
-        }
-        if (j > i) marquer_sale(i, j);
-        if (j > long_) long_ = j;
-        pos_ += j - i;
-        if (pos_ > taille_) taille_ = pos_;
-        return true;
-    }
     // Each run up to a "\n" is copied as it stands, the "\n" as CR LF;
     // straight into the current page when it has room.
     const char *p = texte;
     const char *fin = texte + longueur;
     while (p < fin) {
-        const void *lf = std::memchr(p, '\n', static_cast<size_t>(fin - p));
-        const char *bout = lf ? static_cast<const char *>(lf) : fin;
+        const char *bout = jusqu_a_un_lf(p, fin);
+        bool lf = bout < fin;
         int64_t k = bout - p;
         int64_t total = k + (lf ? 2 : 0);
         if (buf_ != nullptr && pos_ >= base_ && pos_ <= base_ + long_ && pos_ + total <= base_ + PAGE) {

@@ -95,7 +95,6 @@ public:
     static constexpr int64_t CAPACITE = 256 * 1024;  // bytes kept in memory
     static constexpr int64_t PAGE = 16 * 1024;
     static constexpr int NB_PAGES = static_cast<int>(CAPACITE / PAGE);
-    static constexpr size_t COURT = 64;  // texts written without a search for "\n"
 
 private:
     struct t_page {

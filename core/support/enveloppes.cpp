@@ -93,6 +93,18 @@ int FPRINTF_CARACTERE(t_etat &e, t_flux *flux, char c) {
     return 1;
 }
 
+void FPRINTF_OCTETS(t_etat &e, t_flux *flux, const char *octets, size_t n) {
+    if (n == 0) return;
+    verifier_arret(e);
+    int64_t debut = flux->position();
+    if (!flux->ecrire(octets, n)) {
+        int64_t i = flux->position() - debut;
+        if (i < 0 || i >= static_cast<int64_t>(n)) i = 0;
+        char texte[2] = {octets[i], '\0'};
+        ecriture_impossible_fichier(e, 1, texte);
+    }
+}
+
 int FPRINTF_ENTIER_STDOUT(t_etat &e, int n) {
     char chiffres[16];
     std::snprintf(chiffres, sizeof chiffres, "%d", n);

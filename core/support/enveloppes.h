@@ -20,6 +20,10 @@
 int FPRINTF(t_etat &e, t_flux *flux, const char *texte);
 int FPRINTF_CARACTERE(t_etat &e, t_flux *flux, char c);
 int FPRINTF_N(t_etat &e, t_flux *flux, const char *texte, size_t longueur);
+// Writes n bytes that hold no "\n" as they stand; a failure is reported as
+// FPRINTF_CARACTERE reports it for the byte where the write stopped (the MID
+// values, written a value at a time as their characters would have been).
+void FPRINTF_OCTETS(t_etat &e, t_flux *flux, const char *octets, size_t n);
 // Writes the text (the integer in decimal) through e.sortie as it stands;
 // answers its length. A failed write shows the text again unguarded and
 // takes the clean exit.

@@ -49,6 +49,23 @@ const char *jusqu_a_une_fin_de_ligne(const char *debut, const char *fin) {
     return q;
 }
 
+// The first LF of [debut, fin), or fin; inline, for the many short texts
+// of the writers.
+inline const char *jusqu_a_un_lf(const char *debut, const char *fin) {
+    const char *q = debut;
+#if defined(__SSE2__) && defined(__GNUC__)
+    const __m128i lf16 = _mm_set1_epi8('\n');
+    while (fin - q >= 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+        int masque = _mm_movemask_epi8(_mm_cmpeq_epi8(v, lf16));
+        if (masque != 0) return q + __builtin_ctz(static_cast<unsigned>(masque));
+        q += 16;
+    }
+#endif
+    while (q < fin && *q != '\n') ++q;
+    return q;
+}
+
 // ECRITURE_SANS_VIDER: the file as it is; when absent, a new one (created
 // then); a dangling link is followed and its target created.
 int ouvrir_sans_vider(const char *nom, int64_t &taille, bool &cree) {
@@ -80,7 +97,9 @@ t_flux *t_flux::ouvrir(const char *nom, t_mode mode) {
     case ECRITURE_SANS_VIDER: fd = ouvrir_sans_vider(nom, taille, cree); break;
     }
     if (fd < 0) return nullptr;
-    if (mode == ECRITURE_LECTURE) {
+    // A file found empty is not cut: on some file systems cutting a file
+    // makes its closing wait for its bytes to reach the disk.
+    if (mode == ECRITURE_LECTURE && taille > 0) {
         if (!e_fixer_taille_fichier(fd, 0)) {
             int e = errno;
             e_fermer_fichier(fd);
@@ -496,8 +515,8 @@ bool t_flux::ecrire(const char *texte, size_t longueur) {
     const char *p = texte;
     const char *fin = texte + longueur;
     while (p < fin) {
-        const void *lf = std::memchr(p, '\n', static_cast<size_t>(fin - p));
-        const char *bout = lf ? static_cast<const char *>(lf) : fin;
+        const char *bout = jusqu_a_un_lf(p, fin);
+        bool lf = bout < fin;
         int64_t k = bout - p;
         int64_t total = k + (lf ? 2 : 0);
         if (buf_ != nullptr && pos_ >= base_ && pos_ <= base_ + long_ && pos_ + total <= base_ + PAGE) {

@@ -60,7 +60,8 @@ for i in "${!FICHIERS[@]}"; do
   if [ $STRACE = 1 ]; then
     # Every file the run opens, less the system's own (libraries, locale,
     # time zone, the sanitizer's /proc reads).
-    (cd "$rep" && strace -f -qq -e trace=open,openat,openat2,creat -o "$rep.trace" "$KERDAN" "$base" '?' >/dev/null 2>&1)
+    # The leak check cannot run under ptrace: it is left to the other runs.
+    (cd "$rep" && ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" strace -f -qq -e trace=open,openat,openat2,creat -o "$rep.trace" "$KERDAN" "$base" '?' >/dev/null 2>&1)
     ouverts=$(grep -o '"[^"]*"' "$rep.trace" | tr -d '"' | grep -Ev '^(/etc/|/lib|/usr/|/proc/|/sys/|/dev/)' | sort -u | tr '\n' ' ')
     [ "$ouverts" = "$base " ] || echec "$f: opened: $ouverts"
   fi
@@ -72,8 +73,14 @@ command -v tmux >/dev/null || { echo "ÉCHEC: tmux missing (scripts/dependances.
 ecran_terminal() {  # directory file -> captured screen, up to the end mark
   local rep=$1 base=$2 sortie=$3
   tmux -L "$SOCKET" kill-session -t analyse 2>/dev/null
-  tmux -L "$SOCKET" -f /dev/null new-session -d -s analyse -x 100 -y 40 \
-    "cd '$rep' && clear && '$KERDAN' '$base' '?'; echo \"FIN \$?\"; sleep 60"
+  # The server of the session just killed may still be going away: a new
+  # session that meets it ("server exited unexpectedly") is asked again.
+  local essai
+  for essai in 1 2 3 4 5; do
+    tmux -L "$SOCKET" -f /dev/null new-session -d -s analyse -x 100 -y 40 \
+      "cd '$rep' && clear && '$KERDAN' '$base' '?'; echo \"FIN \$?\"; sleep 60" && break
+    sleep 0.5
+  done
   for _ in $(seq 1 200); do
     tmux -L "$SOCKET" capture-pane -p -t analyse >"$sortie" 2>/dev/null
     grep -q '^FIN [0-9]' "$sortie" && break

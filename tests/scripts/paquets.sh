@@ -280,7 +280,16 @@ PY
       fi
     done
 
-    export WINEPREFIX=$tmp/wine WINEDEBUG=-all
+    # A private prefix, made once and waited for before the first program:
+    # a first program that had to make it under a time limit could leave it
+    # half made when the machine is slow.
+    export WINEPREFIX=$tmp/wine WINEDEBUG=-all WINEARCH=win64
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    if timeout 600 wineboot -i >"$tmp/wineboot.log" 2>&1 && timeout 600 wineserver -w; then
+      ok "préfixe Wine"
+    else
+      echec "préfixe Wine ($(tail -3 "$tmp/wineboot.log"))"
+    fi
     # kerdan.exe --version: the package's version.
     sortie_version=$(cd "$z" && timeout 120 wine ./kerdan.exe --version </dev/null 2>/dev/null | tr -d '\r')
     [[ $sortie_version == "kerdan $version" ]] && ok "wine kerdan.exe --version" ||

@@ -8,6 +8,11 @@
 
 #include "support/etat.h"
 
+// The precision of the section whose header line was just read (its second
+// word): single precision answers false; double precision answers true under
+// --double and is refused otherwise, as is any other precision. An
+// unreadable precision is refused for ARC and taken as single elsewhere.
+bool e_section_en_double(t_etat &e, const char *section);
 void teste_existence_des_arcs(t_etat &e);
 void calcule_longueur_table_arcs(t_etat &e);
 void teste_presence_table_polygones(t_etat &e);

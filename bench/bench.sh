@@ -34,7 +34,7 @@
 #   BENCH_TAILLES       sizes in MB of the growth runs (default "1 32 1024")
 #   BENCH_LIGNES, BENCH_POINTS, BENCH_POLYGONES, BENCH_POLYGONES_OGR
 #                       sizes in MB of the inputs (default 50, 20, 100 and 2)
-#   BENCH_PARTIES       any of: lignes points polygones croissance appels
+#   BENCH_PARTIES       any of: lignes points polygones croissance appels double
 #                       (default all; with KERDAN_B, "lignes points polygones")
 set -euo pipefail
 
@@ -46,6 +46,7 @@ MO_LIGNES=${BENCH_LIGNES:-50}
 MO_POINTS=${BENCH_POINTS:-20}
 MO_POLYGONES=${BENCH_POLYGONES:-100}
 MO_POLYGONES_OGR=${BENCH_POLYGONES_OGR:-2}
+MO_DOUBLE=${BENCH_DOUBLE:-20}
 KERDAN_B=${KERDAN_B:-}
 if [ -n "$KERDAN_B" ]; then
     PARTIES=${BENCH_PARTIES:-"lignes points polygones"}
@@ -56,8 +57,8 @@ DIR=${BENCH_DIR:-/tmp/kerdan-bench}
 
 for p in $PARTIES; do
     case $p in
-        lignes | points | polygones | croissance | appels) ;;
-        *) echo "partie inconnue : $p (lignes points polygones croissance appels)" >&2; exit 1 ;;
+        lignes | points | polygones | croissance | appels | double) ;;
+        *) echo "partie inconnue : $p (lignes points polygones croissance appels double)" >&2; exit 1 ;;
     esac
 done
 [[ "$TOURS" =~ ^[1-9][0-9]*$ ]] || { echo "BENCH_TOURS : un entier positif" >&2; exit 1; }
@@ -133,6 +134,7 @@ commande() {  # programme -> CMD
     case $1 in
         kerdan) CMD=("$KERDAN" entree.e00) ;;
         kerdan_b) CMD=("$KERDAN_B" entree.e00) ;;
+        kerdan_double) CMD=("$KERDAN" --double entree.e00) ;;
         plancher) CMD=("$PLANCHER" entree.e00 "$OCTETS" plancher.tmp) ;;
         ogr2ogr) CMD=(ogr2ogr -f "MapInfo File" sortie.mif entree.e00 "$COUCHE" "${OPTIONS_OGR[@]}") ;;
     esac
@@ -169,7 +171,7 @@ octets_sorties() {  # répertoire
 # TEMPS[p]: the seconds of program p's rounds; POINTE[p]: its peak in KiB;
 # ARRET[p]: set when the time limit ended one of its runs (it is not run again).
 declare -A TEMPS POINTE ARRET LIMITES
-declare -A PRECEDE=([kerdan]=1 [kerdan_b]=1 [plancher]=1)
+declare -A PRECEDE=([kerdan]=1 [kerdan_b]=1 [kerdan_double]=1 [plancher]=1)
 tours() {  # fichier programme...
     local f=$1
     shift
@@ -367,6 +369,35 @@ if partie appels; then
     echo
 fi
 
+# ---- Double precision: the cost per input byte of a double-precision export
+# (the same generated coverage rewritten by tests/scripts/lib/en_double.py,
+# converted with --double) against the single-precision one (without it)
+
+DOUBLE=()
+if partie double; then
+    echo "-- Double précision : kerdan --double sur la réécriture en double précision, kerdan sur l'original"
+    for mode in lignes polygones; do
+        simple=$(couverture "$mode" "$MO_DOUBLE")
+        double=${simple%.e00}_double.e00
+        if [ ! -s "$double" ]; then
+            python3 "$RACINE/tests/scripts/lib/en_double.py" "$simple" "$double.partiel"
+            mv "$double.partiel" "$double"
+            sync "$double"
+        fi
+        tours "$simple" kerdan
+        ts=$(med kerdan)
+        tours "$double" kerdan_double
+        td=$(med kerdan_double)
+        ms=$(taille_mo "$simple")
+        md=$(taille_mo "$double")
+        r=$(calcul "printf \"%.2f\", ($td / $md) / ($ts / $ms)")
+        printf '   %-10s simple %6s MB %8.3f s (%.1f MB/s) ; double %6s MB %8.3f s (%.1f MB/s) ; coût par octet double / simple %s\n' \
+            "$mode" "$ms" "$ts" "$(calcul "print $ms / $ts")" "$md" "$td" "$(calcul "print $md / $td")" "$r"
+        DOUBLE+=("| $mode | $ms MB, $(secondes "$ts") | $md MB, $(secondes "$td") | $r |")
+    done
+    echo
+fi
+
 # ---- The table, for bench/README.md
 
 echo "== Tableau (pour bench/README.md) — charge à la fin $(charge)"
@@ -392,6 +423,12 @@ if [ ${#CROISSANCE[@]} -gt 0 ]; then
     echo "$entete MB/s, last / previous | peak |"
     echo "$trait---|---|"
     printf '%s\n' "${CROISSANCE[@]}"
+    echo
+fi
+if [ ${#DOUBLE[@]} -gt 0 ]; then
+    echo "| kind | single precision | double precision (--double) | cost per input byte, double / single |"
+    echo "|---|---|---|---|"
+    printf '%s\n' "${DOUBLE[@]}"
     echo
 fi
 [ -n "$APPELS" ] && echo "System calls of the polygon conversion (strace -c): $APPELS." && echo

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ecriture/entete_mif.h"
+#include "lecture/lecture_e00.h"
 #include "support/enveloppes.h"
 #include "support/messages.h"
 
@@ -18,6 +19,19 @@ namespace {
 const char *const MOTS_DES_TYPES[] = {"", "Date", "Char", "Integer", "Float", "Decimal", "Float"};
 
 void enlever_fin_de_ligne(char *texte) { texte[std::strcspn(texte, "\r\n")] = '\0'; }
+
+// The bounds of an INFO part in double precision: the four 24-character
+// texts of the .BND record as they stand, taken across its lines.
+void ecrire_bornes_en_double(t_etat &e) {
+    int64_t ici = e.s_arc_info->position();
+    FSEEK(e, e.s_arc_info, e.l_pos_coordonnees_tablettes);
+    char t[4][LARGEUR_REEL_DOUBLE + 1] = {};
+    lire_valeurs_d_enregistrement(e, e.s_arc_info, LARGEUR_REEL_DOUBLE, 4, t[0]);
+    char ligne[4 * LARGEUR_REEL_DOUBLE + 32];
+    std::snprintf(ligne, sizeof ligne, "bounds (%s,%s) (%s,%s)\n", t[0], t[1], t[2], t[3]);
+    FPRINTF(e, e.s_map_info, ligne);
+    FSEEK(e, e.s_arc_info, ici);
+}
 
 }  // namespace
 
@@ -42,6 +56,10 @@ static void ecrire_systeme_de_projection(t_etat &e) {
     } else {
         FPRINTF(e, e.s_map_info,
                 e.e_coordonnees_tablettes_en_km ? "CoordSys NonEarth Units \"km\" " : "CoordSys NonEarth Units \"m\" ");
+    }
+    if (e.e_info_en_double) {
+        ecrire_bornes_en_double(e);
+        return;
     }
     int64_t ici = e.s_arc_info->position();
     FSEEK(e, e.s_arc_info, e.l_pos_coordonnees_tablettes);

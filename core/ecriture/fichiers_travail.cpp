@@ -1,6 +1,6 @@
 // The arc work files: every arc's points, checked character by character,
-// copied out of the E00 arc section into the coordinates file (one 30-byte
-// record per point) and the index file (one 12-byte record per arc), so
+// copied out of the E00 arc section into the coordinates file (one record
+// per point: its 28 characters, or 42 in double precision, and the line end) and the index file (one 12-byte record per arc), so
 // that the MIF writers reach any arc, either way, by seeks alone; and the
 // head texts that open both files, with their byte lengths.
 #include <cstdio>
@@ -24,7 +24,6 @@ static void ecrire_points_arcs_tmp(t_etat &e, const char *point, bool premier, i
 namespace {
 
 constexpr int LONGUEUR_LECTURE = TAILLE_LIGNE_LUE;
-constexpr int LONGUEUR_POINT = 28;
 
 void lire_en_tete_d_arc(t_etat &e, long &numero, int64_t &nb_points) {
     numero = lire_ligne_et_son_entier(e, e.s_arc_info, LONGUEUR_LECTURE);
@@ -75,7 +74,7 @@ static void affiche_pourcent_creat_travail(t_etat &e) {
 }
 
 static void lecture_point_xy(t_etat &e, char *point) {
-    lire_sauf_eol_et_test_eof(e, point, LONGUEUR_POINT, e.s_arc_info);
+    lire_sauf_eol_et_test_eof(e, point, e.i_longueur_point, e.s_arc_info);
     verifier_point_xy(e, point);
     // The line end after a point is the empty line the next read would
     // skip: taken here at once (the next point or arc header reads the same).
@@ -87,9 +86,9 @@ static void lecture_point_xy(t_etat &e, char *point) {
 static void ecrire_points_arcs_tmp(t_etat &e, const char *point, bool premier, int64_t &nb_points) {
     // The record and the previous point are copied, not formatted: this
     // runs once for every point of the coverage.
-    // The point passed its check: its 28 characters are all there.
-    size_t longueur = LONGUEUR_POINT;
-    if (premier || std::strncmp(point, e.t_point_precedent, LONGUEUR_POINT) != 0) {
+    // The point passed its check: its characters are all there.
+    auto longueur = static_cast<size_t>(e.i_longueur_point);
+    if (premier || std::strncmp(point, e.t_point_precedent, longueur) != 0) {
         char enregistrement[TAILLE_POINT + 1];
         std::memcpy(enregistrement, point, longueur);
         enregistrement[longueur] = '\n';

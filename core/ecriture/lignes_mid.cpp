@@ -217,6 +217,7 @@ void finir_la_ligne(t_etat &e) {
 // the record ends inside a line that nothing has read to its end.
 bool ecrire_un_enregistrement(t_etat &e, bool ecrire, t_valeur &valeur) {
     int fixes = e.i_type_voulu_de_fichier == TYPE_LIGNES ? 69 : 39;
+    if (e.e_info_en_double) fixes = e.i_largeur_comptables;  // reals by byte size
     lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, fixes, e.s_arc_info);
     teste_longueur_de_ligne(e);
     int colonne = fixes;
@@ -237,9 +238,19 @@ bool ecrire_un_enregistrement(t_etat &e, bool ecrire, t_valeur &valeur) {
 // conversion wrote them: each run of non-zero arc numbers is one Pline, an
 // arc without points neither begins nor ends a ring (the arc index is still
 // there to tell).
+// A polygon header read by the ring reader: its count of arc entries, the
+// header's second line passed over in double precision.
+int64_t lire_en_tete_d_anneaux(t_etat &e) {
+    int64_t entrees = lire_ligne_et_son_entier(e, e.s_anneaux, TAILLE_LIGNE_LUE);
+    if (entrees != -1 && e.e_polygones_en_double) {
+        lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_anneaux);
+    }
+    return entrees;
+}
+
 int64_t l_anneaux_du_polygone_suivant(t_etat &e, bool &fin_de_section) {
     if (fin_de_section) return 0;
-    int64_t entrees = lire_ligne_et_son_entier(e, e.s_anneaux, TAILLE_LIGNE_LUE);
+    int64_t entrees = lire_en_tete_d_anneaux(e);
     if (entrees == -1) {
         fin_de_section = true;
         return 0;
@@ -260,7 +271,7 @@ void ouvrir_lecteur_d_anneaux(t_etat &e) {
     e_FOPEN(e, &e.s_anneaux, e.t_fichier_arc_info, "rt", true);
     e.s_anneaux->lignes_e00();
     FSEEK(e, e.s_anneaux, e.l_pos_debut_table_poly);
-    int64_t entrees = lire_ligne_et_son_entier(e, e.s_anneaux, TAILLE_LIGNE_LUE);
+    int64_t entrees = lire_en_tete_d_anneaux(e);
     for (int64_t i = 0; i < entrees; ++i) lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, 30, e.s_anneaux);
 }
 

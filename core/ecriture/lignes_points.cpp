@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int LONGUEUR_POINT = 28;
-
 // Copies at most n characters of the text, as "%.*s" does; answers where
 // the copy ends. Points go through here once each, so no format is parsed;
 // the text is measured byte by byte, since a wide read past its n bytes
@@ -29,16 +27,20 @@ char *copier_au_plus(char *destination, const char *texte, size_t n) {
     return destination + l;
 }
 
-// Reads one 30-byte record of the coordinates file into the point text.
+// The bytes of one record of the coordinates file: the point, CR LF.
+int64_t l_taille_enregistrement(const t_etat &e) { return e.i_longueur_point + 2; }
+
+// Reads one record of the coordinates file into the point text.
 void lire_point_de_travail(t_etat &e, char *point) {
     char enregistrement[TAILLE_POINT + 2] = {};
-    lire_sauf_eol_et_test_eof(e, enregistrement, LONGUEUR_POINT + 1, e.s_arcs_tmp);
-    if (enregistrement[LONGUEUR_POINT] == '\n') {  // a whole record, as written
-        std::memcpy(point, enregistrement, LONGUEUR_POINT);
-        point[LONGUEUR_POINT] = '\0';
+    int longueur = e.i_longueur_point;
+    lire_sauf_eol_et_test_eof(e, enregistrement, longueur + 1, e.s_arcs_tmp);
+    if (enregistrement[longueur] == '\n') {  // a whole record, as written
+        std::memcpy(point, enregistrement, static_cast<size_t>(longueur));
+        point[longueur] = '\0';
         return;
     }
-    *copier_au_plus(point, enregistrement, LONGUEUR_POINT) = '\0';
+    *copier_au_plus(point, enregistrement, static_cast<size_t>(longueur)) = '\0';
 }
 
 int64_t lire_index(t_etat &e, int n) {
@@ -62,12 +64,13 @@ void preliminaire_commun_a_tout_mif(t_etat &e) {
 static void ecrire_ligne_de_point(t_etat &e, const char *point) {
     char ligne[TAILLE_POINT + 4];
     char *fin = ligne;
-    if (point[14] == '-') {
-        fin = copier_au_plus(fin, point, 14);
+    auto moitie = static_cast<size_t>(e.i_longueur_point / 2);
+    if (point[moitie] == '-') {
+        fin = copier_au_plus(fin, point, moitie);
         *fin++ = ' ';
-        fin = copier_au_plus(fin, point + 14, 14);
+        fin = copier_au_plus(fin, point + moitie, moitie);
     } else {
-        fin = copier_au_plus(fin, point, LONGUEUR_POINT);
+        fin = copier_au_plus(fin, point, 2 * moitie);
     }
     *fin++ = '\n';
     *fin = '\0';
@@ -118,14 +121,20 @@ void creation_du_fichier_points_mif(t_etat &e) {
         numero = lire_ligne_et_son_entier(e, e.s_arc_info, TAILLE_LIGNE_LUE);
         if (numero != -1) {
             ++nb_points;
+            // The point is the first of the record's next line (the label's
+            // box, whose corners are the point); in double precision the
+            // box's second corner has a line of its own, passed over.
             lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_arc_info);
             char point[TAILLE_POINT];
-            std::snprintf(point, sizeof point, "%.28s", e.t_ligne_lue);
+            int longueur = e.i_longueur_point;
+            int moitie = longueur / 2;
+            std::snprintf(point, sizeof point, "%.*s", longueur, e.t_ligne_lue);
+            if (e.e_labels_en_double) lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_arc_info);
             // A short or malformed line would break the Point line: refused.
             verifier_point_xy(e, point);
             char ligne[TAILLE_POINT + 16];
-            if (point[14] == '-') {
-                std::snprintf(ligne, sizeof ligne, "Point %.14s %.14s \n", point, point + 14);
+            if (point[moitie] == '-') {
+                std::snprintf(ligne, sizeof ligne, "Point %.*s %.*s \n", moitie, point, moitie, point + moitie);
             } else {
                 std::snprintf(ligne, sizeof ligne, "Point %s \n", point);
             }
@@ -153,7 +162,8 @@ void ecriture_arc_dans_fich_map_info(t_etat &e, int64_t arc, bool premier, int64
     if (c <= 0) return;  // nothing to copy, and nothing of a neighbour read
     bool avant = arc > 0;
     int64_t rang = avant ? debut : debut + c - 1;
-    FSEEK(e, e.s_arcs_tmp, rang * 30 + e.i_longueur_msg_arcs_tmp);
+    int64_t taille = l_taille_enregistrement(e);
+    FSEEK(e, e.s_arcs_tmp, rang * taille + e.i_longueur_msg_arcs_tmp);
     char point[TAILLE_POINT];
     lire_point_de_travail(e, point);
     std::memcpy(premier_point, point, TAILLE_POINT);
@@ -164,7 +174,7 @@ void ecriture_arc_dans_fich_map_info(t_etat &e, int64_t arc, bool premier, int64
         n += c - 1;
     }
     for (int64_t i = 1; i < c; ++i) {
-        if (!avant) FSEEK(e, e.s_arcs_tmp, e.s_arcs_tmp->position() - 60);
+        if (!avant) FSEEK(e, e.s_arcs_tmp, e.s_arcs_tmp->position() - 2 * taille);
         lire_point_de_travail(e, point);
         ecrire_ligne_de_point(e, point);
     }

@@ -24,15 +24,20 @@ static void teste_raccord_entre_2_arcs(t_etat &e, const char *a, const char *b);
 
 namespace {
 
-constexpr int LONGUEUR_POINT = 28;
-
+// A polygon header: its count of arc entries; in double precision the
+// header's second line (the rest of its box) is passed over.
 int64_t lire_en_tete_de_polygone(t_etat &e) {
     int64_t entrees = lire_ligne_et_son_entier(e, e.s_arc_info, TAILLE_LIGNE_LUE);
     if (entrees < -1) ligne_illisible(e);
+    if (entrees != -1 && e.e_polygones_en_double) {
+        lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_arc_info);
+    }
     return entrees;
 }
 
-bool e_points_differents(const char *a, const char *b) { return std::strncmp(a, b, LONGUEUR_POINT) != 0; }
+bool e_points_differents(const t_etat &e, const char *a, const char *b) {
+    return std::strncmp(a, b, static_cast<size_t>(e.i_longueur_point)) != 0;
+}
 
 }  // namespace
 
@@ -147,5 +152,5 @@ static void tests_de_fin_du_polygone(t_etat &e, const char *debut_anneau, const 
 }
 
 static void teste_raccord_entre_2_arcs(t_etat &e, const char *a, const char *b) {
-    if (e_points_differents(a, b)) ++e.l_nb_erreurs_possibles;
+    if (e_points_differents(e, a, b)) ++e.l_nb_erreurs_possibles;
 }

@@ -75,6 +75,17 @@ static void teste_enregistrements_par_objet(t_etat &e) {
                       accord(objets, singulier, pluriel));
 }
 
+// The characters that the item defined on the line just read takes in a
+// record (an INFO part in double precision: its reals by byte size).
+static int i_largeur_dans_l_enregistrement(t_etat &e) {
+    unsigned char type = std::strlen(e.t_ligne_lue) > 35 ? static_cast<unsigned char>(e.t_ligne_lue[35] - '0')
+                                                         : static_cast<unsigned char>(0);
+    int largeur = -1;
+    e_lire_largeur(e.t_ligne_lue, largeur);
+    teste_validite_de_l_attribut(e, type, largeur);
+    return largeur;
+}
+
 void recuperation_attributs_labels(t_etat &e) {
     int comptables = e.i_type_voulu_de_fichier == TYPE_LIGNES ? 6 : 3;
     lire_ligne_de_la_table(e);
@@ -100,7 +111,14 @@ void recuperation_attributs_labels(t_etat &e) {
     e.i_nb_attributs_reels -= comptables;
     e.i_nb_attributs_utilises -= comptables;
     if (e.i_nb_attributs_utilises < 0) e.i_nb_attributs_utilises = 0;
-    for (int i = 0; i < comptables; ++i) lire_ligne_de_la_table(e);
+    e.i_largeur_comptables = 0;
+    for (int i = 0; i < comptables; ++i) {
+        lire_ligne_de_la_table(e);
+        if (e.e_info_en_double) e.i_largeur_comptables += i_largeur_dans_l_enregistrement(e);
+    }
+    if (e.i_largeur_comptables >= 80) {
+        erreur_traitement(e, "l'en-tête de la table \"%s\" est illisible dans le fichier ARC/INFO", table);
+    }
     e.l_pos_noms_des_attributs = e.s_arc_info->position();
     for (int i = 0; i < e.i_nb_attributs_reels; ++i) {
         lire_ligne_de_la_table(e);

@@ -35,15 +35,14 @@ bool e_ligne_de_table(const char *ligne) {
 
 bool e_chiffre(char c) { return c >= '0' && c <= '9'; }
 
-// The form of one 14-character value, position by position (1-based).
-bool e_caractere_valide(int position, char c) {
-    switch (position) {
-    case 1: return c == '-' || c == ' ';
-    case 3: return c == '.';
-    case 11: return c == 'E';
-    case 12: return c == '-' || c == '+';
-    default: return e_chiffre(c);
-    }
+// The form of one value of 14 or 21 characters, position by position
+// (1-based): sign, digit, point, digits, E, sign, two digits.
+bool e_caractere_valide(int position, int largeur, char c) {
+    if (position == 1) return c == '-' || c == ' ';
+    if (position == 3) return c == '.';
+    if (position == largeur - 3) return c == 'E';
+    if (position == largeur - 2) return c == '-' || c == '+';
+    return e_chiffre(c);
 }
 
 }  // namespace
@@ -131,8 +130,38 @@ void affiche_pourcentage_analyse(t_etat &e) {
 // The point is the 28 characters of a read line (shorter when the line is):
 // the check stops at its terminating zero.
 void verifier_point_xy(t_etat &e, const char *point) {
+    int largeur = e.i_longueur_point / 2;
     verifier_validite_coordonnee(e, point, 0);
-    verifier_validite_coordonnee(e, point, 14);
+    verifier_validite_coordonnee(e, point, largeur);
+}
+
+void lire_valeurs_d_enregistrement(t_etat &e, t_flux *flux, int largeur, int nombre, char *textes) {
+    constexpr int COLONNES = 80;
+    int colonne = 0;
+    bool ligne_finie = false;
+    for (int v = 0; v < nombre; ++v) {
+        char *texte = textes + v * (largeur + 1);
+        for (int k = 0; k < largeur; ++k) {
+            if (colonne == COLONNES) {
+                if (!ligne_finie && flux->lire_caractere() < 0) erreur_traitement(e, "fin de fichier atteinte");
+                colonne = 0;
+                ligne_finie = false;
+            }
+            char c = ' ';
+            if (!ligne_finie) {
+                int lu = flux->lire_caractere();
+                if (lu < 0) erreur_traitement(e, "fin de fichier atteinte");
+                if (lu == '\n') {
+                    ligne_finie = true;
+                } else {
+                    c = static_cast<char>(lu);
+                }
+            }
+            texte[k] = c;
+            ++colonne;
+        }
+        texte[largeur] = '\0';
+    }
 }
 
 static void verifier_validite_coordonnee(t_etat &e, const char *point, int decalage) {
@@ -141,14 +170,15 @@ static void verifier_validite_coordonnee(t_etat &e, const char *point, int decal
     // terminating zero is read; a bad one is looked at character by character.
     const char *v = point + decalage;
     auto chiffre = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
-    if ((v[0] == ' ' || v[0] == '-') && chiffre(v[1]) && v[2] == '.' && chiffre(v[3]) && chiffre(v[4]) &&
+    int largeur = e.i_longueur_point / 2;  // 21 in double precision: looked at character by character
+    if (largeur == 14 && (v[0] == ' ' || v[0] == '-') && chiffre(v[1]) && v[2] == '.' && chiffre(v[3]) && chiffre(v[4]) &&
         chiffre(v[5]) && chiffre(v[6]) && chiffre(v[7]) && chiffre(v[8]) && chiffre(v[9]) && v[10] == 'E' &&
         (v[11] == '-' || v[11] == '+') && chiffre(v[12]) && chiffre(v[13])) {
         return;
     }
-    for (int position = 1; position <= 14; ++position) {
+    for (int position = 1; position <= largeur; ++position) {
         // The terminating zero fails every test, so no character past it is read.
-        if (!e_caractere_valide(position, point[decalage + position - 1])) {
+        if (!e_caractere_valide(position, largeur, point[decalage + position - 1])) {
             erreur_traitement(e, "le caractère n°%d du point \"%s\" %s", decalage + position, point,
                               "   lu dans le fichier ARC/INFO est incorrect");
         }

@@ -34,7 +34,17 @@ int64_t l_position_de_la_ligne_lue(t_etat &e);
 // Shows the analysis percentage of s_arc_info's position in the input, when
 // it changed; keeps in l_analyse_seuil_bas / _haut the positions of that value.
 void affiche_pourcentage_analyse(t_etat &e);
-// A point of 28 characters, x then y in 14 each, as the E00 spells them
-// (" d.ddddddddE+dd"); the first other character, or a point cut short by
-// its terminating zero, is a processing error that names its column.
+// A point of e.i_longueur_point characters, x then y as the E00 spells
+// them: 14 each in single precision (" d.ddddddddE+dd"), 21 in double
+// precision (" d.ddddddddddddddE+dd"); the first other character, or a
+// point cut short by its terminating zero, is a processing error that names
+// its column.
 void verifier_point_xy(t_etat &e, const char *point);
+// The characters of an INFO real of 8 bytes.
+constexpr int LARGEUR_REEL_DOUBLE = 24;
+// Reads nombre values of largeur characters each from the record that
+// starts at the stream's position (the start of a line), across its lines
+// of 80 columns, the columns a short line lacks taken as blanks; each value
+// goes with its zero into textes, largeur + 1 bytes apart. The end of the
+// file is refused.
+void lire_valeurs_d_enregistrement(t_etat &e, t_flux *flux, int largeur, int nombre, char *textes);

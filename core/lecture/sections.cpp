@@ -55,12 +55,22 @@ bool e_lire_quatre_reels(const char *ligne, float valeurs[4]) {
 class t_compteur_d_enregistrements {
 public:
     enum t_genre { ARCS, POLYGONES, LABELS };
-    explicit t_compteur_d_enregistrements(t_genre genre) : genre_(genre) {}
+    // The layouts of double precision: points of 42 characters, one to a
+    // line; a polygon header continued on a second line; a label record on
+    // three lines.
+    t_compteur_d_enregistrements(t_genre genre, const t_etat &e)
+        : genre_(genre), largeur_point_(e.i_longueur_point),
+          suite_d_en_tete_(genre == POLYGONES && e.e_polygones_en_double ? 1 : 0),
+          lignes_de_label_(e.e_labels_en_double ? 2 : 1) {}
 
     void ligne(const char *texte) {
         if (fini_ || abandon_) return;
+        if (suite_ > 0) {
+            --suite_;
+            return;
+        }
         if (restants_ > 0) {
-            int64_t largeur = genre_ == ARCS ? 28 : genre_ == POLYGONES ? 30 : 80;
+            int64_t largeur = genre_ == ARCS ? largeur_point_ : genre_ == POLYGONES ? 30 : 80;
             auto longueur = static_cast<int64_t>(std::strcspn(texte, "\n"));
             restants_ -= (longueur + largeur - 1) / largeur;
             abandon_ = restants_ < 0;
@@ -74,6 +84,7 @@ public:
             fini_ = true;
         } else {
             ++nombre_;
+            suite_ = suite_d_en_tete_;
             restants_ = annonce(texte, numero);
         }
     }
@@ -83,7 +94,7 @@ public:
 private:
     int64_t annonce(const char *texte, long numero) {
         if (genre_ == POLYGONES) return numero;  // the number of arc entries
-        if (genre_ == LABELS) return 1;
+        if (genre_ == LABELS) return lignes_de_label_;
         bool lu = false;
         long points = lire_entier(texte, 60, 1000, lu);
         abandon_ = !lu || points < 0;
@@ -91,6 +102,10 @@ private:
     }
 
     t_genre genre_;
+    int64_t largeur_point_;
+    int suite_d_en_tete_;
+    int64_t lignes_de_label_;
+    int suite_ = 0;
     int64_t nombre_ = 0;
     int64_t restants_ = 0;
     bool fini_ = false;
@@ -106,7 +121,35 @@ bool e_ligne_de_donnees(t_etat &e, t_compteur_d_enregistrements &compteur) {
     return true;
 }
 
+// The bounds of an INFO part in double precision: the record that starts
+// at debut, taken across its lines; the stream is left where it was.
+bool e_lire_bords_en_double(t_etat &e, int64_t debut, float bords[4]) {
+    int64_t ici = e.s_arc_info->position();
+    FSEEK(e, e.s_arc_info, debut);
+    char textes[4][LARGEUR_REEL_DOUBLE + 1] = {};
+    lire_valeurs_d_enregistrement(e, e.s_arc_info, LARGEUR_REEL_DOUBLE, 4, textes[0]);
+    FSEEK(e, e.s_arc_info, ici);
+    for (int i = 0; i < 4; ++i) {
+        char *fin = nullptr;
+        bords[i] = std::strtof(textes[i], &fin);
+        if (fin == textes[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool e_section_en_double(t_etat &e, const char *section) {
+    long precision = 0;
+    if (!e_deuxieme_mot_entier(e.t_ligne_lue, precision)) {
+        if (std::strcmp(section, "ARC") != 0) return false;
+        erreur_traitement(e, "la précision de la section \"%s\" est illisible dans le fichier ARC/INFO", section);
+    }
+    if (precision == 2) return false;
+    if (precision == 3 && e.e_option_double) return true;
+    erreur_traitement(e, "%s%s", "fichier ARC/INFO en triple précision. Impossible de continuer.\n",
+                      "Sous ARC/INFO, faites \"precison single\" avant de l'exporter.");
+}
 
 void teste_existence_des_arcs(t_etat &e) {
     lire_ligne_requise(e);
@@ -114,14 +157,8 @@ void teste_existence_des_arcs(t_etat &e) {
     if (std::strncmp(e.t_ligne_lue, "ARC", 3) != 0) {
         e.i_type_reel_du_fichier = TYPE_POINTS;
     } else {
-        long precision = 0;
-        if (!e_deuxieme_mot_entier(e.t_ligne_lue, precision)) {
-            erreur_traitement(e, "la précision de la section \"ARC\" est illisible dans le fichier ARC/INFO");
-        }
-        if (precision != 2) {
-            erreur_traitement(e, "%s%s", "fichier ARC/INFO en triple précision. Impossible de continuer.\n",
-                              "Sous ARC/INFO, faites \"precison single\" avant de l'exporter.");
-        }
+        e.e_arcs_en_double = e_section_en_double(e, "ARC");
+        e.i_longueur_point = e.e_arcs_en_double ? LONGUEUR_POINT_DOUBLE : LONGUEUR_POINT_SIMPLE;
         e.l_pos_debut_table_arcs = e.s_arc_info->position();
         lire_ligne_requise(e);
         bool lu = false;
@@ -131,7 +168,7 @@ void teste_existence_des_arcs(t_etat &e) {
 }
 
 void calcule_longueur_table_arcs(t_etat &e) {
-    t_compteur_d_enregistrements compteur(t_compteur_d_enregistrements::ARCS);
+    t_compteur_d_enregistrements compteur(t_compteur_d_enregistrements::ARCS, e);
     do {
         affiche_pourcentage_analyse(e);
         lire_ligne_requise(e);
@@ -165,9 +202,18 @@ void teste_presence_table_polygones(t_etat &e) {
 
 void trouve_long_table_a_partir_de(t_etat &e, const char *mot) {
     lire_fichier_jusqu_a_trouver(e, mot);
+    bool polygones = std::strcmp(mot, "PAL") == 0;
+    bool en_double = e_section_en_double(e, mot);
+    if (polygones) {
+        e.e_polygones_en_double = en_double;
+    } else {
+        // The points of a point coverage are those of its labels.
+        e.e_labels_en_double = en_double;
+        e.i_longueur_point = en_double ? LONGUEUR_POINT_DOUBLE : LONGUEUR_POINT_SIMPLE;
+    }
     e.l_pos_debut_table_poly = e.s_arc_info->position();
-    t_compteur_d_enregistrements compteur(std::strcmp(mot, "PAL") == 0 ? t_compteur_d_enregistrements::POLYGONES
-                                                                      : t_compteur_d_enregistrements::LABELS);
+    t_compteur_d_enregistrements compteur(
+        polygones ? t_compteur_d_enregistrements::POLYGONES : t_compteur_d_enregistrements::LABELS, e);
     do {
         affiche_pourcentage_analyse(e);
         bool fin = false;
@@ -215,7 +261,13 @@ void lire_table_des_bords(t_etat &e, const char *table) {
     int64_t enregistrements = 0;
     sauter_informations_de_la_table(e, table, enregistrements);
     float bords[4];
-    if (enregistrements == 0 || !e_lire_quatre_reels(e.t_ligne_lue, bords)) {
+    // Where the record starts: its very first byte in double precision,
+    // where the step back lands otherwise (the single-precision bounds are
+    // read from there as lines).
+    int64_t debut = e.e_info_en_double ? e.s_arc_info->debut_ligne_lue() : l_position_de_la_ligne_lue(e);
+    bool lus = enregistrements > 0 && (e.e_info_en_double ? e_lire_bords_en_double(e, debut, bords)
+                                                          : e_lire_quatre_reels(e.t_ligne_lue, bords));
+    if (!lus) {
         erreur_traitement(e, "la table \"%s\" ne donne pas les limites de la couverture", table);
     }
     e.e_table_des_bords_lue = true;
@@ -226,8 +278,7 @@ void lire_table_des_bords(t_etat &e, const char *table) {
     }
     e.e_degres_decimaux = false;
     e.e_coordonnees_tablettes_en_km = xmin <= 100000.0f && ymin <= 100000.0f && xmax <= 100000.0f && ymax <= 100000.0f;
-    e.l_pos_coordonnees_tablettes = l_position_de_la_ligne_lue(e);
-    if (e.l_pos_coordonnees_tablettes < 0) e.l_pos_coordonnees_tablettes = 0;
+    e.l_pos_coordonnees_tablettes = debut < 0 ? 0 : debut;
 }
 
 void lire_table_des_couleurs(t_etat &e, const char *table) {

@@ -8,13 +8,20 @@
 
 #include "support/etat.h"
 
+// The precision of the section whose header line was just read (its second
+// word): single precision answers false; double precision answers true under
+// --double and is refused otherwise, as is any other precision. An
+// unreadable precision is refused for ARC and taken as single elsewhere.
+bool e_section_en_double(t_etat &e, const char *section);
+
 // Each reads s_arc_info forward from where it stands, sets the fields named,
 // and refuses what it cannot read as a processing error; a search that meets
 // the end of the file says the word missing.
 
 // The line after the header: no ARC section, or one whose first record is
 // the closing -1, makes i_type_reel_du_fichier TYPE_POINTS; else
-// l_pos_debut_table_arcs is set. A precision other than single is refused.
+// l_pos_debut_table_arcs is set. A precision other than single is refused
+// unless --double takes it (e_section_en_double).
 // The stream is left before the line read last.
 void teste_existence_des_arcs(t_etat &e);
 // Counts the arcs up to the closing record (l_nb_arcs_comptes) and sets

@@ -15,6 +15,7 @@
 // Steps of this piece only, defined below.
 static void determination_type_de_fichier(t_etat &e);
 static void tests_de_conversion_du_fichier(t_etat &e);
+static void rapporte_la_precision(t_etat &e);
 
 namespace {
 
@@ -23,6 +24,7 @@ constexpr int LONGUEUR_LECTURE = TAILLE_LIGNE_LUE;
 void analyse_couverture_de_points(t_etat &e) {
     trouve_long_table_a_partir_de(e, "LAB");
     lire_fichier_jusqu_a_trouver(e, "IFO");
+    e.e_info_en_double = e_section_en_double(e, "IFO");
     lire_jusqu_avant_le_mot_inclu(e, ".BND");
     lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info);
     lire_table_des_bords(e, ".BND");
@@ -31,6 +33,7 @@ void analyse_couverture_de_points(t_etat &e) {
 
 void analyse_des_tables_info(t_etat &e) {
     lire_fichier_jusqu_a_trouver(e, "IFO");
+    e.e_info_en_double = e_section_en_double(e, "IFO");
     for (;;) {
         int64_t position = e.s_arc_info->position();
         lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info);
@@ -77,6 +80,7 @@ void analyse_du_fichier_arc_info(t_etat &e) {
     preliminaire_a_l_analyse(e);
     determination_type_de_fichier(e);
     tests_de_conversion_du_fichier(e);
+    rapporte_la_precision(e);
     recuperation_attributs_labels(e);
     FSEEK(e, e.s_arc_info, 0);
 }
@@ -159,6 +163,21 @@ static void tests_de_conversion_du_fichier(t_etat &e) {
     }
     projection_de_la_couverture(e);
     if (!e.e_degres_decimaux) remarque(e, "fichier en coordonnées tablettes");
+}
+
+// Under --double, the analysis alone (option ?) says the precision of each
+// section the conversion reads; conversions show what they show without it.
+static void rapporte_la_precision(t_etat &e) {
+    if (!e.e_option_double || e.i_option != OPTION_INFORMATION) return;
+    auto mot = [](bool en_double) { return en_double ? "double" : "simple"; };
+    if (e.i_type_reel_du_fichier == TYPE_POINTS) {
+        remarque(e, "précision des sections : LAB %s, IFO %s", mot(e.e_labels_en_double), mot(e.e_info_en_double));
+    } else if (e.e_table_des_polygones_presente) {
+        remarque(e, "précision des sections : ARC %s, PAL %s, IFO %s", mot(e.e_arcs_en_double),
+                 mot(e.e_polygones_en_double), mot(e.e_info_en_double));
+    } else {
+        remarque(e, "précision des sections : ARC %s, IFO %s", mot(e.e_arcs_en_double), mot(e.e_info_en_double));
+    }
 }
 
 namespace {

@@ -32,7 +32,11 @@ enum : int {
 
 constexpr int TAILLE_MESSAGE = 246;  // 245 characters and the zero
 constexpr int TAILLE_LIGNE_LUE = 82;  // 80 characters, line end, zero (E00 lines are read 80 wide)
-constexpr int TAILLE_POINT = 29;      // 28 characters and the zero
+// A point's text: x then y, 14 characters each in single precision, 21 in
+// double precision; the buffers hold the longer one and the zero.
+constexpr int LONGUEUR_POINT_SIMPLE = 28;
+constexpr int LONGUEUR_POINT_DOUBLE = 42;
+constexpr int TAILLE_POINT = LONGUEUR_POINT_DOUBLE + 1;
 constexpr int TAILLE_PROJECTION = 256;  // the clause of a CoordSys line and the zero
 
 // The bytes of the column-name replacement set that depend on the code page
@@ -105,6 +109,20 @@ struct t_etat {
     // MIF header (empty: the written coordinate system line stays).
     int64_t l_pos_section_prj = -1;
     char t_projection[TAILLE_PROJECTION] = {};
+
+    // The precision of each section read (double precision only under
+    // --double): the characters of one point of the section the MIF
+    // points come from (ARC, or LAB for a point coverage), a polygon header
+    // on two lines and a line of zeros after the end record (PAL 3), a label
+    // record on three lines (LAB 3), the reals of the INFO part 14 or 24
+    // characters by byte size (IFO 3), with then the characters of the
+    // bookkeeping values that open each attribute record.
+    int i_longueur_point = LONGUEUR_POINT_SIMPLE;
+    bool e_arcs_en_double = false;
+    bool e_polygones_en_double = false;
+    bool e_labels_en_double = false;
+    bool e_info_en_double = false;
+    int i_largeur_comptables = 0;
     // The attribute table whose records become the MID rows: its items
     // (one element per item definition, allocated by the analysis, freed by
     // `fin`), the items used and defined past the bookkeeping ones, and its

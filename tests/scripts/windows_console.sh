@@ -5,7 +5,9 @@
 # screen in the console's code page (850: the Linux program's UTF-8 text
 # converted); status 1 on a compressed file, status 0 for the usage text;
 # --help and -h give the Linux program's help text (the usage text, then
-# the long options); --version gives the package's version.
+# the long options); --version gives the package's version; a
+# double-precision export under --double (valencia, option l) gives the
+# Linux program's bytes too.
 source "$KERDAN_SOURCES/tests/support/windows_commun.sh"
 preparer_wine
 while read -r f option; do
@@ -64,4 +66,16 @@ version=$(sed -n 's/^project(kerdan VERSION \([0-9.]*\).*/\1/p' "$KERDAN_SOURCES
 ecran_version=$(cd "$ESSAI" && wine "$KERDAN_EXE" --version 2>/dev/null </dev/null | tr -d '\r')
 [[ -n $version && $ecran_version == "kerdan $version" ]] || echec "kerdan.exe --version : « $ecran_version »"
 [[ -s "$TRAVAIL/usage.ecran" ]] || echec "pas de texte d'usage"
+# Double precision: the option among the arguments, as on Linux.
+valencia="$KERDAN_CORPUS/rarcinfo/valencia.e00"
+[[ -f "$valencia" ]] || echec "fichier absent : $valencia"
+mkdir -p "$TRAVAIL/double"
+cp "$valencia" "$TRAVAIL/double/"
+cp "$valencia" "$ESSAI/"
+(cd "$TRAVAIL/double" && "$KERDAN" --double valencia.e00 l >/dev/null </dev/null) || echec "kerdan Linux --double sur valencia"
+(cd "$ESSAI" && wine "$KERDAN_EXE" 'C:\essai\valencia.e00' --double l >/dev/null 2>&1 </dev/null) ||
+  echec "kerdan.exe --double sur valencia : statut $?"
+for ext in MIF MID; do
+  identiques "$ESSAI/valencia.$ext" "$TRAVAIL/double/valencia.$ext" || echec "valencia.$ext (--double) diffère du programme Linux"
+done
 echo "console : bon (${SECONDS} s)"

@@ -232,9 +232,36 @@ exemple = lire(os.path.join(tmp, '0', 'avec', 'c.MIF')).split(b'\r\n')[2]
 if exemple != (b'CoordSys Earth Projection 8, 62, "m", -105, 0, 0.9996, 500000, 0 bounds '
                b'( 3.4009988E+05, 4.1000000E+06) ( 3.4090012E+05, 4.1003995E+06)'):
     echec('testpoly', 'ligne de l\'exemple : %r' % exemple)
+# The double-precision ice chart itself, with --double: the clause of its
+# own section before its bounds, every other line of the MIF and the MID as
+# under --double alone, and GDAL's reading of the E00.
+rep = os.path.join(tmp, 'cis')
+for sous in ('sans', 'avec'):
+    os.makedirs(os.path.join(rep, sous))
+    with open(os.path.join(rep, sous, 'cis.e00'), 'wb') as f:
+        f.write(lire(CIS))
+s0 = executer(os.path.join(rep, 'sans'), '--double', 'cis.e00')
+s1 = executer(os.path.join(rep, 'avec'), 'cis.e00', '--projection', '--double')
+mif0, mif1 = (lire(os.path.join(rep, sous, 'cis.MIF')) for sous in ('sans', 'avec'))
+if s0[0] != 0 or s1[0] != 0 or not mif0 or s1[1] != s0[1]:
+    echec('cis', 'statuts %d %d, ou MIF vide, ou écrans différents' % (s0[0], s1[0]))
+else:
+    lignes0, lignes1 = mif0.split(b'\r\n'), mif1.split(b'\r\n')
+    bornes = lignes0[2][lignes0[2].index(b'bounds'):]
+    if lignes1[2] != b'CoordSys Earth Projection 3, 62, "m", -100, 40, 49, 77, 0, 0 ' + bornes:
+        echec('cis', 'CoordSys : %r' % lignes1[2])
+    if lignes1[:2] + lignes1[3:] != lignes0[:2] + lignes0[3:]:
+        echec('cis', 'une autre ligne du MIF que CoordSys a changé')
+    if lire(os.path.join(rep, 'sans', 'cis.MID')) != lire(os.path.join(rep, 'avec', 'cis.MID')):
+        echec('cis', 'MID différent')
+    lu, attendu_gdal = srs(os.path.join(rep, 'avec', 'cis.MIF')), srs(CIS)
+    if lu is None or attendu_gdal is None or not lu.IsSame(attendu_gdal):
+        echec('cis', 'GDAL : %s dans le MIF, %s dans le E00' % (lu and lu.ExportToProj4(),
+                                                              attendu_gdal and attendu_gdal.ExportToProj4()))
+
 for e in echecs:
     print('ÉCHEC [%s]' % e)
 if echecs:
     sys.exit(1)
-print('%d cas : bons' % len(CAS))
+print('%d cas et cis : bons' % len(CAS))
 EOF

@@ -14,14 +14,7 @@
 #   as without it (MIF, MID, console text, status).
 # - The analysis (?) under --double says the precision of each section.
 set -euo pipefail
-py=""
-for p in python3 /usr/bin/python3; do
-  if command -v "$p" >/dev/null && "$p" -c 'from osgeo import ogr' 2>/dev/null; then py=$p; break; fi
-done
-if [[ -z $py ]]; then
-  echo "ÉCHEC : GDAL absent (paquet python3-gdal, scripts/dependances.txt)"
-  exit 1
-fi
+source "$(dirname "$0")/lib/python_gdal.bash"
 : "${KERDAN:?}" "${KERDAN_SOURCES:?}" "${KERDAN_CORPUS:=$KERDAN_SOURCES/tests/corpus}"
 lib=$KERDAN_SOURCES/tests/scripts/lib
 fixtures=$KERDAN_SOURCES/tests/fixtures/double

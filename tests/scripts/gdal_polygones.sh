@@ -25,12 +25,9 @@ set -euo pipefail
 
 # The Debian interpreter carries the GDAL bindings; another python3 found
 # first on the PATH may not.
-py=""
-for p in python3 /usr/bin/python3; do
-  if command -v "$p" >/dev/null && "$p" -c 'from osgeo import ogr' 2>/dev/null; then py=$p; break; fi
-done
-if ! command -v ogrinfo >/dev/null || [[ -z $py ]]; then
-  echo "ÉCHEC : GDAL absent (paquets gdal-bin, python3-gdal, scripts/dependances.txt)"
+source "$(dirname "$0")/lib/python_gdal.bash"
+if ! command -v ogrinfo >/dev/null; then
+  echo "ÉCHEC : ogrinfo absent (paquet gdal-bin, scripts/dependances.txt)"
   exit 1
 fi
 : "${KERDAN:?}" "${KERDAN_SOURCES:?}" "${KERDAN_CORPUS:=$KERDAN_SOURCES/tests/corpus}"

@@ -19,16 +19,7 @@
 #     the same section written in decimal degrees.
 set -euo pipefail
 
-# The Debian interpreter carries the GDAL bindings; another python3 found
-# first on the PATH may not.
-py=""
-for p in python3 /usr/bin/python3; do
-  if command -v "$p" >/dev/null && "$p" -c 'from osgeo import ogr, osr' 2>/dev/null; then py=$p; break; fi
-done
-if [[ -z $py ]]; then
-  echo "ÉCHEC : GDAL pour python absent (paquet python3-gdal, scripts/dependances.txt)"
-  exit 1
-fi
+source "$(dirname "$0")/lib/python_gdal.bash"
 : "${KERDAN:?}" "${KERDAN_SOURCES:?}" "${KERDAN_CORPUS:=$KERDAN_SOURCES/tests/corpus}"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -17,7 +17,10 @@ cd "$bac/courant"
 cas=0
 sans_privilege=()
 if command -v setpriv > /dev/null && [ "$(id -u)" = 0 ] && id nobody > /dev/null 2>&1; then
-  sans_privilege=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  # Without the faked clock: its shared memory belongs to root, and these
+  # runs only look at what another user may open.
+  sans_privilege=(env -u LD_PRELOAD -u FAKETIME -u FAKETIME_SHARED setpriv --reuid=nobody --regid=nogroup
+    --clear-groups)
   chmod 755 "$bac" "$E" "$bac/courant"
 fi
 

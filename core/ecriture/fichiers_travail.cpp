@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ecriture/fichiers_travail.h"
+#include "ecriture/lignes_points.h"
 #include "lecture/lecture_e00.h"
 #include "support/enveloppes.h"
 #include "support/messages.h"
@@ -52,8 +53,9 @@ void creation_fichiers_de_travail(t_etat &e) {
             ecrire_points_arcs_tmp(e, point, i == 0, gardes);
         }
         char index[32];
-        std::snprintf(index, sizeof index, "%*lld\n", 10, static_cast<long long>(nb_ecrits));
-        FPRINTF(e, e.s_idx_arcs, index);
+        char *fin = formater_entier(index, nb_ecrits, 10, false);
+        *fin++ = '\n';
+        FPRINTF_N(e, e.s_idx_arcs, index, static_cast<size_t>(fin - index));
         nb_ecrits += gardes;
     } while (numero != -1);
     FFLUSH(e, e.s_arcs_tmp);

@@ -54,6 +54,32 @@ int64_t lire_index(t_etat &e, int n) {
 
 }  // namespace
 
+char *formater_entier(char *destination, int64_t valeur, int largeur, bool a_gauche) {
+    char chiffres[24];
+    char *debut = chiffres + sizeof chiffres;
+    // The magnitude as unsigned, so that the smallest value has one too.
+    uint64_t reste = valeur < 0 ? 0 - static_cast<uint64_t>(valeur) : static_cast<uint64_t>(valeur);
+    do {
+        *--debut = static_cast<char>('0' + reste % 10);
+        reste /= 10;
+    } while (reste != 0);
+    if (valeur < 0) *--debut = '-';
+    auto longueur = static_cast<int>(chiffres + sizeof chiffres - debut);
+    int blancs = largeur > longueur ? largeur - longueur : 0;
+    char *fin = destination;
+    if (!a_gauche) {
+        std::memset(fin, ' ', static_cast<size_t>(blancs));
+        fin += blancs;
+    }
+    std::memcpy(fin, debut, static_cast<size_t>(longueur));
+    fin += longueur;
+    if (a_gauche) {
+        std::memset(fin, ' ', static_cast<size_t>(blancs));
+        fin += blancs;
+    }
+    return fin;
+}
+
 void preliminaire_commun_a_tout_mif(t_etat &e) {
     legende_avec_nom_de_base(e, "MIF", "\n\n");
     ecrire_en_tete_dans_map_info(e);
@@ -74,6 +100,25 @@ static void ecrire_ligne_de_point(t_etat &e, const char *point) {
     }
     *fin++ = '\n';
     *fin = '\0';
+    FPRINTF_N(e, e.s_map_info, ligne, static_cast<size_t>(fin - ligne));
+}
+
+// "Point ", x and y as the point line has them, " " and the line end;
+// copied, not formatted: this runs once for every label.
+static void ecrire_ligne_point_isole(t_etat &e, const char *point) {
+    char ligne[TAILLE_POINT + 16];
+    auto moitie = static_cast<size_t>(e.i_longueur_point / 2);
+    std::memcpy(ligne, "Point ", 6);
+    char *fin = ligne + 6;
+    if (point[moitie] == '-') {
+        fin = copier_au_plus(fin, point, moitie);
+        *fin++ = ' ';
+        fin = copier_au_plus(fin, point + moitie, moitie);
+    } else {
+        fin = copier_au_plus(fin, point, TAILLE_POINT - 1);
+    }
+    *fin++ = ' ';
+    *fin++ = '\n';
     FPRINTF_N(e, e.s_map_info, ligne, static_cast<size_t>(fin - ligne));
 }
 
@@ -126,19 +171,12 @@ void creation_du_fichier_points_mif(t_etat &e) {
             // box's second corner has a line of its own, passed over.
             lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_arc_info);
             char point[TAILLE_POINT];
-            int longueur = e.i_longueur_point;
-            int moitie = longueur / 2;
-            std::snprintf(point, sizeof point, "%.*s", longueur, e.t_ligne_lue);
+            auto longueur = static_cast<size_t>(e.i_longueur_point);
+            *copier_au_plus(point, e.t_ligne_lue, longueur) = '\0';
             if (e.e_labels_en_double) lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_arc_info);
             // A short or malformed line would break the Point line: refused.
             verifier_point_xy(e, point);
-            char ligne[TAILLE_POINT + 16];
-            if (point[moitie] == '-') {
-                std::snprintf(ligne, sizeof ligne, "Point %.*s %.*s \n", moitie, point, moitie, point + moitie);
-            } else {
-                std::snprintf(ligne, sizeof ligne, "Point %s \n", point);
-            }
-            FPRINTF(e, e.s_map_info, ligne);
+            ecrire_ligne_point_isole(e, point);
         }
         affiche_etat_du_traitement(e, nb_points, numero == -1);
     } while (numero != -1);
@@ -191,8 +229,15 @@ void ecrire_nb_points_de_la_suite(t_etat &e, int64_t pos, int64_t n) {
         reduction_de_l_arc(e, pos, n);
     } else {
         char compte[32];
-        std::snprintf(compte, sizeof compte, format, static_cast<long long>(n));
-        FPRINTF(e, e.s_map_info, compte);
+        size_t longueur = 0;
+        // The two formats of the table are copied, not parsed.
+        if (std::strcmp(format, "%4lld") == 0 || std::strcmp(format, "%-4lld") == 0) {
+            longueur = static_cast<size_t>(formater_entier(compte, n, 4, format[1] == '-') - compte);
+        } else {
+            int ecrits = std::snprintf(compte, sizeof compte, format, static_cast<long long>(n));
+            longueur = ecrits < 0 ? 0 : std::strlen(compte);
+        }
+        FPRINTF_N(e, e.s_map_info, compte, longueur);
     }
     FSEEK(e, e.s_map_info, e.s_map_info->taille());
 }

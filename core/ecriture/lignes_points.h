@@ -36,3 +36,8 @@ void ecrire_nb_points_de_la_suite(t_etat &e, int64_t pos, int64_t n);
 // of its first point in the coordinates file, from the index file; a number
 // outside 1 to l_nb_arcs is a processing error.
 int64_t l_nb_points_de_l_arc(t_etat &e, int64_t arc, int64_t &debut);
+// Writes the integer in decimal at destination, padded with blanks to
+// largeur characters, after it (a_gauche) or before it, as "%-*lld" and
+// "%*lld" do, without terminating it; answers where it ends. destination
+// holds max(largeur, 20) characters.
+char *formater_entier(char *destination, int64_t valeur, int largeur, bool a_gauche);

@@ -89,8 +89,8 @@ static void ecrire_nb_parties_de_region(t_etat &e, int64_t pos, int64_t parties)
     if (*texte_voulu(e, &t_type_voulu::t_mot_region, 8) == '\0') return;
     FSEEK(e, e.s_map_info, pos);
     char compte[32];
-    std::snprintf(compte, sizeof compte, "%-*lld", 10, static_cast<long long>(parties));
-    FPRINTF(e, e.s_map_info, compte);
+    char *fin = formater_entier(compte, parties, 10, true);
+    FPRINTF_N(e, e.s_map_info, compte, static_cast<size_t>(fin - compte));
     FSEEK(e, e.s_map_info, e.s_map_info->taille());
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "../../console/sortie_console.h"
 #include "../../core/conduite/phases.h"
 #include "../../core/ecriture/entete_mif.h"
+#include "../../core/ecriture/lignes_points.h"
 #include "../../core/support/messages.h"
 #include "../../core/support/plateforme.h"
 #include "../support/conversion.h"
@@ -668,4 +670,23 @@ TEST(FichiersDeTravail, RefusDeRemplacerLeMif) {
     EXPECT_EQ(r.statut, 1);
     EXPECT_EQ(lire_fichier(rep + "index.MIF"), "garder");
     EXPECT_TRUE(fichiers_de_travail(rep).empty());
+}
+
+// The count fields and index records are written without a format: each
+// case must give what the format it replaces gives, digits past the width
+// and negative values included.
+TEST(FormaterEntier, CommeLeFormat) {
+    const int64_t valeurs[] = {0, 7, -7, 1234, 12345, 9999999999LL, 12345678901LL, INT64_MIN, INT64_MAX};
+    for (int64_t v : valeurs) {
+        for (int largeur : {0, 4, 10}) {
+            for (bool a_gauche : {false, true}) {
+                char attendu[64];
+                std::snprintf(attendu, sizeof attendu, a_gauche ? "%-*lld" : "%*lld", largeur,
+                              static_cast<long long>(v));
+                char obtenu[64];
+                char *fin = formater_entier(obtenu, v, largeur, a_gauche);
+                EXPECT_EQ(std::string(obtenu, fin), attendu) << v << " " << largeur << " " << a_gauche;
+            }
+        }
+    }
 }

@@ -1,5 +1,5 @@
-# Sourced by the scripts that fake the clock: horloge_factice SPEC COMMAND...
-# runs COMMAND with libfaketime preloaded and FAKETIME=SPEC (an offset such
+# Sourced by the scripts that fake the clock: horloge_factice REGLAGE COMMAND...
+# runs COMMAND with libfaketime preloaded and FAKETIME=REGLAGE (an offset such
 # as "-1200", or "@2027-02-25 09:00:00 x10") and answers its status.
 #
 # libfaketime keeps its state in shared memory, made by the first process
@@ -18,11 +18,11 @@ if [[ -z "$LIBFAKETIME" ]]; then
 fi
 
 horloge_factice() {
-  local spec=$1
+  local reglage=$1
   shift
   local gardien="" essai attente
   for essai in 1 2 3; do
-    env -u FAKETIME_SHARED LD_PRELOAD="$LIBFAKETIME" FAKETIME="$spec" sleep 3000 </dev/null >/dev/null 2>&1 &
+    env -u FAKETIME_SHARED LD_PRELOAD="$LIBFAKETIME" FAKETIME="$reglage" sleep 3000 </dev/null >/dev/null 2>&1 &
     gardien=$!
     for attente in $(seq 1 200); do
       [[ -e /dev/shm/faketime_shm_$gardien ]] && kill -0 "$gardien" 2>/dev/null && break
@@ -39,7 +39,7 @@ horloge_factice() {
     return 1
   fi
   local statut=0
-  env LD_PRELOAD="$LIBFAKETIME" FAKETIME="$spec" \
+  env LD_PRELOAD="$LIBFAKETIME" FAKETIME="$reglage" \
     FAKETIME_SHARED="/faketime_sem_$gardien /faketime_shm_$gardien" "$@" || statut=$?
   kill "$gardien" 2>/dev/null || true
   wait "$gardien" 2>/dev/null || true

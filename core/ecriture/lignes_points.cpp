@@ -34,7 +34,7 @@ int64_t l_taille_enregistrement(const t_etat &e) { return e.i_longueur_point + 2
 void lire_point_de_travail(t_etat &e, char *point) {
     char enregistrement[TAILLE_POINT + 2] = {};
     int longueur = e.i_longueur_point;
-    lire_sauf_eol_et_test_eof(e, enregistrement, longueur + 1, e.s_arcs_tmp);
+    lire_enregistrement(e, enregistrement, longueur, true, e.s_arcs_tmp);
     if (enregistrement[longueur] == '\n') {  // a whole record, as written
         std::memcpy(point, enregistrement, static_cast<size_t>(longueur));
         point[longueur] = '\0';
@@ -43,9 +43,11 @@ void lire_point_de_travail(t_etat &e, char *point) {
     *copier_au_plus(point, enregistrement, static_cast<size_t>(longueur)) = '\0';
 }
 
-int64_t lire_index(t_etat &e, int n) {
+// One rank of the index file: its 10 characters, and its line end when
+// avec_fin.
+int64_t lire_index(t_etat &e, bool avec_fin) {
     char enregistrement[16];
-    lire_sauf_eol_et_test_eof(e, enregistrement, n, e.s_idx_arcs);
+    lire_enregistrement(e, enregistrement, 10, avec_fin, e.s_idx_arcs);
     bool lu = false;
     int64_t valeur = lire_entier(enregistrement, 0, 10, lu);
     if (!lu) erreur_traitement(e, "fin de fichier atteinte");
@@ -130,8 +132,8 @@ int64_t l_nb_points_de_l_arc(t_etat &e, int64_t arc, int64_t &debut) {
         erreur_traitement(e, "l'arc n°%lld n'existe pas dans le fichier ARC/INFO", static_cast<long long>(arc));
     }
     FSEEK(e, e.s_idx_arcs, (numero - 1) * 12 + e.i_longueur_msg_idx_arcs);
-    debut = lire_index(e, 11);
-    int64_t suivant = lire_index(e, 10);
+    debut = lire_index(e, true);
+    int64_t suivant = lire_index(e, false);
     return suivant - debut;
 }
 
@@ -139,7 +141,8 @@ void creation_du_fichier_lignes_mif(t_etat &e) {
     preliminaire_commun_a_tout_mif(e);
     for (int64_t k = 1; k <= e.l_nb_arcs; ++k) {
         int64_t debut = 0;
-        if (l_nb_points_de_l_arc(e, k, debut) <= 0) {
+        int64_t c = l_nb_points_de_l_arc(e, k, debut);
+        if (c <= 0) {
             // An arc without points gives a row without an object.
             FPRINTF(e, e.s_map_info, "None\n");
         } else {
@@ -148,7 +151,7 @@ void creation_du_fichier_lignes_mif(t_etat &e) {
             char premier[TAILLE_POINT];
             char dernier[TAILLE_POINT];
             ouvrir_suite_de_points(e, pos, n);
-            ecriture_arc_dans_fich_map_info(e, k, true, n, premier, dernier);
+            ecriture_arc_dans_fich_map_info(e, k, debut, c, true, n, premier, dernier);
             teste_nb_points_max(e, n);
             ecrire_nb_points_de_la_suite(e, pos, n);
         }
@@ -193,10 +196,8 @@ void ouvrir_suite_de_points(t_etat &e, int64_t &pos, int64_t &n) {
     n = 0;
 }
 
-void ecriture_arc_dans_fich_map_info(t_etat &e, int64_t arc, bool premier, int64_t &n, char *premier_point,
-                                     char *dernier_point) {
-    int64_t debut = 0;
-    int64_t c = l_nb_points_de_l_arc(e, arc, debut);
+void ecriture_arc_dans_fich_map_info(t_etat &e, int64_t arc, int64_t debut, int64_t c, bool premier, int64_t &n,
+                                     char *premier_point, char *dernier_point) {
     if (c <= 0) return;  // nothing to copy, and nothing of a neighbour read
     bool avant = arc > 0;
     int64_t rang = avant ? debut : debut + c - 1;

@@ -21,13 +21,15 @@ void creation_du_fichier_points_mif(t_etat &e);
 // object of its own, then a blank count field whose position goes into
 // pos; n becomes 0.
 void ouvrir_suite_de_points(t_etat &e, int64_t &pos, int64_t &n);
-// Copies the points of the arc (negative: read backwards) from the work
-// files to s_map_info and adds them to n; unless premier, its first point,
-// which joins the previous arc, is not written again. The arc's first and
-// last points in the order written go into premier_point and dernier_point
-// (TAILLE_POINT bytes each; unchanged for an arc without points).
-void ecriture_arc_dans_fich_map_info(t_etat &e, int64_t arc, bool premier, int64_t &n, char *premier_point,
-                                     char *dernier_point);
+// Copies the c points of the arc (negative: read backwards) from the
+// coordinates file, its first at rank debut (both as l_nb_points_de_l_arc
+// found them), to s_map_info and adds them to n; unless premier, its first
+// point, which joins the previous arc, is not written again. The arc's
+// first and last points in the order written go into premier_point and
+// dernier_point (TAILLE_POINT bytes each; unchanged for an arc without
+// points).
+void ecriture_arc_dans_fich_map_info(t_etat &e, int64_t arc, int64_t debut, int64_t c, bool premier, int64_t &n,
+                                     char *premier_point, char *dernier_point);
 // Fills the count field at pos with the n points of the run, or reduces the
 // run to its first point under option r when n is over the limit of the
 // wanted type; s_map_info is left at its end.

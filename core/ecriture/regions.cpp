@@ -127,12 +127,13 @@ static void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &p
         }
         suite_ouverte = true;
         int64_t premier_rang = 0;
-        if (l_nb_points_de_l_arc(e, arc, premier_rang) <= 0) continue;
+        int64_t c = l_nb_points_de_l_arc(e, arc, premier_rang);
+        if (c <= 0) continue;
         if (debut_d_anneau) {
             ouvrir_suite_de_points(e, pos, n);
             ++parties;
         }
-        ecriture_arc_dans_fich_map_info(e, arc, debut_d_anneau, n, premier_point, dernier_point);
+        ecriture_arc_dans_fich_map_info(e, arc, premier_rang, c, debut_d_anneau, n, premier_point, dernier_point);
         if (debut_d_anneau) {
             std::memcpy(point_de_depart, premier_point, TAILLE_POINT);
         } else {

@@ -225,6 +225,25 @@ void lire_sauf_eol_et_test_eof(t_etat &e, char *tampon, int n, t_flux *flux) {
     if (marque) erreur_traitement(e, "fin de fichier atteinte");
 }
 
+void lire_enregistrement(t_etat &e, char *tampon, int n, bool avec_fin, t_flux *flux) {
+    verifier_arret(e);
+    auto taille = static_cast<size_t>(n);
+    size_t octets = taille + (avec_fin ? 2 : 0);
+    int64_t debut = flux->position();
+    if (!flux->e_fin() && flux->lire_octets(tampon, octets)) {
+        bool entier = std::memchr(tampon, '\n', taille) == nullptr && std::memchr(tampon, '\r', taille) == nullptr &&
+                      (!avec_fin || (tampon[taille] == '\r' && tampon[taille + 1] == '\n'));
+        if (entier) {
+            if (avec_fin) tampon[taille++] = '\n';
+            tampon[taille] = '\0';
+            return;
+        }
+        flux->aller_a(debut);
+    }
+    // What the line reader makes of it: a record cut short, empty lines.
+    lire_sauf_eol_et_test_eof(e, tampon, avec_fin ? n + 1 : n, flux);
+}
+
 void FCLOSE(t_etat &e, t_flux **flux, bool rapport) {
     if (*flux == nullptr) return;
     if (rapport) {

@@ -66,6 +66,12 @@ bool e_FGETS(t_etat &e, char *tampon, int n, t_flux *flux);  // called here and 
 void lire_sauf_eol(t_etat &e, char *tampon, int n, t_flux *flux, bool &marque);
 // The same, the end of the file refused (processing error).
 void lire_sauf_eol_et_test_eof(t_etat &e, char *tampon, int n, t_flux *flux);
+// A record of a work file, n characters then, when avec_fin, its line end:
+// taken as raw bytes when they are the record as written (no line end in
+// the n characters, CR LF after them), else by lire_sauf_eol_et_test_eof,
+// with its warnings and its refusal of the end of the file. tampon receives
+// what the line reader gives (the line end as "\n"); it holds n + 3 bytes.
+void lire_enregistrement(t_etat &e, char *tampon, int n, bool avec_fin, t_flux *flux);
 // Closes and frees *flux, which becomes nullptr (nothing when it already
 // is). With rapport, what the buffer holds is written first, a failure being
 // a failed write, and a failed closing is a warning; without, nothing is said.

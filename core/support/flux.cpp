@@ -460,6 +460,22 @@ bool t_flux::lire_ligne(char *tampon, int n) {
     return true;
 }
 
+// Page by page, in the order the line reader would load them.
+bool t_flux::lire_octets_lent(char *destination, size_t n) {
+    if (e00_ || pos_ < 0 || static_cast<int64_t>(n) > taille_ - pos_) return false;
+    int64_t p = pos_;
+    size_t copies = 0;
+    while (copies < n) {
+        if (!(p >= base_ && p < base_ + long_) && (!charger(p) || !(p < base_ + long_))) return false;
+        auto morceau = static_cast<size_t>(std::min<int64_t>(base_ + long_ - p, static_cast<int64_t>(n - copies)));
+        std::memcpy(destination + copies, buf_ + (p - base_), morceau);
+        copies += morceau;
+        p += static_cast<int64_t>(morceau);
+    }
+    pos_ = p;
+    return true;
+}
+
 bool t_flux::aller_a(int64_t position) {
     if (position < 0) {
         errno = EINVAL;

@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 class t_flux {
 public:
@@ -51,6 +52,19 @@ public:
     // Reads one line of at most n - 1 characters, keeping its "\n", and
     // terminates it. Answers false when nothing at all could be read.
     bool lire_ligne(char *tampon, int n);
+
+    // Copies the next n bytes as they stand on disk (no line end translated)
+    // and moves past them, for records of fixed length this program wrote;
+    // not for E00 lines. Answers false, the position and the end mark
+    // unchanged, when fewer than n bytes remain or they cannot be read.
+    bool lire_octets(char *destination, size_t n) {
+        if (!e00_ && pos_ >= base_ && pos_ + static_cast<int64_t>(n) <= base_ + long_) {
+            std::memcpy(destination, buf_ + (pos_ - base_), n);
+            pos_ += static_cast<int64_t>(n);
+            return true;
+        }
+        return lire_octets_lent(destination, n);
+    }
 
     // From now on the lines are read as E00 lines (see above).
     void lignes_e00();
@@ -107,6 +121,7 @@ private:
 
     t_flux(int descripteur, int64_t taille, bool ecriture);
     int lire_caractere_lent();
+    bool lire_octets_lent(char *destination, size_t n);
     int lire_caractere_texte();
     int lire_caractere_e00();
     int octet(int64_t position);

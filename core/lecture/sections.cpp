@@ -225,12 +225,14 @@ void trouve_long_table_a_partir_de(t_etat &e, const char *mot) {
     e.l_pos_fin_table_poly = e.s_arc_info->position();
 }
 
-static void sauter_informations_de_la_table(t_etat &e, const char *table, int64_t &enregistrements) {
+// Passes over the item definitions and the records of the table whose
+// header line was just read; answers the number of its records.
+static int64_t l_sauter_informations_de_la_table(t_etat &e, const char *table) {
     teste_longueur_de_ligne(e);  // the header line
     bool lu_items = false;
     bool lu_lignes = false;
     int64_t items = lire_entier_en_colonnes(e.t_ligne_lue, 38, 4, lu_items);
-    enregistrements = lire_entier_en_colonnes(e.t_ligne_lue, 46, 10, lu_lignes);
+    int64_t enregistrements = lire_entier_en_colonnes(e.t_ligne_lue, 46, 10, lu_lignes);
     if (!lu_items || !lu_lignes || items < 0 || enregistrements < 0) {
         erreur_traitement(e, "l'en-tête de la table \"%s\" est illisible dans le fichier ARC/INFO", table);
     }
@@ -247,19 +249,18 @@ static void sauter_informations_de_la_table(t_etat &e, const char *table, int64_
         teste_longueur_de_ligne(e);
         affiche_pourcentage_analyse(e);
     }
+    return enregistrements;
 }
 
 void lire_table_des_lignes(t_etat &e, int64_t position, const char *table) {
     e.i_type_reel_du_fichier = e.i_type_reel_du_fichier == TYPE_POLYGONES ? TYPE_LIGNES_ET_POLYGONES : TYPE_LIGNES;
     e.l_pos_table_labels_lignes = position;
-    int64_t enregistrements = 0;
-    sauter_informations_de_la_table(e, table, enregistrements);
+    l_sauter_informations_de_la_table(e, table);
     lire_jusqu_avant_une_table(e, ".BND");
 }
 
 void lire_table_des_bords(t_etat &e, const char *table) {
-    int64_t enregistrements = 0;
-    sauter_informations_de_la_table(e, table, enregistrements);
+    int64_t enregistrements = l_sauter_informations_de_la_table(e, table);
     float bords[4];
     // Where the record starts: its very first byte in double precision,
     // where the step back lands otherwise (the single-precision bounds are
@@ -282,8 +283,7 @@ void lire_table_des_bords(t_etat &e, const char *table) {
 }
 
 void lire_table_des_couleurs(t_etat &e, const char *table) {
-    int64_t enregistrements = 0;
-    sauter_informations_de_la_table(e, table, enregistrements);
+    l_sauter_informations_de_la_table(e, table);
 }
 
 void lire_table_des_polygones(t_etat &e, int64_t position, const char *table) {
@@ -292,12 +292,10 @@ void lire_table_des_polygones(t_etat &e, int64_t position, const char *table) {
             e.i_type_reel_du_fichier == TYPE_LIGNES ? TYPE_LIGNES_ET_POLYGONES : TYPE_POLYGONES;
     }
     e.l_pos_table_labels_polygones = position;
-    int64_t enregistrements = 0;
-    sauter_informations_de_la_table(e, table, enregistrements);
+    l_sauter_informations_de_la_table(e, table);
     lire_jusqu_avant_une_table(e, ".TIC");
 }
 
 void lire_table_des_points_de_calage(t_etat &e, const char *table) {
-    int64_t enregistrements = 0;
-    sauter_informations_de_la_table(e, table, enregistrements);
+    l_sauter_informations_de_la_table(e, table);
 }

@@ -42,8 +42,16 @@ def instantane(racine, sauf):
     return sorted(etat)
 
 
+# The runs stopped here, and stty, go without the faked clock of the suite:
+# a signal that comes before the handler can kill a run in the middle of the
+# clock library's start, with its semaphore, shared by every process of the
+# test, held for ever; every later process would then wait on it. Nothing
+# here depends on the date.
+ENV_REEL = {k: v for k, v in os.environ.items() if k not in ("LD_PRELOAD", "FAKETIME", "FAKETIME_SHARED")}
+
+
 def stty(fd):
-    return subprocess.run(["stty", "-g"], stdin=fd, capture_output=True, text=True).stdout.strip()
+    return subprocess.run(["stty", "-g"], stdin=fd, capture_output=True, text=True, env=ENV_REEL).stdout.strip()
 
 
 class Bac:
@@ -77,7 +85,7 @@ def lancer(kerdan, bac, option, pty, question, signal_, delai):
         maitre, esclave = os.openpty()
         avant_tty = stty(esclave)
         p = subprocess.Popen(args, stdin=esclave, stdout=esclave, stderr=esclave, cwd=bac.courant,
-                             start_new_session=True)
+                             start_new_session=True, env=ENV_REEL)
         sortie = bytearray()
 
         def drainer():
@@ -102,7 +110,7 @@ def lancer(kerdan, bac, option, pty, question, signal_, delai):
     else:
         # stdin: a pipe that never gives a key (the question waits).
         p = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                             cwd=bac.courant)
+                             cwd=bac.courant, env=ENV_REEL)
         morceaux = []
         t = threading.Thread(target=lambda: morceaux.append(p.stdout.read()))
         t.start()
@@ -224,7 +232,8 @@ def main():
             for s in ref.sorties():
                 if os.path.exists(s):
                     os.remove(s)
-            r = subprocess.run([kerdan, ref.e00], stdin=subprocess.DEVNULL, capture_output=True, cwd=ref.courant)
+            r = subprocess.run([kerdan, ref.e00], stdin=subprocess.DEVNULL, capture_output=True, cwd=ref.courant,
+                               env=ENV_REEL)
             durees.append(time.time() - t0)
             if r.returncode != 0:
                 print("conversion de référence en échec: %r" % r.stdout[-300:])

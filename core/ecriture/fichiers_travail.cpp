@@ -76,7 +76,12 @@ static void affiche_pourcent_creat_travail(t_etat &e) {
 }
 
 static void lecture_point_xy(t_etat &e, char *point) {
-    lire_sauf_eol_et_test_eof(e, point, e.i_longueur_point, e.s_arc_info);
+    auto longueur = static_cast<size_t>(e.i_longueur_point);
+    if (!g_arret_demande && e.s_arc_info->lire_champ_e00(point, longueur)) {
+        point[longueur] = '\0';  // the point as the line reader would give it
+    } else {
+        lire_sauf_eol_et_test_eof(e, point, e.i_longueur_point, e.s_arc_info);
+    }
     verifier_point_xy(e, point);
     // The line end after a point is the empty line the next read would
     // skip: taken here at once (the next point or arc header reads the same).
@@ -88,14 +93,14 @@ static void lecture_point_xy(t_etat &e, char *point) {
 static void ecrire_points_arcs_tmp(t_etat &e, const char *point, bool premier, int64_t &nb_points) {
     // The record and the previous point are copied, not formatted: this
     // runs once for every point of the coverage.
-    // The point passed its check: its characters are all there.
+    // The point passed its check: its characters are all there, none a zero.
     auto longueur = static_cast<size_t>(e.i_longueur_point);
-    if (premier || std::strncmp(point, e.t_point_precedent, longueur) != 0) {
-        char enregistrement[TAILLE_POINT + 1];
+    if (premier || std::memcmp(point, e.t_point_precedent, longueur) != 0) {
+        char enregistrement[TAILLE_POINT + 2];
         std::memcpy(enregistrement, point, longueur);
-        enregistrement[longueur] = '\n';
-        enregistrement[longueur + 1] = '\0';
-        FPRINTF_N(e, e.s_arcs_tmp, enregistrement, longueur + 1);
+        enregistrement[longueur] = '\r';
+        enregistrement[longueur + 1] = '\n';
+        FPRINTF_LIGNE(e, e.s_arcs_tmp, enregistrement, longueur + 2);
     } else {
         --nb_points;
     }

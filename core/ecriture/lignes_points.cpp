@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <emmintrin.h>
+#endif
 
 #include "ecriture/lignes_points.h"
 #include "ecriture/entete_mif.h"
@@ -30,17 +33,58 @@ char *copier_au_plus(char *destination, const char *texte, size_t n) {
 // The bytes of one record of the coordinates file: the point, CR LF.
 int64_t l_taille_enregistrement(const t_etat &e) { return e.i_longueur_point + 2; }
 
-// Reads one record of the coordinates file into the point text.
-void lire_point_de_travail(t_etat &e, char *point) {
+// Whether the n bytes hold no CR, LF or zero and CR LF follows them: a
+// record of the coordinates file as it was written. Sixteen bytes at a time
+// where the processor has the instructions (n + 2 bytes are there).
+bool e_enregistrement_entier(const char *octets, size_t n) {
+    if (octets[n] != '\r' || octets[n + 1] != '\n') return false;
+#if defined(__SSE2__) && defined(__GNUC__)
+    if (n >= 16) {
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i zero = _mm_setzero_si128();
+        auto mauvais = [&](const char *q) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+            __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, zero));
+            return _mm_movemask_epi8(m) != 0;
+        };
+        size_t i = 0;
+        for (; i + 16 <= n; i += 16) {
+            if (mauvais(octets + i)) return false;
+        }
+        return i == n || !mauvais(octets + n - 16);  // the last bytes, overlapping
+    }
+#endif
+    for (size_t i = 0; i < n; ++i) {
+        if (octets[i] == '\n' || octets[i] == '\r' || octets[i] == '\0') return false;
+    }
+    return true;
+}
+
+// Reads one record of the coordinates file into the point text; answers
+// whether the point is whole (all its characters, no zero among them).
+bool lire_point_de_travail(t_etat &e, char *point) {
+    t_flux *f = e.s_arcs_tmp;
+    auto n = static_cast<size_t>(e.i_longueur_point);
+    // A record as written, taken at once; anything else as the line reader has it.
+    int64_t ici = f->position();
+    if (!g_arret_demande && !f->e_fin() && f->lire_octets(point, n + 2)) {
+        if (e_enregistrement_entier(point, n)) {
+            point[n] = '\0';
+            return true;
+        }
+        f->aller_a(ici);
+    }
     char enregistrement[TAILLE_POINT + 2] = {};
     int longueur = e.i_longueur_point;
     lire_enregistrement(e, enregistrement, longueur, true, e.s_arcs_tmp);
     if (enregistrement[longueur] == '\n') {  // a whole record, as written
         std::memcpy(point, enregistrement, static_cast<size_t>(longueur));
         point[longueur] = '\0';
-        return;
+        return std::memchr(point, '\0', n) == nullptr;
     }
     *copier_au_plus(point, enregistrement, static_cast<size_t>(longueur)) = '\0';
+    return false;
 }
 
 // One rank of the index file: its 10 characters, and its line end when
@@ -88,8 +132,28 @@ void preliminaire_commun_a_tout_mif(t_etat &e) {
 }
 
 // A point line: x then y as the E00 spells them, with one blank between the
-// two when y's minus sign would otherwise run into x.
-static void ecrire_ligne_de_point(t_etat &e, const char *point) {
+// two when y's minus sign would otherwise run into x. A whole point (all its
+// characters) is put together by fixed copies, its CR LF included.
+static void ecrire_ligne_de_point(t_etat &e, const char *point, bool entier) {
+    if (entier) {
+        char ligne[TAILLE_POINT + 4];
+        auto moitie = static_cast<size_t>(e.i_longueur_point / 2);
+        bool blanc = point[moitie] == '-';
+        size_t k = moitie + (blanc ? 1 : 0);
+        if (moitie == LONGUEUR_POINT_SIMPLE / 2) {  // sizes known here: copied without a call
+            std::memcpy(ligne, point, LONGUEUR_POINT_SIMPLE / 2);
+            std::memcpy(ligne + k, point + moitie, LONGUEUR_POINT_SIMPLE / 2);
+        } else {
+            std::memcpy(ligne, point, moitie);
+            std::memcpy(ligne + k, point + moitie, moitie);
+        }
+        if (blanc) ligne[moitie] = ' ';
+        k += moitie;
+        ligne[k++] = '\r';
+        ligne[k++] = '\n';
+        FPRINTF_LIGNE(e, e.s_map_info, ligne, k);
+        return;
+    }
     char ligne[TAILLE_POINT + 4];
     char *fin = ligne;
     auto moitie = static_cast<size_t>(e.i_longueur_point / 2);
@@ -203,19 +267,19 @@ void ecriture_arc_dans_fich_map_info(t_etat &e, int64_t arc, int64_t debut, int6
     int64_t rang = avant ? debut : debut + c - 1;
     int64_t taille = l_taille_enregistrement(e);
     FSEEK(e, e.s_arcs_tmp, rang * taille + e.i_longueur_msg_arcs_tmp);
-    char point[TAILLE_POINT];
-    lire_point_de_travail(e, point);
+    char point[TAILLE_POINT + 2];
+    bool entier = lire_point_de_travail(e, point);
     std::memcpy(premier_point, point, TAILLE_POINT);
     if (premier) {
-        ecrire_ligne_de_point(e, point);
+        ecrire_ligne_de_point(e, point, entier);
         n += c;
     } else {
         n += c - 1;
     }
     for (int64_t i = 1; i < c; ++i) {
         if (!avant) FSEEK(e, e.s_arcs_tmp, e.s_arcs_tmp->position() - 2 * taille);
-        lire_point_de_travail(e, point);
-        ecrire_ligne_de_point(e, point);
+        entier = lire_point_de_travail(e, point);
+        ecrire_ligne_de_point(e, point, entier);
     }
     std::memcpy(dernier_point, point, TAILLE_POINT);
 }

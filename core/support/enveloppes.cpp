@@ -105,6 +105,16 @@ void FPRINTF_OCTETS(t_etat &e, t_flux *flux, const char *octets, size_t n) {
     }
 }
 
+void ligne_non_ecrite(t_etat &e, const char *ligne, size_t n) {
+    char texte[TAILLE_MESSAGE];
+    size_t k = n >= 2 ? n - 2 : 0;  // without its CR LF
+    if (k > sizeof texte - 2) k = sizeof texte - 2;
+    std::memcpy(texte, ligne, k);
+    texte[k] = '\n';
+    texte[k + 1] = '\0';
+    ecriture_impossible_fichier(e, static_cast<int64_t>(n >= 1 ? n - 1 : 0), texte);
+}
+
 int FPRINTF_ENTIER_STDOUT(t_etat &e, int n) {
     char chiffres[16];
     std::snprintf(chiffres, sizeof chiffres, "%d", n);

@@ -10,7 +10,9 @@
 #include <cstdint>
 
 #include "support/etat.h"
+#include "support/flux.h"
 #include "support/messages.h"
+#include "support/plateforme.h"
 #include "support/sortie.h"
 
 // Output: the standard output, the files, the captions and report lines.
@@ -24,6 +26,14 @@ int FPRINTF_N(t_etat &e, t_flux *flux, const char *texte, size_t longueur);
 // FPRINTF_CARACTERE reports it for the byte where the write stopped (the MID
 // values, written a value at a time as their characters would have been).
 void FPRINTF_OCTETS(t_etat &e, t_flux *flux, const char *octets, size_t n);
+// Writes one line put together whole, n bytes ending with CR LF, as they
+// stand; a failure is reported as FPRINTF_N reports that line in text form.
+// Inline: the writers call it once for every point.
+[[noreturn]] void ligne_non_ecrite(t_etat &e, const char *ligne, size_t n);
+inline void FPRINTF_LIGNE(t_etat &e, t_flux *flux, const char *ligne, size_t n) {
+    if (g_arret_demande) prendre_l_arret_en_attente(e);
+    if (!flux->ecrire_octets(ligne, n)) ligne_non_ecrite(e, ligne, n);
+}
 // Writes the text (the integer in decimal) through e.sortie as it stands;
 // answers its length. A failed write shows the text again unguarded and
 // takes the clean exit.

@@ -108,17 +108,29 @@ t_flux *t_flux::ouvrir(const char *nom, t_mode mode) {
         }
         taille = 0;
     }
-    auto *flux = new t_flux(fd, taille, mode != LECTURE);
+    int64_t page = PAGE;
+    int nb_pages = static_cast<int>(CAPACITE / PAGE);
+    if (mode == LECTURE) {
+        page = PAGE_ENTREE;
+        nb_pages = NB_PAGES_ENTREE;
+    } else if (mode == CREATION_EXCLUSIVE) {
+        page = PAGE_TRAVAIL;
+        nb_pages = NB_PAGES_TRAVAIL;
+    }
+    auto *flux = new t_flux(fd, taille, mode != LECTURE, page, nb_pages);
     flux->cree_ = cree;
     return flux;
 }
 
-t_flux::t_flux(int descripteur, int64_t taille, bool ecriture)
-    : fd_(descripteur), ecriture_(ecriture), memoire_(new char[CAPACITE]), taille_(taille) {}
+t_flux::t_flux(int descripteur, int64_t taille, bool ecriture, int64_t page, int nb_pages)
+    : fd_(descripteur), ecriture_(ecriture), page_(page), nb_pages_(nb_pages),
+      memoire_(new char[static_cast<size_t>(page * nb_pages)]), pages_(new t_page[static_cast<size_t>(nb_pages)]),
+      taille_(taille) {}
 
 t_flux::~t_flux() {
     if (fd_ >= 0) e_fermer_fichier(fd_);
     delete[] memoire_;
+    delete[] pages_;
 }
 
 int64_t t_flux::taille() const { return taille_; }
@@ -137,7 +149,7 @@ void t_flux::rendre_courante(int indice) {
     courante_ = indice;
     t_page &p = pages_[indice];
     p.usage = ++horloge_;
-    buf_ = memoire_ + static_cast<int64_t>(indice) * PAGE;
+    buf_ = memoire_ + static_cast<int64_t>(indice) * page_;
     base_ = p.debut;
     long_ = p.long_;
     sale_debut_ = p.sale_debut;
@@ -146,7 +158,7 @@ void t_flux::rendre_courante(int indice) {
 
 bool t_flux::ecrire_page(t_page &page, int indice) {
     if (page.sale_fin > page.sale_debut) {
-        const char *octets = memoire_ + static_cast<int64_t>(indice) * PAGE;
+        const char *octets = memoire_ + static_cast<int64_t>(indice) * page_;
         if (!e_ecrire_a(fd_, page.debut + page.sale_debut, octets + page.sale_debut, page.sale_fin - page.sale_debut)) {
             defaut_ = true;
             return false;
@@ -162,7 +174,7 @@ bool t_flux::vider() {
     // In file order, so that what was appended goes out as it came.
     for (;;) {
         int suivante = -1;
-        for (int k = 0; k < NB_PAGES; ++k) {
+        for (int k = 0; k < nb_pages_; ++k) {
             const t_page &p = pages_[k];
             if (p.sale_fin > p.sale_debut && (suivante < 0 || p.debut < pages_[suivante].debut)) suivante = k;
         }
@@ -177,7 +189,8 @@ bool t_flux::tronquer() {
     if (!vider()) return false;
     if (!e_fixer_taille_fichier(fd_, pos_)) return false;
     taille_ = pos_;
-    for (t_page &p : pages_) {
+    for (int k = 0; k < nb_pages_; ++k) {
+        t_page &p = pages_[k];
         if (p.debut < 0) continue;
         if (p.debut >= pos_) {
             p.debut = -1;
@@ -217,11 +230,11 @@ bool t_flux::fermer() {
 // has not reached on disk but lies within its size (a hole) reads as zeros.
 bool t_flux::charger(int64_t position) {
     if (defaut_) return false;
-    int64_t debut = position - position % PAGE;
+    int64_t debut = position - position % page_;
     ranger_courante();
     int libre = -1;
     int ancienne = 0;
-    for (int k = 0; k < NB_PAGES; ++k) {
+    for (int k = 0; k < nb_pages_; ++k) {
         const t_page &p = pages_[k];
         if (p.debut == debut) {
             rendre_courante(k);
@@ -238,13 +251,13 @@ bool t_flux::charger(int64_t position) {
     if (p.debut >= 0 && !ecrire_page(p, k)) return false;
     p.debut = -1;
     p.long_ = 0;
-    char *octets = memoire_ + static_cast<int64_t>(k) * PAGE;
+    char *octets = memoire_ + static_cast<int64_t>(k) * page_;
     int64_t lus = 0;
-    if (debut < taille_ && !e_lire_a(fd_, debut, octets, std::min<int64_t>(PAGE, taille_ - debut), lus)) {
+    if (debut < taille_ && !e_lire_a(fd_, debut, octets, std::min<int64_t>(page_, taille_ - debut), lus)) {
         if (courante_ == k) courante_ = -1;
         return false;
     }
-    int64_t attendus = std::max<int64_t>(0, std::min<int64_t>(PAGE, taille_ - debut));
+    int64_t attendus = std::max<int64_t>(0, std::min<int64_t>(page_, taille_ - debut));
     // Only a file this run writes has holes; an input found shorter than at
     // its opening (cut under the run) ends where its bytes end, never in
     // zeros taken for data.
@@ -405,7 +418,7 @@ bool t_flux::lire_ligne_e00(char *tampon, int n) {
             pos_ += avant;
             if (i >= n - 1) break;
         }
-        int c = lire_caractere_e00();
+        int c = lire_caractere();
         if (c < 0) break;
         tampon[i++] = static_cast<char>(c);
         if (c == '\n') break;
@@ -497,7 +510,7 @@ bool t_flux::aller_a(int64_t position) {
 // the file leaves a hole of zeros.
 bool t_flux::ecrire_brut(const char *octets, size_t n) {
     while (n > 0) {
-        if (!(pos_ >= base_ && pos_ <= base_ + long_ && pos_ < base_ + PAGE && buf_ != nullptr)) {
+        if (!(pos_ >= base_ && pos_ <= base_ + long_ && pos_ < base_ + page_ && buf_ != nullptr)) {
             if (!charger(pos_)) return false;
             if (pos_ - base_ > long_) {
                 std::memset(buf_ + long_, 0, static_cast<size_t>(pos_ - base_ - long_));
@@ -505,7 +518,7 @@ bool t_flux::ecrire_brut(const char *octets, size_t n) {
             }
         }
         int64_t i = pos_ - base_;
-        int64_t k = std::min<int64_t>(static_cast<int64_t>(n), PAGE - i);
+        int64_t k = std::min<int64_t>(static_cast<int64_t>(n), page_ - i);
         std::memcpy(buf_ + i, octets, static_cast<size_t>(k));
         marquer_sale(i, i + k);
         if (i + k > long_) long_ = i + k;
@@ -515,6 +528,18 @@ bool t_flux::ecrire_brut(const char *octets, size_t n) {
         n -= static_cast<size_t>(k);
     }
     return true;
+}
+
+bool t_flux::ecrire_octets_lent(const char *octets, size_t n) {
+    if (!ecriture_) {
+        errno = EBADF;
+        return false;
+    }
+    if (defaut_) {
+        errno = ENOSPC;
+        return false;
+    }
+    return ecrire_brut(octets, n);
 }
 
 bool t_flux::ecrire(const char *texte, size_t longueur) {
@@ -535,7 +560,7 @@ bool t_flux::ecrire(const char *texte, size_t longueur) {
         bool lf = bout < fin;
         int64_t k = bout - p;
         int64_t total = k + (lf ? 2 : 0);
-        if (buf_ != nullptr && pos_ >= base_ && pos_ <= base_ + long_ && pos_ + total <= base_ + PAGE) {
+        if (buf_ != nullptr && pos_ >= base_ && pos_ <= base_ + long_ && pos_ + total <= base_ + page_) {
             int64_t i = pos_ - base_;
             std::memcpy(buf_ + i, p, static_cast<size_t>(k));
             if (lf) {

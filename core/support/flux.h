@@ -5,7 +5,7 @@
 // Files are handled as text the way the core needs it: a "\n" written is
 // stored as CR LF, a CR LF read comes back as one "\n" (a lone LF too), and
 // every position is a byte offset on disk. The file is kept in memory as a
-// few pages aligned on their size (CAPACITE bytes in all); reads, writes and
+// few pages aligned on their size (see CAPACITE); reads, writes and
 // seeks inside them touch no system call, so the many short moves of the
 // writers (count fields filled in afterwards, values shifted in the MID
 // file, arcs read backwards, polygons that take their arcs from several
@@ -23,6 +23,41 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+// Copies n bytes between places that do not overlap; the short ones of the
+// writers (a point, a record: 16 to 64 bytes) by two fixed copies that may
+// overlap each other, without a call.
+inline void copier_octets(char *destination, const char *source, size_t n) {
+    if (n >= 16 && n <= 32) {
+        std::memcpy(destination, source, 16);
+        std::memcpy(destination + n - 16, source + n - 16, 16);
+    } else if (n > 32 && n <= 64) {
+        std::memcpy(destination, source, 32);
+        std::memcpy(destination + n - 32, source + n - 32, 32);
+    } else {
+        std::memcpy(destination, source, n);
+    }
+}
+
+// Whether the n bytes hold a CR or a LF.
+inline bool e_fin_de_ligne_dans(const char *octets, size_t n) {
+    if (n >= 16 && n <= 32) {
+        // Two looks of 16 bytes, the second overlapping the first.
+        uint64_t mots[4];
+        std::memcpy(mots, octets, 16);
+        std::memcpy(mots + 2, octets + n - 16, 16);
+        constexpr uint64_t UNS = 0x0101010101010101ULL;
+        constexpr uint64_t HAUTS = 0x8080808080808080ULL;
+        uint64_t drapeaux = 0;
+        for (uint64_t v : mots) {
+            uint64_t lf = v ^ (UNS * '\n');
+            uint64_t cr = v ^ (UNS * '\r');
+            drapeaux |= ((lf - UNS) & ~lf) | ((cr - UNS) & ~cr);
+        }
+        return (drapeaux & HAUTS) != 0;
+    }
+    return std::memchr(octets, '\n', n) != nullptr || std::memchr(octets, '\r', n) != nullptr;
+}
 
 class t_flux {
 public:
@@ -46,8 +81,30 @@ public:
                 ++pos_;
                 return static_cast<unsigned char>(c);
             }
+            // A line end inside the page, LF or CR LF, at once.
+            if (c == '\n') {
+                ++pos_;
+                return e00_ ? fin_de_ligne_e00(true, false) : '\n';
+            }
+            if (c == '\r' && pos_ + 1 < base_ + long_ && buf_[pos_ + 1 - base_] == '\n') {
+                pos_ += 2;
+                return e00_ ? fin_de_ligne_e00(false, false) : '\n';
+            }
         }
         return lire_caractere_lent();
+    }
+    // The next n characters of the current E00 line, copied when they stand
+    // in memory before column 80, hold no line end and do not end with a
+    // blank (what the line reader would copy of them at once); answers
+    // false, nothing moved, otherwise: the caller then reads them as a line.
+    bool lire_champ_e00(char *destination, size_t n) {
+        auto k = static_cast<int64_t>(n);
+        if (!e00_ || fin_ || n == 0 || pos_ < base_ || pos_ + k > base_ + long_ || pos_ + k > limite_) return false;
+        const char *debut = buf_ + (pos_ - base_);
+        if (debut[n - 1] == ' ' || e_fin_de_ligne_dans(debut, n)) return false;
+        copier_octets(destination, debut, n);
+        pos_ += k;
+        return true;
     }
     // Reads one line of at most n - 1 characters, keeping its "\n", and
     // terminates it. Answers false when nothing at all could be read.
@@ -59,7 +116,7 @@ public:
     // unchanged, when fewer than n bytes remain or they cannot be read.
     bool lire_octets(char *destination, size_t n) {
         if (!e00_ && pos_ >= base_ && pos_ + static_cast<int64_t>(n) <= base_ + long_) {
-            std::memcpy(destination, buf_ + (pos_ - base_), n);
+            copier_octets(destination, buf_ + (pos_ - base_), n);
             pos_ += static_cast<int64_t>(n);
             return true;
         }
@@ -80,9 +137,26 @@ public:
 
     // Writes the text, each "\n" as CR LF. Answers false on failure (errno).
     bool ecrire(const char *texte, size_t longueur);
+    // Writes n bytes as they stand on disk, line ends already CR LF (records
+    // and lines the writers put together whole). Answers false on failure
+    // (errno), the position then where the write stopped.
+    bool ecrire_octets(const char *octets, size_t n) {
+        if (ecriture_ && !defaut_ && buf_ != nullptr && pos_ >= base_ && pos_ <= base_ + long_ &&
+            pos_ + static_cast<int64_t>(n) <= base_ + page_) {
+            int64_t i = pos_ - base_;
+            auto k = static_cast<int64_t>(n);
+            copier_octets(buf_ + i, octets, n);
+            marquer_sale(i, i + k);
+            if (i + k > long_) long_ = i + k;
+            pos_ += k;
+            if (pos_ > taille_) taille_ = pos_;
+            return true;
+        }
+        return ecrire_octets_lent(octets, n);
+    }
     // The same for one character (the MID rows are written so).
     bool ecrire_caractere(char c) {
-        if (c != '\n' && ecriture_ && !defaut_ && pos_ >= base_ && pos_ <= base_ + long_ && pos_ < base_ + PAGE &&
+        if (c != '\n' && ecriture_ && !defaut_ && pos_ >= base_ && pos_ <= base_ + long_ && pos_ < base_ + page_ &&
             buf_ != nullptr) {
             int64_t i = pos_ - base_;
             buf_[i] = c;
@@ -106,20 +180,29 @@ public:
     bool vider();   // writes what the window holds; false on failure
     bool fermer();  // vider, then closes; false on failure
 
-    static constexpr int64_t CAPACITE = 256 * 1024;  // bytes kept in memory
-    static constexpr int64_t PAGE = 16 * 1024;
-    static constexpr int NB_PAGES = static_cast<int>(CAPACITE / PAGE);
+    // What a stream keeps in memory, by what it serves. The outputs: pages
+    // of PAGE bytes, CAPACITE in all. The input, read forwards with short
+    // steps back: few large pages, so that it comes in large blocks. The
+    // work files, written in a stream and then read by seeks all over
+    // (polygons take their arcs from several rows of cells at once): many
+    // pages.
+    static constexpr int64_t CAPACITE = 512 * 1024;
+    static constexpr int64_t PAGE = 64 * 1024;
+    static constexpr int64_t PAGE_ENTREE = 1024 * 1024;
+    static constexpr int NB_PAGES_ENTREE = 2;
+    static constexpr int64_t PAGE_TRAVAIL = 64 * 1024;
+    static constexpr int NB_PAGES_TRAVAIL = 32;
 
 private:
     struct t_page {
-        int64_t debut = -1;  // file offset, a multiple of PAGE; -1: free
+        int64_t debut = -1;  // file offset, a multiple of the page size; -1: free
         int64_t long_ = 0;   // valid bytes
         int64_t sale_debut = 0;  // part not yet written back
         int64_t sale_fin = 0;
         uint64_t usage = 0;  // when last made current
     };
 
-    t_flux(int descripteur, int64_t taille, bool ecriture);
+    t_flux(int descripteur, int64_t taille, bool ecriture, int64_t page, int nb_pages);
     int lire_caractere_lent();
     bool lire_octets_lent(char *destination, size_t n);
     int lire_caractere_texte();
@@ -131,6 +214,7 @@ private:
     bool lire_ligne_e00(char *tampon, int n);
     bool charger(int64_t position);
     bool ecrire_brut(const char *octets, size_t n);
+    bool ecrire_octets_lent(const char *octets, size_t n);
     // Bytes debut to fin of the current page differ from the file.
     void marquer_sale(int64_t debut, int64_t fin) {
         if (sale_fin_ == sale_debut_) {
@@ -150,8 +234,10 @@ private:
     bool fin_ = false;
     bool cree_ = false;
     bool defaut_ = false;  // a write-back failed: every later write fails
-    char *memoire_;        // NB_PAGES pages side by side
-    t_page pages_[NB_PAGES];
+    int64_t page_;         // the page size of this stream
+    int nb_pages_;
+    char *memoire_;        // nb_pages_ pages side by side
+    t_page *pages_;
     int courante_ = -1;
     uint64_t horloge_ = 0;
     // The current page, as the inline reader sees it.

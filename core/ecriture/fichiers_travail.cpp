@@ -79,15 +79,14 @@ static void lecture_point_xy(t_etat &e, char *point) {
     auto longueur = static_cast<size_t>(e.i_longueur_point);
     if (!g_arret_demande && e.s_arc_info->lire_champ_e00(point, longueur)) {
         point[longueur] = '\0';  // the point as the line reader would give it
+        if (longueur != LONGUEUR_POINT_SIMPLE || !e_point_simple_valide(point)) verifier_point_xy(e, point);
     } else {
         lire_sauf_eol_et_test_eof(e, point, e.i_longueur_point, e.s_arc_info);
+        verifier_point_xy(e, point);
     }
-    verifier_point_xy(e, point);
     // The line end after a point is the empty line the next read would
     // skip: taken here at once (the next point or arc header reads the same).
-    t_flux *f = e.s_arc_info;
-    int64_t ici = f->position();
-    if (f->lire_caractere() != '\n') f->aller_a(ici);
+    e.s_arc_info->prendre_fin_de_ligne();
 }
 
 static void ecrire_points_arcs_tmp(t_etat &e, const char *point, bool premier, int64_t &nb_points) {
@@ -95,16 +94,19 @@ static void ecrire_points_arcs_tmp(t_etat &e, const char *point, bool premier, i
     // runs once for every point of the coverage.
     // The point passed its check: its characters are all there, none a zero.
     auto longueur = static_cast<size_t>(e.i_longueur_point);
-    if (premier || std::memcmp(point, e.t_point_precedent, longueur) != 0) {
+    bool meme = !premier && (longueur == LONGUEUR_POINT_SIMPLE
+                                 ? std::memcmp(point, e.t_point_precedent, LONGUEUR_POINT_SIMPLE) == 0
+                                 : std::memcmp(point, e.t_point_precedent, longueur) == 0);
+    if (!meme) {
         char enregistrement[TAILLE_POINT + 2];
-        std::memcpy(enregistrement, point, longueur);
+        copier_octets(enregistrement, point, longueur);
         enregistrement[longueur] = '\r';
         enregistrement[longueur + 1] = '\n';
         FPRINTF_LIGNE(e, e.s_arcs_tmp, enregistrement, longueur + 2);
     } else {
         --nb_points;
     }
-    std::memcpy(e.t_point_precedent, point, longueur);
+    copier_octets(e.t_point_precedent, point, longueur);
     e.t_point_precedent[longueur] = '\0';
 }
 

@@ -93,6 +93,21 @@ public:
         }
         return lire_caractere_lent();
     }
+    // Takes the line end when it is what lire_caractere would give next,
+    // and nothing else: any other character stays to be read.
+    void prendre_fin_de_ligne() {
+        if (pos_ >= base_ && pos_ < base_ + long_ && pos_ < limite_) {
+            char c = buf_[pos_ - base_];
+            if (c != '\r' && c != '\n' && (c != ' ' || pos_ < blancs_)) return;
+            if (c == '\n') {
+                ++pos_;
+                if (e00_) fin_de_ligne_e00(true, false);
+                return;
+            }
+        }
+        int64_t ici = pos_;
+        if (lire_caractere() != '\n') aller_a(ici);
+    }
     // The next n characters of the current E00 line, copied when they stand
     // in memory before column 80, hold no line end and do not end with a
     // blank (what the line reader would copy of them at once); answers

@@ -53,3 +53,36 @@ TEST(Flux, OctetsBrutsAuTraversDesPages) {
     }
     delete f;
 }
+
+// Lines written as raw bytes (ecrire_octets, CR LF already there) give the
+// file that the same lines written as text give, across page edges and with
+// a field filled in afterwards, as the MIF writers do.
+TEST(Flux, OctetsEcritsCommeLeTexte) {
+    std::string rep = repertoire_temporaire("flux-ecriture-brute");
+    t_flux *texte = t_flux::ouvrir((rep + "t").c_str(), t_flux::ECRITURE_LECTURE);
+    t_flux *brut = t_flux::ouvrir((rep + "b").c_str(), t_flux::ECRITURE_LECTURE);
+    ASSERT_NE(texte, nullptr);
+    ASSERT_NE(brut, nullptr);
+    for (int i = 0; texte->position() < 3 * t_flux::PAGE + 100; ++i) {
+        std::string ligne = std::string(static_cast<size_t>(1 + i % 45), static_cast<char>('a' + i % 26));
+        int64_t champ = texte->position();
+        ASSERT_TRUE(texte->ecrire("    \n", 5));
+        ASSERT_TRUE(brut->ecrire_octets("    \r\n", 6));
+        ASSERT_TRUE(texte->ecrire((ligne + "\n").c_str(), ligne.size() + 1));
+        ASSERT_TRUE(brut->ecrire_octets((ligne + "\r\n").c_str(), ligne.size() + 2));
+        if (i % 7 == 0) {  // the count field, filled in once the object is written
+            ASSERT_TRUE(texte->aller_a(champ) && brut->aller_a(champ));
+            ASSERT_TRUE(texte->ecrire("1234", 4));
+            ASSERT_TRUE(brut->ecrire_octets("1234", 4));
+            ASSERT_TRUE(texte->aller_a_la_fin() && brut->aller_a_la_fin());
+        }
+        ASSERT_EQ(texte->position(), brut->position());
+    }
+    ASSERT_TRUE(texte->fermer());
+    ASSERT_TRUE(brut->fermer());
+    delete texte;
+    delete brut;
+    std::string a = lire_fichier(rep + "t"), b = lire_fichier(rep + "b");
+    EXPECT_GT(a.size(), static_cast<size_t>(3 * t_flux::PAGE));
+    EXPECT_EQ(a, b);
+}

@@ -5,9 +5,11 @@
 // start of the line just read is where a step back lands.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "../../core/lecture/lecture_e00.h"
 #include "../../core/support/flux.h"
 #include "../support/conversion.h"
 
@@ -114,4 +116,120 @@ TEST(LignesE00, DebutDeLaLigneLue) {
     ASSERT_TRUE(f->lire_ligne(t, sizeof t));
     EXPECT_STREQ(t, "ARC  2\n");
     delete f;
+}
+
+namespace {
+
+// The state a reader of the stream can see after a step.
+struct t_etat_vu {
+    std::string texte;
+    int64_t position;
+    bool fin, lf_seul, apres_80;
+    int64_t debut_ligne;
+    bool operator==(const t_etat_vu &o) const {
+        return texte == o.texte && position == o.position && fin == o.fin && lf_seul == o.lf_seul &&
+               apres_80 == o.apres_80 && debut_ligne == o.debut_ligne;
+    }
+};
+
+t_etat_vu vu(const t_flux *f, const std::string &texte) {
+    return {texte, f->position(), f->e_fin(), f->e_fin_lf_seul(), f->e_texte_apres_colonne_80(), f->debut_ligne_lue()};
+}
+
+// A piece of n characters as the line reader gives it, empty lines passed over.
+bool lire_piece(t_flux *f, char *t, int n) {
+    bool lu = false;
+    do lu = f->lire_ligne(t, n + 1);
+    while (lu && !f->e_fin() && std::string(t) == "\n");
+    return lu;
+}
+
+}  // namespace
+
+// Fields taken at once (lire_champ_e00) and the line end taken after them
+// (prendre_fin_de_ligne) leave the stream exactly as the line reader and a
+// peek at the next character do, on lines of every shape: pieces of 28
+// characters, blanks before and after them, CR LF or LF, a lone CR, lines
+// past column 80, empty lines, and the edge of a page.
+TEST(LignesE00, ChampsEtFinsDeLigneCommeLeLecteur) {
+    std::string octets;
+    unsigned graine = 12345;
+    auto hasard = [&](unsigned n) {
+        graine = graine * 1103515245u + 12345u;
+        return (graine >> 16) % n;
+    };
+    const std::string sortes = " -+.0123456789E\tx";
+    while (octets.size() < static_cast<size_t>(t_flux::PAGE_ENTREE) + 4000) {
+        std::string ligne;
+        switch (hasard(4)) {
+        case 0: ligne = "-7.4500000E+01-5.2250000E+01 1.4496364E+01-5.2250400E+01"; break;
+        case 1: ligne = " 2.0000000E+05 1.2000000E+06"; break;
+        case 2: ligne = std::string(hasard(3) * 40, ' ') + "1.0E+00"; break;
+        default:
+            for (unsigned k = hasard(100); k > 0; --k) ligne += sortes[hasard(static_cast<unsigned>(sortes.size()))];
+        }
+        ligne += std::string(hasard(3) == 0 ? hasard(60) : 0, ' ');
+        unsigned fin = hasard(10);
+        octets += ligne + (fin == 0 ? "\r" : fin < 5 ? "\n" : "\r\n");
+    }
+    std::string rep = repertoire_temporaire("e00-champs");
+    ecrire_fichier(rep + "a", octets);
+    t_flux *ref = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
+    t_flux *vite = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
+    ASSERT_NE(ref, nullptr);
+    ASSERT_NE(vite, nullptr);
+    ref->lignes_e00();
+    vite->lignes_e00();
+    int directs = 0;
+    for (int pas = 0;; ++pas) {
+        char a[64] = {}, b[64] = {};
+        bool lu_a = lire_piece(ref, a, 28);
+        bool lu_b = true;
+        if (vite->lire_champ_e00(b, 28)) {
+            ++directs;
+        } else {
+            lu_b = lire_piece(vite, b, 28);
+        }
+        ASSERT_EQ(lu_a, lu_b) << pas;
+        ASSERT_EQ(vu(ref, a), vu(vite, b)) << pas << " : " << a;
+        if (!lu_a || ref->e_fin()) break;
+        int64_t ici = ref->position();
+        if (ref->lire_caractere() != '\n') ref->aller_a(ici);
+        vite->prendre_fin_de_ligne();
+        ASSERT_EQ(vu(ref, ""), vu(vite, "")) << pas;
+    }
+    EXPECT_GT(directs, 1000);  // the direct path was taken, not only the line reader
+    delete ref;
+    delete vite;
+}
+
+// The one-look check of a single-precision point accepts exactly what the
+// rule of the format accepts, position by position: every byte value put
+// at every position of a good point.
+TEST(LignesE00, FormeDUnPointEnUnCoup) {
+    auto permis = [](int position, unsigned char c) {  // 0-based within a value of 14
+        bool chiffre = c >= '0' && c <= '9';
+        switch (position) {
+        case 0: return c == ' ' || c == '-';
+        case 2: return c == '.';
+        case 10: return c == 'E';
+        case 11: return c == '-' || c == '+';
+        default: return chiffre;
+        }
+    };
+    const std::string bon = " 1.2345678E+03-9.8765432E-01";
+    char point[TAILLE_POINT + 2] = {};
+    std::memcpy(point, bon.c_str(), bon.size());
+    EXPECT_TRUE(e_point_simple_valide(point));
+    int refus = 0;
+    for (int position = 0; position < LONGUEUR_POINT_SIMPLE; ++position) {
+        for (int octet = 0; octet < 256; ++octet) {
+            std::memcpy(point, bon.c_str(), bon.size());
+            point[position] = static_cast<char>(octet);
+            bool attendu = permis(position % 14, static_cast<unsigned char>(octet));
+            ASSERT_EQ(e_point_simple_valide(point), attendu) << position << " " << octet;
+            refus += attendu ? 0 : 1;
+        }
+    }
+    EXPECT_GT(refus, 6000);
 }

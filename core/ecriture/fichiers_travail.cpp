@@ -35,6 +35,40 @@ void lire_en_tete_d_arc(t_etat &e, long &numero, int64_t &nb_points) {
     if (nb_points < 0) ligne_illisible(e);
 }
 
+// The usual single-precision point, as it stands in the E00 page, checked
+// there and written straight into the page of the coordinates file, with
+// what lecture_point_xy and ecrire_points_arcs_tmp do to the streams and
+// the previous point; answers false, nothing done, for anything else.
+bool e_point_copie_en_place(t_etat &e, bool premier, int64_t &gardes) {
+    constexpr size_t L = LONGUEUR_POINT_SIMPLE;
+    if (e.i_longueur_point != static_cast<int>(L) || g_arret_demande) return false;
+    t_flux *entree = e.s_arc_info;
+    const char *point = entree->voir_champ_e00(L, L + 2);
+    if (point == nullptr || !e_point_simple_valide(point)) return false;
+    char *precedent = e.t_point_precedent;
+    if (!premier && std::memcmp(point, precedent, 16) == 0 && std::memcmp(point + 12, precedent + 12, 16) == 0) {
+        --gardes;
+    } else if (char *d = e.s_arcs_tmp->place(L + 2)) {
+        std::memcpy(d, point, 16);
+        std::memcpy(d + 12, point + 12, 16);
+        d[L] = '\r';
+        d[L + 1] = '\n';
+        e.s_arcs_tmp->ecrits(L + 2);
+    } else {
+        char enregistrement[L + 2];
+        std::memcpy(enregistrement, point, L);
+        enregistrement[L] = '\r';
+        enregistrement[L + 1] = '\n';
+        FPRINTF_LIGNE(e, e.s_arcs_tmp, enregistrement, L + 2);
+    }
+    std::memcpy(precedent, point, 16);
+    std::memcpy(precedent + 12, point + 12, 16);
+    precedent[L] = '\0';
+    entree->avancer(L);
+    entree->prendre_fin_de_ligne();
+    return true;
+}
+
 }  // namespace
 
 void creation_fichiers_de_travail(t_etat &e) {
@@ -49,6 +83,7 @@ void creation_fichiers_de_travail(t_etat &e) {
         if (numero != -1) ++e.l_nb_arcs;
         int64_t gardes = nb_points;
         for (int64_t i = 0; i < nb_points; ++i) {
+            if (e_point_copie_en_place(e, i == 0, gardes)) continue;
             lecture_point_xy(e, point);
             ecrire_points_arcs_tmp(e, point, i == 0, gardes);
         }

@@ -17,6 +17,8 @@
 #include "support/enveloppes.h"
 #include "support/messages.h"
 
+static void ecrire_ligne_de_point(t_etat &e, const char *point, bool entier);
+
 namespace {
 
 // Copies at most n characters of the text, as "%.*s" does; answers where
@@ -85,6 +87,35 @@ bool lire_point_de_travail(t_etat &e, char *point) {
     }
     *copier_au_plus(point, enregistrement, static_cast<size_t>(longueur)) = '\0';
     return false;
+}
+
+// The usual record of a single-precision point, whole in the page of the
+// coordinates file, taken there: the point into the text, and its line
+// (ecrire) straight into the page of the MIF file, as lire_point_de_travail
+// and ecrire_ligne_de_point would have it; false, nothing done, otherwise.
+bool e_point_copie_en_place(t_etat &e, bool ecrire, char *point) {
+    constexpr size_t L = LONGUEUR_POINT_SIMPLE;
+    if (e.i_longueur_point != static_cast<int>(L) || g_arret_demande) return false;
+    const char *r = e.s_arcs_tmp->voir(L + 2);
+    if (r == nullptr || !e_enregistrement_entier(r, L)) return false;
+    std::memcpy(point, r, 16);
+    std::memcpy(point + 12, r + 12, 16);
+    point[L] = '\0';
+    if (ecrire) {
+        // x, a blank when y's minus sign would run into it, then y and the
+        // record's own CR LF.
+        size_t blanc = r[L / 2] == '-' ? 1 : 0;
+        if (char *d = e.s_map_info->place(L + 3)) {
+            std::memcpy(d, r, 16);
+            if (blanc != 0) d[L / 2] = ' ';
+            std::memcpy(d + L / 2 + blanc, r + L / 2, 16);
+            e.s_map_info->ecrits(L + 2 + blanc);
+        } else {
+            ecrire_ligne_de_point(e, point, true);
+        }
+    }
+    e.s_arcs_tmp->avancer(L + 2);
+    return true;
 }
 
 // One rank of the index file: its 10 characters, and its line end when
@@ -268,18 +299,15 @@ void ecriture_arc_dans_fich_map_info(t_etat &e, int64_t arc, int64_t debut, int6
     int64_t taille = l_taille_enregistrement(e);
     FSEEK(e, e.s_arcs_tmp, rang * taille + e.i_longueur_msg_arcs_tmp);
     char point[TAILLE_POINT + 2];
-    bool entier = lire_point_de_travail(e, point);
-    std::memcpy(premier_point, point, TAILLE_POINT);
-    if (premier) {
-        ecrire_ligne_de_point(e, point, entier);
-        n += c;
-    } else {
-        n += c - 1;
-    }
-    for (int64_t i = 1; i < c; ++i) {
-        if (!avant) FSEEK(e, e.s_arcs_tmp, e.s_arcs_tmp->position() - 2 * taille);
-        entier = lire_point_de_travail(e, point);
-        ecrire_ligne_de_point(e, point, entier);
+    n += premier ? c : c - 1;
+    for (int64_t i = 0; i < c; ++i) {
+        if (i > 0 && !avant) FSEEK(e, e.s_arcs_tmp, e.s_arcs_tmp->position() - 2 * taille);
+        bool ecrire = i > 0 || premier;  // the first point of a ring's next arc is the last one's
+        if (!e_point_copie_en_place(e, ecrire, point)) {
+            bool entier = lire_point_de_travail(e, point);
+            if (ecrire) ecrire_ligne_de_point(e, point, entier);
+        }
+        if (i == 0) std::memcpy(premier_point, point, TAILLE_POINT);
     }
     std::memcpy(dernier_point, point, TAILLE_POINT);
 }

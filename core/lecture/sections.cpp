@@ -71,7 +71,8 @@ public:
         }
         if (restants_ > 0) {
             int64_t largeur = genre_ == ARCS ? largeur_point_ : genre_ == POLYGONES ? 30 : 80;
-            auto longueur = static_cast<int64_t>(std::strcspn(texte, "\n"));
+            const char *fin = std::strchr(texte, '\n');
+            int64_t longueur = fin != nullptr ? fin - texte : static_cast<int64_t>(std::strlen(texte));
             restants_ -= (longueur + largeur - 1) / largeur;
             abandon_ = restants_ < 0;
             return;

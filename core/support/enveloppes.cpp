@@ -34,10 +34,6 @@ constexpr const char *NOM_STDOUT = "stdout";
 
 }  // namespace
 
-// The flag is looked at here first: this runs for every character written.
-void verifier_arret(t_etat &e) {
-    if (g_arret_demande) prendre_l_arret_en_attente(e);
-}
 
 void composer(char *tampon, const char *format, ...) {
     va_list args;
@@ -226,7 +222,7 @@ void lire_sauf_eol(t_etat &e, char *tampon, int n, t_flux *flux, bool &marque) {
     tampon[0] = '\0';
     do {
         marque = e_FGETS(e, tampon, n, flux);
-    } while (!marque && std::strcmp(tampon, "\n") == 0);
+    } while (!marque && tampon[0] == '\n' && tampon[1] == '\0');
 }
 
 void lire_sauf_eol_et_test_eof(t_etat &e, char *tampon, int n, t_flux *flux) {

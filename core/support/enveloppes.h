@@ -129,8 +129,11 @@ int64_t l_arrondi_superieur(int64_t n, int k);
 // Where flux stands between debut and fin, in percent from 0 to 100 (100
 // when fin is not past debut).
 int i_pourcentage_traitement_fich(t_flux *flux, int64_t debut, int64_t fin);
-// Takes the clean exit when the user asked to stop (g_arret_demande).
-void verifier_arret(t_etat &e);  // called here and by the unit tests
+// Takes the clean exit when the user asked to stop (g_arret_demande);
+// inline, since it runs before every read and write.
+inline void verifier_arret(t_etat &e) {
+    if (g_arret_demande) prendre_l_arret_en_attente(e);
+}
 // The integer at texte + decalage after any white space: a sign and digits,
 // largeur characters at most, bounded to +-2147483647; lu says whether a
 // digit was read (0 otherwise, and for a decalage past the text).

@@ -15,7 +15,7 @@ namespace {
 // The first CR or LF of [debut, fin), or fin: eight bytes at a time (a byte
 // equal to one of them is found as a zero byte of the text xor'ed with it;
 // the lowest flag is always a true one).
-const char *jusqu_a_une_fin_de_ligne(const char *debut, const char *fin) {
+inline const char *jusqu_a_une_fin_de_ligne(const char *debut, const char *fin) {
     constexpr uint64_t UNS = 0x0101010101010101ULL;
     constexpr uint64_t HAUTS = 0x8080808080808080ULL;
     const char *q = debut;
@@ -405,6 +405,27 @@ int t_flux::lire_caractere_e00() {
 // 80; blanks that end a run go by the character reader, which knows
 // whether text follows them.
 bool t_flux::lire_ligne_e00(char *tampon, int n) {
+    if (n >= 2 && pos_ >= base_ && pos_ < base_ + long_ && pos_ < limite_) {
+        // The usual line: whole in the page, its end (LF or CR LF) at column
+        // 80 at the latest and within the buffer; taken at once, as the
+        // steps below would take it.
+        const char *debut = buf_ + (pos_ - base_);
+        int64_t dispo = std::min<int64_t>(std::min<int64_t>(base_ + long_ - pos_, n - 2), limite_ - pos_ + 1);
+        const char *q = jusqu_a_une_fin_de_ligne(debut, debut + dispo);
+        int64_t fin = q - debut;  // where the line end stands
+        bool lf = fin < dispo && *q == '\n';
+        bool crlf = fin < dispo && *q == '\r' && pos_ + fin + 1 < base_ + long_ && q[1] == '\n';
+        if (lf || crlf) {
+            int64_t avant = fin;
+            while (avant > 0 && debut[avant - 1] == ' ' && pos_ + avant - 1 >= blancs_) --avant;
+            copier_octets(tampon, debut, static_cast<size_t>(avant));
+            tampon[avant] = '\n';
+            tampon[avant + 1] = '\0';
+            pos_ += fin + (lf ? 1 : 2);
+            fin_de_ligne_e00(lf, false);
+            return true;
+        }
+    }
     int i = 0;
     while (i < n - 1) {
         if (pos_ >= base_ && pos_ < base_ + long_ && pos_ < limite_) {
@@ -413,7 +434,7 @@ bool t_flux::lire_ligne_e00(char *tampon, int n) {
             const char *q = jusqu_a_une_fin_de_ligne(debut, debut + dispo);
             int64_t avant = q - debut;
             while (avant > 0 && debut[avant - 1] == ' ' && pos_ + avant - 1 >= blancs_) --avant;
-            std::memcpy(tampon + i, debut, static_cast<size_t>(avant));
+            copier_octets(tampon + i, debut, static_cast<size_t>(avant));
             i += static_cast<int>(avant);
             pos_ += avant;
             if (i >= n - 1) break;

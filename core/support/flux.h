@@ -93,6 +93,47 @@ public:
         }
         return lire_caractere_lent();
     }
+    // In place, for the writers that move fixed-size pieces from one stream
+    // to another without a copy between. voir: the next n bytes as they stand
+    // on disk when the current page holds them whole (nullptr otherwise: the
+    // caller then reads them as usual); the position does not move until
+    // avancer(n). Not for E00 lines, which have voir_champ_e00.
+    const char *voir(size_t n) const {
+        if (e00_ || pos_ < base_ || pos_ + static_cast<int64_t>(n) > base_ + long_) return nullptr;
+        return buf_ + (pos_ - base_);
+    }
+    // The next n characters of the current E00 line under the conditions of
+    // lire_champ_e00, in place; lisibles (at least n) bytes may be read from
+    // the pointer, those past the n characters being of no meaning.
+    const char *voir_champ_e00(size_t n, size_t lisibles) const {
+        auto k = static_cast<int64_t>(n);
+        if (!e00_ || fin_ || n == 0 || pos_ < base_ || pos_ + k > base_ + long_ || pos_ + k > limite_ ||
+            pos_ - base_ + static_cast<int64_t>(lisibles) > page_) {
+            return nullptr;
+        }
+        const char *debut = buf_ + (pos_ - base_);
+        if (debut[n - 1] == ' ' || e_fin_de_ligne_dans(debut, n)) return nullptr;
+        return debut;
+    }
+    void avancer(size_t n) { pos_ += static_cast<int64_t>(n); }
+    // Room for n bytes at the position, in the current page (nullptr
+    // otherwise: ecrire_octets then); the bytes put there are written once
+    // ecrits(k) counts the first k of them.
+    char *place(size_t n) {
+        if (!ecriture_ || defaut_ || buf_ == nullptr || pos_ < base_ || pos_ > base_ + long_ ||
+            pos_ + static_cast<int64_t>(n) > base_ + page_) {
+            return nullptr;
+        }
+        return buf_ + (pos_ - base_);
+    }
+    void ecrits(size_t k) {
+        int64_t i = pos_ - base_;
+        auto n = static_cast<int64_t>(k);
+        marquer_sale(i, i + n);
+        if (i + n > long_) long_ = i + n;
+        pos_ += n;
+        if (pos_ > taille_) taille_ = pos_;
+    }
     // Takes the line end when it is what lire_caractere would give next,
     // and nothing else: any other character stays to be read.
     void prendre_fin_de_ligne() {
@@ -113,12 +154,10 @@ public:
     // blank (what the line reader would copy of them at once); answers
     // false, nothing moved, otherwise: the caller then reads them as a line.
     bool lire_champ_e00(char *destination, size_t n) {
-        auto k = static_cast<int64_t>(n);
-        if (!e00_ || fin_ || n == 0 || pos_ < base_ || pos_ + k > base_ + long_ || pos_ + k > limite_) return false;
-        const char *debut = buf_ + (pos_ - base_);
-        if (debut[n - 1] == ' ' || e_fin_de_ligne_dans(debut, n)) return false;
-        copier_octets(destination, debut, n);
-        pos_ += k;
+        const char *champ = voir_champ_e00(n, n);
+        if (champ == nullptr) return false;
+        copier_octets(destination, champ, n);
+        avancer(n);
         return true;
     }
     // Reads one line of at most n - 1 characters, keeping its "\n", and
@@ -202,11 +241,11 @@ public:
     // (polygons take their arcs from several rows of cells at once): many
     // pages.
     static constexpr int64_t CAPACITE = 512 * 1024;
-    static constexpr int64_t PAGE = 64 * 1024;
+    static constexpr int64_t PAGE = 128 * 1024;
     static constexpr int64_t PAGE_ENTREE = 1024 * 1024;
     static constexpr int NB_PAGES_ENTREE = 2;
-    static constexpr int64_t PAGE_TRAVAIL = 64 * 1024;
-    static constexpr int NB_PAGES_TRAVAIL = 32;
+    static constexpr int64_t PAGE_TRAVAIL = 128 * 1024;
+    static constexpr int NB_PAGES_TRAVAIL = 16;
 
 private:
     struct t_page {

@@ -2,6 +2,9 @@
 // seeks inside and outside the window, truncation.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "../../core/support/flux.h"
 #include "../support/conversion.h"
 
@@ -54,35 +57,71 @@ TEST(Flux, OctetsBrutsAuTraversDesPages) {
     delete f;
 }
 
-// Lines written as raw bytes (ecrire_octets, CR LF already there) give the
-// file that the same lines written as text give, across page edges and with
-// a field filled in afterwards, as the MIF writers do.
+// Lines written as raw bytes (ecrire_octets, CR LF already there), or put
+// in place in the page (place, ecrits) where it has room, give the file that
+// the same lines written as text give, across page edges and with a field
+// filled in afterwards, as the MIF writers do; read back in place (voir)
+// where a page holds them whole, they are those bytes.
 TEST(Flux, OctetsEcritsCommeLeTexte) {
     std::string rep = repertoire_temporaire("flux-ecriture-brute");
     t_flux *texte = t_flux::ouvrir((rep + "t").c_str(), t_flux::ECRITURE_LECTURE);
     t_flux *brut = t_flux::ouvrir((rep + "b").c_str(), t_flux::ECRITURE_LECTURE);
+    t_flux *sur_place = t_flux::ouvrir((rep + "p").c_str(), t_flux::ECRITURE_LECTURE);
     ASSERT_NE(texte, nullptr);
     ASSERT_NE(brut, nullptr);
+    ASSERT_NE(sur_place, nullptr);
+    int en_place = 0, a_cote = 0;
+    auto poser = [&](const std::string &octets) {
+        if (char *d = sur_place->place(octets.size())) {
+            std::memcpy(d, octets.data(), octets.size());
+            sur_place->ecrits(octets.size());
+            ++en_place;
+            return true;
+        }
+        ++a_cote;
+        return sur_place->ecrire_octets(octets.data(), octets.size());
+    };
     for (int i = 0; texte->position() < 3 * t_flux::PAGE + 100; ++i) {
         std::string ligne = std::string(static_cast<size_t>(1 + i % 45), static_cast<char>('a' + i % 26));
         int64_t champ = texte->position();
         ASSERT_TRUE(texte->ecrire("    \n", 5));
         ASSERT_TRUE(brut->ecrire_octets("    \r\n", 6));
+        ASSERT_TRUE(poser("    \r\n"));
         ASSERT_TRUE(texte->ecrire((ligne + "\n").c_str(), ligne.size() + 1));
         ASSERT_TRUE(brut->ecrire_octets((ligne + "\r\n").c_str(), ligne.size() + 2));
+        ASSERT_TRUE(poser(ligne + "\r\n"));
         if (i % 7 == 0) {  // the count field, filled in once the object is written
-            ASSERT_TRUE(texte->aller_a(champ) && brut->aller_a(champ));
+            ASSERT_TRUE(texte->aller_a(champ) && brut->aller_a(champ) && sur_place->aller_a(champ));
             ASSERT_TRUE(texte->ecrire("1234", 4));
             ASSERT_TRUE(brut->ecrire_octets("1234", 4));
-            ASSERT_TRUE(texte->aller_a_la_fin() && brut->aller_a_la_fin());
+            ASSERT_TRUE(poser("1234"));
+            ASSERT_TRUE(texte->aller_a_la_fin() && brut->aller_a_la_fin() && sur_place->aller_a_la_fin());
         }
         ASSERT_EQ(texte->position(), brut->position());
+        ASSERT_EQ(texte->position(), sur_place->position());
     }
+    EXPECT_GT(en_place, 100);
+    EXPECT_GT(a_cote, 0);  // the page edges were met
+    // In place, the bytes read back: whole in a page, or refused there.
+    ASSERT_TRUE(sur_place->aller_a(0));
+    const std::string attendu_debut = "1234\r\na\r\n";
+    const char *vus = sur_place->voir(attendu_debut.size());
+    ASSERT_NE(vus, nullptr);
+    EXPECT_EQ(std::string(vus, attendu_debut.size()), attendu_debut);
+    ASSERT_TRUE(sur_place->aller_a(t_flux::PAGE - 3));
+    char octet = 0;
+    ASSERT_TRUE(sur_place->lire_octets(&octet, 1));  // the page that holds the edge is the current one
+    ASSERT_TRUE(sur_place->aller_a(t_flux::PAGE - 3));
+    EXPECT_EQ(sur_place->voir(6), nullptr);
+    EXPECT_NE(sur_place->voir(3), nullptr);
     ASSERT_TRUE(texte->fermer());
     ASSERT_TRUE(brut->fermer());
+    ASSERT_TRUE(sur_place->fermer());
     delete texte;
     delete brut;
-    std::string a = lire_fichier(rep + "t"), b = lire_fichier(rep + "b");
+    delete sur_place;
+    std::string a = lire_fichier(rep + "t");
     EXPECT_GT(a.size(), static_cast<size_t>(3 * t_flux::PAGE));
-    EXPECT_EQ(a, b);
+    EXPECT_EQ(a, lire_fichier(rep + "b"));
+    EXPECT_EQ(a, lire_fichier(rep + "p"));
 }

@@ -103,14 +103,16 @@ TEST(Flux, OctetsEcritsCommeLeTexte) {
     EXPECT_GT(en_place, 100);
     EXPECT_GT(a_cote, 0);  // the page edges were met
     // In place, the bytes read back: whole in a page, or refused there.
+    char octet = 0;
+    ASSERT_TRUE(sur_place->aller_a(0));
+    ASSERT_TRUE(sur_place->lire_octets(&octet, 1));  // its page becomes the current one
     ASSERT_TRUE(sur_place->aller_a(0));
     const std::string attendu_debut = "1234\r\na\r\n";
     const char *vus = sur_place->voir(attendu_debut.size());
     ASSERT_NE(vus, nullptr);
     EXPECT_EQ(std::string(vus, attendu_debut.size()), attendu_debut);
     ASSERT_TRUE(sur_place->aller_a(t_flux::PAGE - 3));
-    char octet = 0;
-    ASSERT_TRUE(sur_place->lire_octets(&octet, 1));  // the page that holds the edge is the current one
+    ASSERT_TRUE(sur_place->lire_octets(&octet, 1));
     ASSERT_TRUE(sur_place->aller_a(t_flux::PAGE - 3));
     EXPECT_EQ(sur_place->voir(6), nullptr);
     EXPECT_NE(sur_place->voir(3), nullptr);

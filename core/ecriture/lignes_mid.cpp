@@ -1,11 +1,19 @@
-// The MID file: one row of attribute values per MIF object, read character
-// by character from the records of the attribute table in their fixed-width
-// layout (lines of 80), blanks trimmed, dates rewritten day/month/year, and
-// values holding a comma or a double quote enclosed in double quotes. Each
-// value is put together in memory (t_valeur) by the same steps that once
-// wrote it straight into the file, moves back included; the file then gets
-// its bytes in two writes at most, so that the file is reached, and a full
-// disk found, at the very byte it was before.
+// The MID file: one row of attribute values per MIF object, from the records
+// of the attribute table in their fixed-width layout (lines of 80). A record
+// is read a line piece at a time (the wrap at column 80 undone as it is
+// read), then each used item is cut from it at its width: blanks trimmed,
+// dates rewritten day/month/year, values holding a comma or a double quote
+// enclosed in double quotes.
+//
+// The file gets what it always got, byte for byte and at the same moments:
+// a value was once written as its characters came, then moved back over
+// where it was trimmed or rewritten, so a value may leave bytes past the end
+// of its row (until a later row covers them or the last row cuts the file),
+// and a fault in the middle of a value leaves the characters read so far.
+// Those bytes are kept here (t_ombre) and the file is written a row at a
+// time, and at once wherever a write reaches a new page of the file, so that
+// a full disk is found at the same value and named by the same byte.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -18,25 +26,28 @@
 // Steps of this piece only, defined below.
 static void preliminaires_du_fichier_mid(t_etat &e);
 static void affiche_pourcent_conver_mid(t_etat &e, int64_t r);
-static void ecriture_caractere_fichier_mid(t_etat &e, bool ecrire, char c);
 static void montre_probleme_virgule_guil(t_etat &e);
 
 namespace {
 
 constexpr int LARGEUR_LIGNE = 80;
+constexpr int LARGEUR_MAX = 4096;          // the widest item the analysis lets through
+constexpr int64_t FENETRE = 64 * 1024;     // bytes of rows held before they are written
+constexpr unsigned char TYPE_DATE = 1;
+constexpr unsigned char TYPE_CARACTERES = 2;
 
-// One value of a MID row, as the bytes from its start in the MID file: what
-// stands there (texte: taille bytes, ici the writing position) and, in
-// order, the bytes that first reached each place past the value's start
-// (the first `envoyes` of them already in the file). Both are one until a
-// move back rewrites the value (retoucher); the bytes first written are then
+// One value of a MID row as it was once written into the file, for the
+// values that are rewritten (dates, values enclosed in quotes, values with
+// a NUL) and for a value cut by a fault: what stands from the value's start
+// (texte: taille bytes, ici the writing position) and, in order, the bytes
+// that first reached each place past the start. Both are one until a move
+// back rewrites the value (retoucher); the bytes first written are then
 // kept apart.
 struct t_valeur {
     std::vector<char> texte;
     std::vector<char> premiers;
     size_t taille = 0;
     size_t ici = 0;
-    size_t envoyes = 0;
     bool retouche = false;
 
     // A value of at most `largeur` characters read (each may be doubled)
@@ -44,7 +55,7 @@ struct t_valeur {
     void commencer(int largeur) {
         size_t place = 2 * static_cast<size_t>(largeur > 0 ? largeur : 0) + 32;
         if (texte.size() < place) texte.resize(place);
-        taille = ici = envoyes = 0;
+        taille = ici = 0;
         retouche = false;
     }
     void ecrire(char c) {
@@ -71,27 +82,28 @@ struct t_valeur {
         retouche = true;
     }
     const char *octets_premiers() const { return retouche ? premiers.data() : texte.data(); }
-};
-
-// The bytes of the value not yet in the file, from where the file stands
-// (the value's start plus what was sent).
-void envoyer_les_premiers(t_etat &e, t_valeur &v) {
-    FPRINTF_OCTETS(e, e.s_mid_info, v.octets_premiers() + v.envoyes, v.taille - v.envoyes);
-    v.envoyes = v.taille;
-}
-
-// The value into the file from its start: its first bytes, then, where
-// moves back changed them, what it holds; the file is left where the
-// value's writing ended.
-void envoyer_la_valeur(t_etat &e, t_valeur &v, int64_t debut) {
-    envoyer_les_premiers(e, v);
-    if (v.retouche && std::memcmp(v.texte.data(), v.premiers.data(), v.ici) != 0) {
-        FSEEK(e, e.s_mid_info, debut);
-        FPRINTF_OCTETS(e, e.s_mid_info, v.texte.data(), v.ici);
-    } else if (v.ici != v.taille) {
-        FSEEK(e, e.s_mid_info, debut + static_cast<int64_t>(v.ici));
+    // The n characters of an item as they were written one by one: from the
+    // first that is not a blank, a double quote doubled, a NUL as nothing.
+    // Answers where the value ends without its closing blanks; special is
+    // set by a comma or a double quote.
+    size_t remplir(const char *brut, int n, bool &special) {
+        size_t fin = 0;
+        bool non_blanc = false;
+        for (int k = 0; k < n; ++k) {
+            char c = brut[k];
+            if (c != ' ') {
+                non_blanc = true;
+                if (c == ',' || c == '"') special = true;
+            }
+            if (non_blanc) {
+                ecrire(c);
+                if (c == '"') ecrire('"');
+            }
+            if (c != ' ') fin = ici;
+        }
+        return fin;
     }
-}
+};
 
 // A date (yyyymmdd) rewritten day/month/year, its parts that read as zero
 // left blank; nothing at all when every part is zero.
@@ -144,63 +156,267 @@ void cas_particuliers_champ_car(t_etat &e, t_valeur &v) {
     v.ici = p;
 }
 
-// Every line end of a record is where its line is known whole: text past
-// column 80 there is refused. Before a fault is told, the value being read
-// gets into the file what it had written so far.
-int fin_de_ligne_ou_faute(t_etat &e, t_valeur &v, bool ecrire, int c) {
-    bool faute = c < 0 || (c == '\n' && e.s_arc_info->e_texte_apres_colonne_80());
-    if (faute && ecrire) envoyer_les_premiers(e, v);
-    if (c < 0) erreur_traitement(e, "fin de fichier atteinte");
-    if (c == '\n') teste_longueur_de_ligne(e);
-    return c;
-}
+// The MID file from the start of the row being made (debut, where the file
+// stands) to the furthest byte the run wrote (haut): the rows made since the
+// last writing, then what longer values first put past them. Values go in at
+// ici; change ends what differs from the file. The first byte of the run to
+// reach a page edge of the file is noted (where the write that brought it
+// started, and whether it was a line end), for the file to get it first.
+struct t_ombre {
+    std::vector<char> octets;
+    int64_t debut = 0;
+    int64_t ici = 0;
+    int64_t haut = 0;
+    int64_t change = 0;
+    bool passage = false;
+    int64_t bord = 0;
+    char octet_bord = 0;
+    bool ligne_bord = false;
 
-inline int lire_caractere_e00(t_etat &e, t_valeur &v, bool ecrire) {
-    int c = e.s_arc_info->lire_caractere();
-    if (c > 0 && c != '\n') return c;
-    return fin_de_ligne_ou_faute(e, v, ecrire, c);
-}
-
-// One value of the record: its width of characters read across the line
-// ends, written from its first non-blank; a character value trimmed, a
-// date rewritten, a value with a comma or a double quote enclosed.
-void lecture_ecriture_d_une_donnee(t_etat &e, int &colonne, int i, bool ecrire, bool &lire, t_valeur &v) {
-    unsigned char type = e.b_attribut_arc_info[i];
-    int largeur = e.i_longueur_attribut_arc_info[i];
-    int64_t debut = e.s_mid_info->position();
-    v.commencer(largeur);
-    size_t fin = 0;
-    bool non_blanc = false;
-    bool special = false;
-    int k = 0;
-    while (k < largeur) {
-        int c = lire ? lire_caractere_e00(e, v, ecrire) : ' ';
-        if (c == '\n') {
-            if (colonne <= LARGEUR_LIGNE) lire = false;
-            continue;
+    char *a(int64_t position) { return octets.data() + (position - debut); }
+    // n bytes at ici, which does not move.
+    void poser(const char *source, size_t n, bool fin_de_ligne) {
+        int64_t fin = ici + static_cast<int64_t>(n);
+        auto besoin = static_cast<size_t>(fin - debut);
+        if (octets.size() < besoin) octets.resize(std::max(besoin, 2 * octets.size()));
+        if (fin > haut) {
+            int64_t neuf = std::max(ici, haut);
+            int64_t bord_page = (neuf + t_flux::PAGE - 1) / t_flux::PAGE * t_flux::PAGE;
+            if (bord_page < fin) {
+                passage = true;
+                ligne_bord = fin_de_ligne;
+                bord = fin_de_ligne ? ici : bord_page;
+                octet_bord = source[bord_page - ici];
+            }
+            haut = fin;
         }
-        if (c != ' ') {
-            non_blanc = true;
-            if (c == ',' || c == '"') special = true;
-        }
-        if (non_blanc && ecrire) {
-            v.ecrire(static_cast<char>(c));
-            if (c == '"') v.ecrire('"');
-        }
-        if (c != ' ') fin = v.ici;
-        ++colonne;
-        if (colonne == LARGEUR_LIGNE) {
-            if (lire) lire_caractere_e00(e, v, ecrire);
-            lire = true;
-            colonne = 0;
-        }
-        ++k;
+        std::memcpy(a(ici), source, n);
+        if (fin > change) change = fin;
     }
-    if (!ecrire) return;
-    if (type == 1) cas_particulier_de_la_date(v);
-    if (type == 2) v.ici = fin;
+};
+
+// Bytes de to a of the window into the file, which stands at de; each line
+// end the window holds (CR LF, the only LF in it) as a "\n".
+void ecrire_plage(t_etat &e, t_ombre &o, int64_t de, int64_t a) {
+    const char *p = o.a(de);
+    const char *fin = o.a(a);
+    while (p < fin) {
+        const auto *lf = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(fin - p)));
+        if (lf == nullptr) {
+            FPRINTF_OCTETS(e, e.s_mid_info, p, static_cast<size_t>(fin - p));
+            return;
+        }
+        FPRINTF_OCTETS(e, e.s_mid_info, p, static_cast<size_t>(lf > p ? lf - 1 - p : 0));
+        FPRINTF_CARACTERE(e, e.s_mid_info, '\n');
+        p = lf + 1;
+    }
+}
+
+// What the window changed goes into the file (the byte that reached a page
+// edge first, by the write that once brought it, so that a failure is found
+// and named there); the file is left at ici, the window starts there.
+void envoyer(t_etat &e, t_ombre &o) {
+    if (o.passage) {
+        ecrire_plage(e, o, o.debut, o.bord);
+        if (o.ligne_bord) {
+            FPRINTF_CARACTERE(e, e.s_mid_info, '\n');
+        } else {
+            FPRINTF_OCTETS(e, e.s_mid_info, &o.octet_bord, 1);
+        }
+        FSEEK(e, e.s_mid_info, o.bord);
+        ecrire_plage(e, o, o.bord, o.change);
+    } else {
+        ecrire_plage(e, o, o.debut, o.change);
+    }
+    if (o.change != o.ici) FSEEK(e, e.s_mid_info, o.ici);
+    if (o.haut > o.ici) std::memmove(o.octets.data(), o.a(o.ici), static_cast<size_t>(o.haut - o.ici));
+    o.debut = o.change = o.ici;
+    o.passage = false;
+}
+
+// After a value or a separator: the window is written when a page edge was
+// reached, or when it holds many rows' worth.
+void envoyer_s_il_faut(t_etat &e, t_ombre &o) {
+    if (o.passage || o.change - o.debut > FENETRE) envoyer(e, o);
+}
+
+// The state of the MID phase, reused from record to record: the window, the
+// characters of the item being read, the value being rewritten, a piece of
+// line; where the record's reading stands.
+struct t_mid {
+    t_ombre ombre;
+    std::vector<char> brut;
+    t_valeur valeur;
+    char morceau[LARGEUR_LIGNE + 4] = {};
+    bool ecrire = false;
+    int item = 0;    // the item being read
+    int lus = 0;     // its characters read
+    int colonne = 0;  // column of the layout the next character belongs to
+    bool lire = true;  // false once the line ended early: blanks stand for the rest
+};
+
+// A value as it was written, and where it stood once trimmed or rewritten.
+void poser_la_valeur(t_etat &e, t_mid &m, unsigned char type, int largeur) {
+    const char *brut = m.brut.data();
+    int debut = 0;
+    while (debut < largeur && brut[debut] == ' ') ++debut;
+    bool simple = type != TYPE_DATE;
+    for (int k = debut; simple && k < largeur; ++k) simple = brut[k] != '"' && brut[k] != ',' && brut[k] != '\0';
+    if (simple) {
+        if (debut == largeur) return;  // a blank value: nothing
+        int fin = largeur;
+        if (type == TYPE_CARACTERES) {
+            while (brut[fin - 1] == ' ') --fin;
+        }
+        m.ombre.poser(brut + debut, static_cast<size_t>(largeur - debut), false);
+        m.ombre.ici += fin - debut;
+        return;
+    }
+    t_valeur &v = m.valeur;
+    v.commencer(largeur);
+    bool special = false;
+    size_t fin = v.remplir(brut, largeur, special);
+    if (type == TYPE_DATE) cas_particulier_de_la_date(v);
+    if (type == TYPE_CARACTERES) v.ici = fin;
     if (special) cas_particuliers_champ_car(e, v);
-    envoyer_la_valeur(e, v, debut);
+    m.ombre.poser(v.octets_premiers(), v.taille, false);
+    m.ombre.poser(v.texte.data(), v.ici, false);
+    m.ombre.ici += static_cast<int64_t>(v.ici);
+}
+
+void poser_un_separateur(t_etat &e, t_ombre &o) {
+    o.poser(",", 1, false);
+    o.ici += 1;
+    envoyer_s_il_faut(e, o);
+}
+
+// The items read whole are done with, up to the one being read: when the
+// record is written, each value with its separator.
+void passer_les_items_lus(t_etat &e, t_mid &m) {
+    while (m.item < e.i_nb_attributs_utilises && m.lus == e.i_longueur_attribut_arc_info[m.item]) {
+        if (m.ecrire) {
+            poser_la_valeur(e, m, e.b_attribut_arc_info[m.item], m.lus);
+            envoyer_s_il_faut(e, m.ombre);
+            if (m.item + 1 < e.i_nb_attributs_utilises) poser_un_separateur(e, m.ombre);
+        }
+        ++m.item;
+        m.lus = 0;
+    }
+}
+
+// A fault at a line end or at the end of the file while an item was read:
+// when the record is written, what that value had written so far goes into
+// the file first; then the fault is told.
+void faute_dans_l_item(t_etat &e, t_mid &m, bool fin_de_fichier) {
+    if (m.ecrire) {
+        t_valeur &v = m.valeur;
+        v.commencer(m.lus);
+        bool special = false;
+        v.remplir(m.brut.data(), m.lus, special);
+        m.ombre.poser(v.texte.data(), v.taille, false);
+        envoyer(e, m.ombre);
+    }
+    if (fin_de_fichier) erreur_traitement(e, "fin de fichier atteinte");
+    teste_longueur_de_ligne(e);
+}
+
+// n characters of the record, from c (nullptr: blanks), to the items.
+void donner_aux_items(t_etat &e, t_mid &m, const char *c, int n) {
+    while (n > 0) {
+        passer_les_items_lus(e, m);
+        int prendre = std::min(n, e.i_longueur_attribut_arc_info[m.item] - m.lus);
+        if (c != nullptr) {
+            std::memcpy(m.brut.data() + m.lus, c, static_cast<size_t>(prendre));
+            c += prendre;
+        } else {
+            std::memset(m.brut.data() + m.lus, ' ', static_cast<size_t>(prendre));
+        }
+        m.lus += prendre;
+        n -= prendre;
+    }
+}
+
+// At most n characters of the line (n up to its column 80), fewer when the
+// line ends first (its end read: fin_de_ligne) or the file does. Answers
+// the characters read; a NUL among them is one of them.
+int lire_un_morceau(t_mid &m, t_flux *flux, int n, bool &fin_de_ligne) {
+    fin_de_ligne = false;
+    char *t = m.morceau;
+    // The reader ends what it read with a zero: on a ground of LF, the first
+    // LF tells the count, followed by that zero when it is the line's own.
+    std::memset(t, '\n', static_cast<size_t>(n) + 3);
+    if (!flux->lire_ligne(t, n + 1)) return 0;
+    auto j = static_cast<int>(static_cast<const char *>(std::memchr(t, '\n', static_cast<size_t>(n) + 3)) - t);
+    if (t[j + 1] == '\0') {
+        fin_de_ligne = true;
+        return j;
+    }
+    return j - 1;
+}
+
+// The character after column 80 of a line read to its end: its line end
+// (anything else is passed over), where the line's length is tested.
+void lire_apres_la_colonne_80(t_etat &e, t_mid &m) {
+    int c = e.s_arc_info->lire_caractere();
+    if (c < 0) faute_dans_l_item(e, m, true);
+    if (c == '\n' && e.s_arc_info->e_texte_apres_colonne_80()) faute_dans_l_item(e, m, false);
+}
+
+// The record's `reste` characters for its items, a piece of line at a time:
+// a line that ends before column 80 gives blanks up to it.
+void lire_les_items(t_etat &e, t_mid &m, int64_t reste) {
+    while (reste > 0) {
+        int n = static_cast<int>(std::min<int64_t>(reste, LARGEUR_LIGNE - m.colonne));
+        int lus = 0;
+        if (m.lire) {
+            bool fin_de_ligne = false;
+            lus = lire_un_morceau(m, e.s_arc_info, n, fin_de_ligne);
+            donner_aux_items(e, m, m.morceau, lus);
+            if (fin_de_ligne || lus < n) passer_les_items_lus(e, m);
+            if (lus < n && !fin_de_ligne) faute_dans_l_item(e, m, true);
+            if (fin_de_ligne && e.s_arc_info->e_texte_apres_colonne_80()) faute_dans_l_item(e, m, false);
+            m.lire = !fin_de_ligne;
+        }
+        donner_aux_items(e, m, nullptr, n - lus);
+        m.colonne += n;
+        reste -= n;
+        if (m.colonne == LARGEUR_LIGNE) {
+            if (m.lire) lire_apres_la_colonne_80(e, m);
+            m.lire = true;
+            m.colonne = 0;
+        }
+    }
+}
+
+// One record: its bookkeeping values passed over, its used items written,
+// one empty field for each trailing item, the line end. Answers whether
+// the record ends inside a line that nothing has read to its end.
+bool ecrire_un_enregistrement(t_etat &e, t_mid &m, bool ecrire, int64_t largeur) {
+    int fixes = e.i_type_voulu_de_fichier == TYPE_LIGNES ? 69 : 39;
+    if (e.e_info_en_double) fixes = e.i_largeur_comptables;  // reals by byte size
+    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, fixes, e.s_arc_info);
+    teste_longueur_de_ligne(e);
+    m.ecrire = ecrire;
+    m.item = 0;
+    m.lus = 0;
+    m.colonne = fixes;
+    // A line that ended inside the bookkeeping values: the rest is blank.
+    m.lire = std::strchr(e.t_ligne_lue, '\n') == nullptr;
+    lire_les_items(e, m, largeur);
+    passer_les_items_lus(e, m);
+    if (!ecrire) return m.lire && m.colonne != 0;
+    static const char virgules[] = ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,";
+    for (int i = std::max(e.i_nb_attributs_utilises, 0); i < e.i_nb_attributs_reels;) {
+        int n = std::min<int>(e.i_nb_attributs_reels - i, static_cast<int>(sizeof virgules - 1));
+        m.ombre.poser(virgules, static_cast<size_t>(n), false);
+        m.ombre.ici += n;
+        envoyer_s_il_faut(e, m.ombre);
+        i += n;
+    }
+    m.ombre.poser("\r\n", 2, true);
+    m.ombre.ici += 2;
+    envoyer(e, m.ombre);
+    return m.lire && m.colonne != 0;
 }
 
 // After the last record: the rest of its line, which no record reads, is
@@ -212,26 +428,26 @@ void finir_la_ligne(t_etat &e) {
     teste_longueur_de_ligne(e);
 }
 
-// One record: its bookkeeping values passed over, its used items written,
-// one empty field for each trailing item, the line end. Answers whether
-// the record ends inside a line that nothing has read to its end.
-bool ecrire_un_enregistrement(t_etat &e, bool ecrire, t_valeur &valeur) {
-    int fixes = e.i_type_voulu_de_fichier == TYPE_LIGNES ? 69 : 39;
-    if (e.e_info_en_double) fixes = e.i_largeur_comptables;  // reals by byte size
-    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, fixes, e.s_arc_info);
-    teste_longueur_de_ligne(e);
-    int colonne = fixes;
-    // A line that ended inside the bookkeeping values: the rest is blank.
-    bool lire = std::strchr(e.t_ligne_lue, '\n') == nullptr;
+// The characters of a record's used items, each item's width checked
+// against what the analysis lets through and the bookkeeping values
+// against a line: a table beyond them is refused, not read.
+int64_t l_largeur_des_items(t_etat &e, t_mid &m) {
+    int fixes = e.e_info_en_double ? e.i_largeur_comptables : 0;
+    int64_t largeur = 0;
+    int plus_large = 0;
+    bool bon = fixes >= 0 && fixes < LARGEUR_LIGNE;
     for (int i = 0; i < e.i_nb_attributs_utilises; ++i) {
-        lecture_ecriture_d_une_donnee(e, colonne, i, ecrire, lire, valeur);
-        if (i + 1 < e.i_nb_attributs_utilises) ecriture_caractere_fichier_mid(e, ecrire, ',');
+        int l = e.i_longueur_attribut_arc_info[i];
+        bon = bon && l >= 0 && l <= LARGEUR_MAX;
+        plus_large = std::max(plus_large, l);
+        largeur += l;
     }
-    for (int i = e.i_nb_attributs_utilises; i < e.i_nb_attributs_reels; ++i) {
-        ecriture_caractere_fichier_mid(e, ecrire, ',');
+    if (!bon) {
+        const char *table = e.i_type_voulu_de_fichier == TYPE_LIGNES ? ".AAT" : ".PAT";
+        erreur_traitement(e, "l'en-tête de la table \"%s\" est illisible dans le fichier ARC/INFO", table);
     }
-    ecriture_caractere_fichier_mid(e, ecrire, '\n');
-    return lire && colonne != 0;
+    m.brut.resize(static_cast<size_t>(plus_large) + 1);
+    return largeur;
 }
 
 // The number of rings of the next polygon of the section, as the closed-arc
@@ -280,32 +496,34 @@ void ouvrir_lecteur_d_anneaux(t_etat &e) {
 void creation_du_fichier_mid(t_etat &e) {
     preliminaires_du_fichier_mid(e);
     e.l_nb_virgules_ou_guillemets = 0;
+    t_mid m;  // reused from record to record
+    int64_t largeur = l_largeur_des_items(e, m);
+    m.ombre.debut = m.ombre.ici = m.ombre.haut = m.ombre.change = e.s_mid_info->position();
     bool polygones = e.i_type_voulu_de_fichier == TYPE_POLYGONES || e.i_type_voulu_de_fichier == TYPE_ARCS_FERMES;
     bool par_anneau = e.i_type_voulu_de_fichier == TYPE_ARCS_FERMES;
     if (par_anneau) ouvrir_lecteur_d_anneaux(e);
     bool fin_de_section = false;
     bool ligne_entamee = false;
-    t_valeur valeur;  // reused from value to value
     for (int64_t r = 0; r < e.l_nb_labels; ++r) {
         affiche_pourcent_conver_mid(e, r);
         if (r == 0 && polygones) {
-            ligne_entamee = ecrire_un_enregistrement(e, false, valeur);
+            ligne_entamee = ecrire_un_enregistrement(e, m, false, largeur);
         } else if (par_anneau) {
             // One row for each Pline of the polygon, none when it gave none.
             int64_t fois = l_anneaux_du_polygone_suivant(e, fin_de_section);
             int64_t debut = e.s_arc_info->position();
-            if (fois == 0) ligne_entamee = ecrire_un_enregistrement(e, false, valeur);
+            if (fois == 0) ligne_entamee = ecrire_un_enregistrement(e, m, false, largeur);
             for (int64_t k = 0; k < fois; ++k) {
                 if (k > 0) FSEEK(e, e.s_arc_info, debut);
-                ligne_entamee = ecrire_un_enregistrement(e, true, valeur);
+                ligne_entamee = ecrire_un_enregistrement(e, m, true, largeur);
             }
         } else {
-            ligne_entamee = ecrire_un_enregistrement(e, true, valeur);
+            ligne_entamee = ecrire_un_enregistrement(e, m, true, largeur);
         }
     }
     if (ligne_entamee) finir_la_ligne(e);
     FCLOSE(e, &e.s_anneaux, true);
-    // What the moves back withdrew must not stay after the last row. The
+    // What longer values put past the last row must not stay after it. The
     // rows still held are written first, so that a full disk is told as such.
     FFLUSH(e, e.s_mid_info);
     if (!e.s_mid_info->tronquer()) {
@@ -322,11 +540,6 @@ static void preliminaires_du_fichier_mid(t_etat &e) {
 
 static void affiche_pourcent_conver_mid(t_etat &e, int64_t r) {
     POURCENTAGE(e, e.l_nb_labels > 0 ? static_cast<int>((r + 1) * 100 / e.l_nb_labels) : 100);
-}
-
-static void ecriture_caractere_fichier_mid(t_etat &e, bool ecrire, char c) {
-    if (!ecrire) return;
-    FPRINTF_CARACTERE(e, e.s_mid_info, c);
 }
 
 static void montre_probleme_virgule_guil(t_etat &e) {

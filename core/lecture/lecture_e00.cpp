@@ -27,11 +27,16 @@ void copier_en_majuscules(char *copie, size_t taille, const char *mot) {
     mise_en_majuscules(copie, static_cast<int64_t>(std::strlen(copie)));
 }
 
+// Whether the line names one of the tables the analysis knows (".AAT",
+// ".BND", ".LUT", ".PAT", ".TIC" anywhere in it) or closes the INFO part:
+// each point of the line is looked at once, not the line once per name.
 bool e_ligne_de_table(const char *ligne) {
-    static const char *const NOMS[] = {".AAT", ".BND", ".LUT", ".PAT", ".TIC"};
+    static const char *const NOMS[] = {"AAT", "BND", "LUT", "PAT", "TIC"};
     if (std::strncmp(ligne, "EOI", 3) == 0) return true;
-    for (const char *nom : NOMS) {
-        if (std::strstr(ligne, nom) != nullptr) return true;
+    for (const char *p = std::strchr(ligne, '.'); p != nullptr; p = std::strchr(p + 1, '.')) {
+        for (const char *nom : NOMS) {
+            if (p[1] == nom[0] && p[2] == nom[1] && p[3] == nom[2]) return true;
+        }
     }
     return false;
 }

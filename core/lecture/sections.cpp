@@ -116,7 +116,8 @@ private:
 // A data line of a section whose columns are read: text past column 80
 // is refused, and the line counts for its section.
 bool e_ligne_de_donnees(t_etat &e, t_compteur_d_enregistrements &compteur) {
-    if (!e_present_en_premiere_position(e.t_ligne_lue, CHIFFRES_ET_SIGNES)) return false;
+    char c = e.t_ligne_lue[0];  // one of CHIFFRES_ET_SIGNES, looked at without a search
+    if (!(c == ' ' || c == '-' || c == '+' || (c >= '0' && c <= '9'))) return false;
     teste_longueur_de_ligne(e);
     compteur.ligne(e.t_ligne_lue);
     return true;

@@ -169,12 +169,15 @@ TEST_P(LimiteDansLeMid, LaFauteNommeLOctetPremierEcrit) {
     const t_cas_limite &c = GetParam();
     auto ancien = std::signal(SIGXFSZ, SIG_IGN);
     std::string rep = repertoire_temporaire(std::string("mid_limite_") + c.nom);
-    ecrire_fichier(rep + "l.e00", points(2000, c.largeur_id, c.id, c.largeur_texte, c.texte));
+    // Rows for four times what the MID stream keeps in memory: pages are
+    // written back, and fail, while the rows are written, not at the close.
+    const int n = static_cast<int>(4 * t_flux::CAPACITE / static_cast<int64_t>(c.rangee.size())) + 1;
+    ecrire_fichier(rep + "l.e00", points(n, c.largeur_id, c.id, c.largeur_texte, c.texte));
     t_resultat complet = convertir({rep + "l.e00"});
     ASSERT_EQ(complet.statut, 0) << complet.ecran;
     std::string mid = lire_fichier(rep + "l.MID");
     std::string attendu;
-    for (int i = 0; i < 2000; ++i) attendu += c.rangee;
+    for (int i = 0; i < n; ++i) attendu += c.rangee;
     ASSERT_EQ(mid, attendu);
     size_t taille_mif = lire_fichier(rep + "l.MIF").size();
     ASSERT_GT(taille_mif, 0u);

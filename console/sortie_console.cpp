@@ -104,8 +104,24 @@ long t_sortie_console::l_derniere_ligne_ecrite() const {
     return derniere;
 }
 
+// Whether the text is ASCII without a line end: a running value, put in
+// place character by character as it stands, in every code page.
+static bool e_ascii_sans_fin(const char *texte) {
+    for (const char *p = texte; *p != '\0'; ++p) {
+        if (static_cast<unsigned char>(*p) >= 0x80 || *p == '\n') return false;
+    }
+    return true;
+}
+
 bool t_sortie_console::texte(const char *texte) {
     if (defaut_) return false;
+    if (e_ascii_sans_fin(texte)) {  // what the steps below do with such a text, without decoding it
+        for (const char *p = texte; *p != '\0'; ++p) poser(static_cast<unsigned char>(*p));
+        if (curseur_mobile_) en_attente_ += texte;
+        garder_peu_de_lignes();
+        if (curseur_mobile_) return envoyer(false) && !defaut_;
+        return !defaut_;
+    }
     // Text goes on line by line. A line end met while the cursor stands
     // above rows already written (a running value was put in place higher
     // up) goes on below the last of them, so that nothing shown is

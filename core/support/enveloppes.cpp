@@ -374,7 +374,8 @@ int i_pourcentage_traitement_fich(t_flux *flux, int64_t debut, int64_t fin) {
 
 long lire_entier(const char *texte, int64_t decalage, int largeur, bool &lu) {
     lu = false;
-    if (decalage < 0 || decalage > static_cast<int64_t>(std::strlen(texte))) return 0;
+    // A decalage past the text: its terminating zero stands before it.
+    if (decalage < 0 || (decalage > 0 && std::memchr(texte, '\0', static_cast<size_t>(decalage)) != nullptr)) return 0;
     const char *p = texte + decalage;
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
     int pris = 0;

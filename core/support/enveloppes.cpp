@@ -377,6 +377,7 @@ long lire_entier(const char *texte, int64_t decalage, int largeur, bool &lu) {
     // A decalage past the text: its terminating zero stands before it.
     if (decalage < 0 || (decalage > 0 && std::memchr(texte, '\0', static_cast<size_t>(decalage)) != nullptr)) return 0;
     const char *p = texte + decalage;
+    while (*p == ' ') ++p;  // the usual white space first, at one test a character
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
     int pris = 0;
     bool negatif = false;

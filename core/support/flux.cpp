@@ -425,6 +425,16 @@ bool t_flux::lire_ligne_e00(char *tampon, int n) {
             fin_de_ligne_e00(lf, false);
             return true;
         }
+        // A piece that fills the buffer, whole in the page before column 80
+        // and not ending with a blank: the line goes on after it.
+        int64_t piece = n - 1;
+        if (pos_ + piece <= base_ + long_ && pos_ + piece <= limite_ && debut[piece - 1] != ' ' &&
+            jusqu_a_une_fin_de_ligne(debut, debut + piece) == debut + piece) {
+            copier_octets(tampon, debut, static_cast<size_t>(piece));
+            tampon[piece] = '\0';
+            pos_ += piece;
+            return true;
+        }
     }
     int i = 0;
     while (i < n - 1) {

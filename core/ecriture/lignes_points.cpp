@@ -38,7 +38,7 @@ int64_t l_taille_enregistrement(const t_etat &e) { return e.i_longueur_point + 2
 // Whether the n bytes hold no CR, LF or zero and CR LF follows them: a
 // record of the coordinates file as it was written. Sixteen bytes at a time
 // where the processor has the instructions (n + 2 bytes are there).
-bool e_enregistrement_entier(const char *octets, size_t n) {
+inline bool e_enregistrement_entier(const char *octets, size_t n) {
     if (octets[n] != '\r' || octets[n + 1] != '\n') return false;
 #if defined(__SSE2__) && defined(__GNUC__)
     if (n >= 16) {
@@ -97,7 +97,7 @@ bool e_point_copie_en_place(t_etat &e, bool ecrire, char *point) {
     constexpr size_t L = LONGUEUR_POINT_SIMPLE;
     if (e.i_longueur_point != static_cast<int>(L) || g_arret_demande) return false;
     const char *r = e.s_arcs_tmp->voir(L + 2);
-    if (r == nullptr || !e_enregistrement_entier(r, L)) return false;
+    if (r == nullptr || !e_enregistrement_entier(r, L)) return false;  // with L known: two looks
     std::memcpy(point, r, 16);
     std::memcpy(point + 12, r + 12, 16);
     point[L] = '\0';

@@ -23,6 +23,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <emmintrin.h>
+#endif
 
 // Copies n bytes between places that do not overlap; the short ones of the
 // writers (a point, a record: 16 to 64 bytes) by two fixed copies that may
@@ -39,22 +42,32 @@ inline void copier_octets(char *destination, const char *source, size_t n) {
     }
 }
 
-// Whether the n bytes hold a CR or a LF.
+// Whether the n bytes hold a CR or a LF; 16 to 32 bytes in two looks that
+// may overlap, read straight from the bytes.
 inline bool e_fin_de_ligne_dans(const char *octets, size_t n) {
     if (n >= 16 && n <= 32) {
-        // Two looks of 16 bytes, the second overlapping the first.
-        uint64_t mots[4];
-        std::memcpy(mots, octets, 16);
-        std::memcpy(mots + 2, octets + n - 16, 16);
+#if defined(__SSE2__) && defined(__GNUC__)
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(octets));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(octets + n - 16));
+        __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, lf), _mm_cmpeq_epi8(a, cr)),
+                                 _mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr)));
+        return _mm_movemask_epi8(m) != 0;
+#else
         constexpr uint64_t UNS = 0x0101010101010101ULL;
         constexpr uint64_t HAUTS = 0x8080808080808080ULL;
         uint64_t drapeaux = 0;
-        for (uint64_t v : mots) {
+        const size_t places[4] = {0, 8, n - 16, n - 8};
+        for (size_t place : places) {
+            uint64_t v;
+            std::memcpy(&v, octets + place, 8);
             uint64_t lf = v ^ (UNS * '\n');
             uint64_t cr = v ^ (UNS * '\r');
             drapeaux |= ((lf - UNS) & ~lf) | ((cr - UNS) & ~cr);
         }
         return (drapeaux & HAUTS) != 0;
+#endif
     }
     return std::memchr(octets, '\n', n) != nullptr || std::memchr(octets, '\r', n) != nullptr;
 }

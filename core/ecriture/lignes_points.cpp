@@ -2,6 +2,7 @@
 // coverages (one per label), and what the polygon writer shares with them:
 // the common preamble, the point-count field filled in once an object is
 // complete, and the copy of one arc out of the work files, either way.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -116,6 +117,49 @@ bool e_point_copie_en_place(t_etat &e, bool ecrire, char *point) {
     }
     e.s_arcs_tmp->avancer(L + 2);
     return true;
+}
+
+// A run of whole records of single-precision points from the rank `rang`
+// on, forwards or backwards (k at most), that the current page of the
+// coordinates file holds, each written as its point line into the current
+// page of the MIF file while that has room: as e_point_copie_en_place would
+// copy them one by one, with the positions kept in hand between. Answers
+// how many were copied (0: none could be), the last point in `point`, the
+// coordinates file left where the last read would have left it.
+int64_t l_copier_une_suite(t_etat &e, int64_t rang, bool avant, int64_t k, char *point) {
+    constexpr size_t L = LONGUEUR_POINT_SIMPLE;
+    constexpr int64_t T = static_cast<int64_t>(L) + 2;
+    constexpr int64_t LIGNE_MAX = T + 1;  // a blank between x and y at most
+    if (e.i_longueur_point != static_cast<int>(L) || g_arret_demande) return 0;
+    int64_t base = 0, longueur = 0, place = 0;
+    const char *page = e.s_arcs_tmp->page_courante(base, longueur);
+    if (page == nullptr) return 0;
+    int64_t premier = rang * T + e.i_longueur_msg_arcs_tmp;
+    if (premier < base || premier + T > base + longueur) return 0;
+    int64_t tenus = avant ? (base + longueur - premier) / T : (premier - base) / T + 1;
+    char *debut = e.s_map_info->place_disponible(place);
+    if (debut == nullptr) return 0;
+    int64_t n = std::min(std::min(k, tenus), place / LIGNE_MAX);
+    const char *r = page + (premier - base);
+    const int64_t pas = avant ? T : -T;
+    char *d = debut;
+    int64_t faits = 0;
+    for (; faits < n; ++faits, r += pas) {
+        if (!e_enregistrement_entier(r, L)) break;
+        size_t blanc = r[L / 2] == '-' ? 1 : 0;
+        std::memcpy(d, r, 16);
+        if (blanc != 0) d[L / 2] = ' ';
+        std::memcpy(d + L / 2 + blanc, r + L / 2, 16);
+        d += T + static_cast<int64_t>(blanc);
+    }
+    if (faits == 0) return 0;
+    const char *dernier = r - pas;
+    std::memcpy(point, dernier, 16);
+    std::memcpy(point + 12, dernier + 12, 16);
+    point[L] = '\0';
+    e.s_map_info->ecrits(static_cast<size_t>(d - debut));
+    e.s_arcs_tmp->aller_a(base + (dernier - page) + T);
+    return faits;
 }
 
 // One rank of the index file: its 10 characters, and its line end when
@@ -300,14 +344,26 @@ void ecriture_arc_dans_fich_map_info(t_etat &e, int64_t arc, int64_t debut, int6
     FSEEK(e, e.s_arcs_tmp, rang * taille + e.i_longueur_msg_arcs_tmp);
     char point[TAILLE_POINT + 2];
     n += premier ? c : c - 1;
-    for (int64_t i = 0; i < c; ++i) {
+    // Runs of records are taken at once while every record read so far was
+    // a whole one, each at its rank's place.
+    bool en_suite = true;
+    for (int64_t i = 0; i < c;) {
         if (i > 0 && !avant) FSEEK(e, e.s_arcs_tmp, e.s_arcs_tmp->position() - 2 * taille);
+        if (i > 0 && en_suite) {
+            int64_t pris = l_copier_une_suite(e, avant ? debut + i : debut + c - 1 - i, avant, c - i, point);
+            if (pris > 0) {
+                i += pris;
+                continue;
+            }
+        }
         bool ecrire = i > 0 || premier;  // the first point of a ring's next arc is the last one's
         if (!e_point_copie_en_place(e, ecrire, point)) {
+            en_suite = false;
             bool entier = lire_point_de_travail(e, point);
             if (ecrire) ecrire_ligne_de_point(e, point, entier);
         }
         if (i == 0) std::memcpy(premier_point, point, TAILLE_POINT);
+        ++i;
     }
     std::memcpy(dernier_point, point, TAILLE_POINT);
 }

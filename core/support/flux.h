@@ -129,6 +129,23 @@ public:
         return debut;
     }
     void avancer(size_t n) { pos_ += static_cast<int64_t>(n); }
+    // The current page as it stands, for a reader that takes several pieces
+    // of it at once: its bytes, where it starts in the file and how many it
+    // holds (nullptr when there is none, or for E00 lines).
+    const char *page_courante(int64_t &debut, int64_t &longueur) const {
+        if (e00_ || buf_ == nullptr) return nullptr;
+        debut = base_;
+        longueur = long_;
+        return buf_;
+    }
+    // Room at the position in the current page, for a writer that puts
+    // several pieces there at once: where, and how many bytes (nullptr when
+    // place(1) would give none); ecrits counts them.
+    char *place_disponible(int64_t &octets) {
+        char *ici = place(1);
+        if (ici != nullptr) octets = base_ + page_ - pos_;
+        return ici;
+    }
     // Room for n bytes at the position, in the current page (nullptr
     // otherwise: ecrire_octets then); the bytes put there are written once
     // ecrits(k) counts the first k of them.
@@ -153,6 +170,14 @@ public:
         if (pos_ >= base_ && pos_ < base_ + long_ && pos_ < limite_) {
             char c = buf_[pos_ - base_];
             if (c != '\r' && c != '\n' && (c != ' ' || pos_ < blancs_)) return;
+            // A blank that text follows at once: known so, nothing moved.
+            if (c == ' ' && pos_ + 1 < base_ + long_ && pos_ + 1 < limite_) {
+                char suivant = buf_[pos_ + 1 - base_];
+                if (suivant != ' ' && suivant != '\r' && suivant != '\n') {
+                    blancs_ = pos_ + 1;
+                    return;
+                }
+            }
             if (c == '\n') {
                 ++pos_;
                 if (e00_) fin_de_ligne_e00(true, false);

@@ -69,6 +69,49 @@ bool e_point_copie_en_place(t_etat &e, bool premier, int64_t &gardes) {
     return true;
 }
 
+// The usual single-precision points of the arc that follow one another in
+// the E00 page (reste at most), walked in place and written straight into
+// the page of the coordinates file while it has room, as
+// e_point_copie_en_place takes them one by one; answers how many.
+int64_t l_points_en_place(t_etat &e, bool premier, int64_t reste, int64_t &gardes) {
+    constexpr size_t L = LONGUEUR_POINT_SIMPLE;
+    constexpr int64_t T = static_cast<int64_t>(L) + 2;
+    if (e.i_longueur_point != static_cast<int>(L) || g_arret_demande) return 0;
+    int64_t place = 0;
+    char *debut = e.s_arcs_tmp->place_disponible(place);
+    if (debut == nullptr) return 0;
+    char *d = debut;
+    const char *precedent = e.t_point_precedent;
+    bool le_premier = premier;
+    int64_t repetes = 0;
+    char dernier[TAILLE_POINT + 4];
+    int64_t pris = e.s_arc_info->parcourir_champs_e00(L, L + 2, reste, [&](const char *point) {
+        if (!e_point_simple_valide(point)) return false;
+        bool meme = !le_premier && std::memcmp(point, precedent, L) == 0;
+        if (!meme) {
+            if (place - (d - debut) < T) return false;
+            std::memcpy(d, point, 16);
+            std::memcpy(d + 12, point + 12, 16);
+            d[L] = '\r';
+            d[L + 1] = '\n';
+            d += T;
+        } else {
+            ++repetes;
+        }
+        std::memcpy(dernier, point, 16);
+        std::memcpy(dernier + 12, point + 12, 16);
+        precedent = point;
+        le_premier = false;
+        return true;
+    });
+    if (pris == 0) return 0;
+    e.s_arcs_tmp->ecrits(static_cast<size_t>(d - debut));
+    gardes -= repetes;
+    std::memcpy(e.t_point_precedent, dernier, L);
+    e.t_point_precedent[L] = '\0';
+    return pris;
+}
+
 }  // namespace
 
 void creation_fichiers_de_travail(t_etat &e) {
@@ -83,6 +126,11 @@ void creation_fichiers_de_travail(t_etat &e) {
         if (numero != -1) ++e.l_nb_arcs;
         int64_t gardes = nb_points;
         for (int64_t i = 0; i < nb_points; ++i) {
+            int64_t pris = l_points_en_place(e, i == 0, nb_points - i, gardes);
+            if (pris > 0) {
+                i += pris - 1;
+                continue;
+            }
             if (e_point_copie_en_place(e, i == 0, gardes)) continue;
             lecture_point_xy(e, point);
             ecrire_points_arcs_tmp(e, point, i == 0, gardes);

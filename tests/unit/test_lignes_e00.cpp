@@ -146,7 +146,8 @@ bool lire_piece(t_flux *f, char *t, int n) {
 
 }  // namespace
 
-// Fields taken at once (lire_champ_e00) and the line end taken after them
+// Fields taken at once (lire_champ_e00, or several walked in place by
+// parcourir_champs_e00) and the line end taken after them
 // (prendre_fin_de_ligne) leave the stream exactly as the line reader and a
 // peek at the next character do, on lines of every shape: pieces of 28
 // characters, blanks before and after them, CR LF or LF, a lone CR, lines
@@ -180,25 +181,55 @@ TEST(LignesE00, ChampsEtFinsDeLigneCommeLeLecteur) {
     ASSERT_NE(vite, nullptr);
     ref->lignes_e00();
     vite->lignes_e00();
-    int directs = 0;
+    // One field of the reference: its text, and the stream after its line end.
+    auto pas_de_reference = [&](std::string &texte) {
+        char a[64] = {};
+        bool lu = lire_piece(ref, a, 28);
+        texte = a;
+        if (!lu || ref->e_fin()) return false;
+        int64_t ici = ref->position();
+        if (ref->lire_caractere() != '\n') ref->aller_a(ici);
+        return true;
+    };
+    int directs = 0, parcourus = 0;
     for (int pas = 0;; ++pas) {
-        char a[64] = {}, b[64] = {};
-        bool lu_a = lire_piece(ref, a, 28);
+        if (pas % 3 == 2) {
+            // Several fields walked in place; now and then one refused.
+            std::vector<std::string> pris;
+            int64_t n = vite->parcourir_champs_e00(28, 30, 1 + hasard(6), [&](const char *champ) {
+                if (hasard(20) == 0) return false;
+                pris.emplace_back(champ, 28);
+                return true;
+            });
+            ASSERT_EQ(n, static_cast<int64_t>(pris.size()));
+            parcourus += static_cast<int>(n);
+            for (const std::string &champ : pris) {
+                std::string texte;
+                ASSERT_TRUE(pas_de_reference(texte)) << pas;
+                ASSERT_EQ(texte, champ) << pas;
+            }
+            ASSERT_EQ(vu(ref, ""), vu(vite, "")) << pas;
+            continue;
+        }
+        char b[64] = {};
         bool lu_b = true;
         if (vite->lire_champ_e00(b, 28)) {
             ++directs;
         } else {
             lu_b = lire_piece(vite, b, 28);
         }
-        ASSERT_EQ(lu_a, lu_b) << pas;
-        ASSERT_EQ(vu(ref, a), vu(vite, b)) << pas << " : " << a;
-        if (!lu_a || ref->e_fin()) break;
-        int64_t ici = ref->position();
-        if (ref->lire_caractere() != '\n') ref->aller_a(ici);
-        vite->prendre_fin_de_ligne();
-        ASSERT_EQ(vu(ref, ""), vu(vite, "")) << pas;
+        std::string texte;
+        bool suite = pas_de_reference(texte);
+        bool suite_b = lu_b && !vite->e_fin();
+        if (suite_b) vite->prendre_fin_de_ligne();
+        ASSERT_EQ(suite, suite_b) << pas;
+        ASSERT_EQ(texte, std::string(b)) << pas;
+        ASSERT_EQ(vu(ref, ""), vu(vite, "")) << pas << " : " << texte;
+        if (!suite) break;
     }
-    EXPECT_GT(directs, 1000);  // the direct path was taken, not only the line reader
+    // Both direct paths were taken, not only the line reader.
+    EXPECT_GT(directs, 1000);
+    EXPECT_GT(parcourus, 1000);
     delete ref;
     delete vite;
 }

@@ -166,7 +166,18 @@ int64_t l_copier_une_suite(t_etat &e, int64_t rang, bool avant, int64_t k, char 
 // avec_fin.
 int64_t lire_index(t_etat &e, bool avec_fin) {
     char enregistrement[16];
-    lire_enregistrement(e, enregistrement, 10, avec_fin, e.s_idx_arcs);
+    // A record as written, taken in place; anything else as lire_enregistrement has it.
+    t_flux *f = e.s_idx_arcs;
+    const size_t n = avec_fin ? 12 : 10;
+    const char *r = !g_arret_demande && !f->e_fin() ? f->voir(n) : nullptr;
+    if (r != nullptr && !e_fin_de_ligne_dans(r, 10) && (!avec_fin || (r[10] == '\r' && r[11] == '\n'))) {
+        std::memcpy(enregistrement, r, 10);
+        enregistrement[10] = avec_fin ? '\n' : '\0';
+        enregistrement[11] = '\0';
+        f->avancer(n);
+    } else {
+        lire_enregistrement(e, enregistrement, 10, avec_fin, f);
+    }
     bool lu = false;
     int64_t valeur = lire_entier(enregistrement, 0, 10, lu);
     if (!lu) erreur_traitement(e, "fin de fichier atteinte");

@@ -42,7 +42,7 @@ inline void copier_octets(char *destination, const char *source, size_t n) {
     }
 }
 
-// Whether the n bytes hold a CR or a LF; 16 to 32 bytes in two looks that
+// Whether the n bytes hold a CR or a LF; 8 to 32 bytes in two looks that
 // may overlap, read straight from the bytes.
 inline bool e_fin_de_ligne_dans(const char *octets, size_t n) {
     if (n >= 16 && n <= 32) {
@@ -68,6 +68,20 @@ inline bool e_fin_de_ligne_dans(const char *octets, size_t n) {
         }
         return (drapeaux & HAUTS) != 0;
 #endif
+    }
+    if (n >= 8 && n < 16) {  // two words of 8 bytes, the second overlapping the first
+        constexpr uint64_t UNS = 0x0101010101010101ULL;
+        constexpr uint64_t HAUTS = 0x8080808080808080ULL;
+        uint64_t drapeaux = 0;
+        const size_t places[2] = {0, n - 8};
+        for (size_t place : places) {
+            uint64_t v;
+            std::memcpy(&v, octets + place, 8);
+            uint64_t lf = v ^ (UNS * '\n');
+            uint64_t cr = v ^ (UNS * '\r');
+            drapeaux |= ((lf - UNS) & ~lf) | ((cr - UNS) & ~cr);
+        }
+        return (drapeaux & HAUTS) != 0;
     }
     return std::memchr(octets, '\n', n) != nullptr || std::memchr(octets, '\r', n) != nullptr;
 }

@@ -561,7 +561,9 @@ bool t_flux::ecrire_brut(const char *octets, size_t n) {
     return true;
 }
 
-bool t_flux::ecrire_octets_lent(const char *octets, size_t n) {
+// Whether the stream takes writes: not when opened for reading (EBADF),
+// nor once a write-back failed (ENOSPC).
+bool t_flux::e_ecriture_permise() const {
     if (!ecriture_) {
         errno = EBADF;
         return false;
@@ -570,18 +572,13 @@ bool t_flux::ecrire_octets_lent(const char *octets, size_t n) {
         errno = ENOSPC;
         return false;
     }
-    return ecrire_brut(octets, n);
+    return true;
 }
 
+bool t_flux::ecrire_octets_lent(const char *octets, size_t n) { return e_ecriture_permise() && ecrire_brut(octets, n); }
+
 bool t_flux::ecrire(const char *texte, size_t longueur) {
-    if (!ecriture_) {
-        errno = EBADF;
-        return false;
-    }
-    if (defaut_) {
-        errno = ENOSPC;
-        return false;
-    }
+    if (!e_ecriture_permise()) return false;
     // Each run up to a "\n" is copied as it stands, the "\n" as CR LF;
     // straight into the current page when it has room.
     const char *p = texte;

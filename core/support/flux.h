@@ -42,6 +42,18 @@ inline void copier_octets(char *destination, const char *source, size_t n) {
     }
 }
 
+// The high bit of each of the 8 bytes at p that is a CR or a LF (and maybe
+// of bytes after a first one): none when the word holds neither.
+inline uint64_t drapeaux_de_fin_de_ligne(const char *p) {
+    constexpr uint64_t UNS = 0x0101010101010101ULL;
+    constexpr uint64_t HAUTS = 0x8080808080808080ULL;
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    uint64_t lf = v ^ (UNS * '\n');
+    uint64_t cr = v ^ (UNS * '\r');
+    return (((lf - UNS) & ~lf) | ((cr - UNS) & ~cr)) & HAUTS;
+}
+
 // Whether the n bytes hold a CR or a LF; 8 to 32 bytes in two looks that
 // may overlap, read straight from the bytes.
 inline bool e_fin_de_ligne_dans(const char *octets, size_t n) {
@@ -55,34 +67,11 @@ inline bool e_fin_de_ligne_dans(const char *octets, size_t n) {
                                  _mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr)));
         return _mm_movemask_epi8(m) != 0;
 #else
-        constexpr uint64_t UNS = 0x0101010101010101ULL;
-        constexpr uint64_t HAUTS = 0x8080808080808080ULL;
-        uint64_t drapeaux = 0;
-        const size_t places[4] = {0, 8, n - 16, n - 8};
-        for (size_t place : places) {
-            uint64_t v;
-            std::memcpy(&v, octets + place, 8);
-            uint64_t lf = v ^ (UNS * '\n');
-            uint64_t cr = v ^ (UNS * '\r');
-            drapeaux |= ((lf - UNS) & ~lf) | ((cr - UNS) & ~cr);
-        }
-        return (drapeaux & HAUTS) != 0;
+        return (drapeaux_de_fin_de_ligne(octets) | drapeaux_de_fin_de_ligne(octets + 8) |
+                drapeaux_de_fin_de_ligne(octets + n - 16) | drapeaux_de_fin_de_ligne(octets + n - 8)) != 0;
 #endif
     }
-    if (n >= 8 && n < 16) {  // two words of 8 bytes, the second overlapping the first
-        constexpr uint64_t UNS = 0x0101010101010101ULL;
-        constexpr uint64_t HAUTS = 0x8080808080808080ULL;
-        uint64_t drapeaux = 0;
-        const size_t places[2] = {0, n - 8};
-        for (size_t place : places) {
-            uint64_t v;
-            std::memcpy(&v, octets + place, 8);
-            uint64_t lf = v ^ (UNS * '\n');
-            uint64_t cr = v ^ (UNS * '\r');
-            drapeaux |= ((lf - UNS) & ~lf) | ((cr - UNS) & ~cr);
-        }
-        return (drapeaux & HAUTS) != 0;
-    }
+    if (n >= 8 && n < 16) return (drapeaux_de_fin_de_ligne(octets) | drapeaux_de_fin_de_ligne(octets + n - 8)) != 0;
     return std::memchr(octets, '\n', n) != nullptr || std::memchr(octets, '\r', n) != nullptr;
 }
 
@@ -387,6 +376,7 @@ private:
     bool charger(int64_t position);
     bool ecrire_brut(const char *octets, size_t n);
     bool ecrire_octets_lent(const char *octets, size_t n);
+    bool e_ecriture_permise() const;
     // Bytes debut to fin of the current page differ from the file.
     void marquer_sale(int64_t debut, int64_t fin) {
         if (sale_fin_ == sale_debut_) {

@@ -49,6 +49,28 @@ inline const char *jusqu_a_une_fin_de_ligne(const char *debut, const char *fin) 
     return q;
 }
 
+// The same, where the bytes up to `lisible` may be read (those past fin
+// being of no meaning): sixteen at a time to the end, no byte left to a
+// slower look.
+inline const char *jusqu_a_une_fin_de_ligne_lisible(const char *debut, const char *fin, const char *lisible) {
+#if defined(__SSE2__) && defined(__GNUC__)
+    const __m128i lf16 = _mm_set1_epi8('\n');
+    const __m128i cr16 = _mm_set1_epi8('\r');
+    const char *q = debut;
+    while (q < fin && lisible - q >= 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+        auto masque = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf16), _mm_cmpeq_epi8(v, cr16))));
+        if (fin - q < 16) masque &= (1u << (fin - q)) - 1;
+        if (masque != 0) return q + __builtin_ctz(masque);
+        q += 16;
+    }
+    return q < fin ? jusqu_a_une_fin_de_ligne(q, fin) : fin;
+#else
+    (void)lisible;
+    return jusqu_a_une_fin_de_ligne(debut, fin);
+#endif
+}
+
 // The first LF of [debut, fin), or fin; inline, for the many short texts
 // of the writers.
 inline const char *jusqu_a_un_lf(const char *debut, const char *fin) {
@@ -410,11 +432,13 @@ bool t_flux::lire_ligne_e00(char *tampon, int n) {
         // 80 at the latest and within the buffer; taken at once, as the
         // steps below would take it.
         const char *debut = buf_ + (pos_ - base_);
-        int64_t dispo = std::min<int64_t>(std::min<int64_t>(base_ + long_ - pos_, n - 2), limite_ - pos_ + 1);
-        const char *q = jusqu_a_une_fin_de_ligne(debut, debut + dispo);
+        // One look for the line end over what either form may hold: n - 1
+        // characters at most, up to column 80 and its line end.
+        int64_t dispo = std::min<int64_t>(std::min<int64_t>(base_ + long_ - pos_, n - 1), limite_ - pos_ + 1);
+        const char *q = jusqu_a_une_fin_de_ligne_lisible(debut, debut + dispo, buf_ + page_);
         int64_t fin = q - debut;  // where the line end stands
-        bool lf = fin < dispo && *q == '\n';
-        bool crlf = fin < dispo && *q == '\r' && pos_ + fin + 1 < base_ + long_ && q[1] == '\n';
+        bool lf = fin < dispo && fin <= n - 2 && *q == '\n';
+        bool crlf = fin < dispo && fin <= n - 2 && *q == '\r' && pos_ + fin + 1 < base_ + long_ && q[1] == '\n';
         if (lf || crlf) {
             int64_t avant = fin;
             while (avant > 0 && debut[avant - 1] == ' ' && pos_ + avant - 1 >= blancs_) --avant;
@@ -428,8 +452,7 @@ bool t_flux::lire_ligne_e00(char *tampon, int n) {
         // A piece that fills the buffer, whole in the page before column 80
         // and not ending with a blank: the line goes on after it.
         int64_t piece = n - 1;
-        if (pos_ + piece <= base_ + long_ && pos_ + piece <= limite_ && debut[piece - 1] != ' ' &&
-            jusqu_a_une_fin_de_ligne(debut, debut + piece) == debut + piece) {
+        if (fin >= piece && pos_ + piece <= base_ + long_ && pos_ + piece <= limite_ && debut[piece - 1] != ' ') {
             copier_octets(tampon, debut, static_cast<size_t>(piece));
             tampon[piece] = '\0';
             pos_ += piece;

@@ -255,9 +255,9 @@ struct t_mid {
     bool lire = true;  // false once the line ended early: blanks stand for the rest
 };
 
-// A value as it was written, and where it stood once trimmed or rewritten.
-void poser_la_valeur(t_etat &e, t_mid &m, unsigned char type, int largeur) {
-    const char *brut = m.brut.data();
+// A value (its characters at brut) as it was written, and where it stood
+// once trimmed or rewritten.
+void poser_la_valeur(t_etat &e, t_mid &m, const char *brut, unsigned char type, int largeur) {
     int debut = 0;
     while (debut < largeur && brut[debut] == ' ') ++debut;
     bool simple = type != TYPE_DATE;
@@ -290,17 +290,22 @@ void poser_un_separateur(t_etat &e, t_ombre &o) {
     envoyer_s_il_faut(e, o);
 }
 
-// The items read whole are done with, up to the one being read: when the
-// record is written, each value with its separator.
+// The item being read is done with, its characters at brut: when the
+// record is written, its value with its separator.
+void finir_l_item(t_etat &e, t_mid &m, const char *brut) {
+    if (m.ecrire) {
+        poser_la_valeur(e, m, brut, e.b_attribut_arc_info[m.item], e.i_longueur_attribut_arc_info[m.item]);
+        envoyer_s_il_faut(e, m.ombre);
+        if (m.item + 1 < e.i_nb_attributs_utilises) poser_un_separateur(e, m.ombre);
+    }
+    ++m.item;
+    m.lus = 0;
+}
+
+// The items read whole are done with, up to the one being read.
 void passer_les_items_lus(t_etat &e, t_mid &m) {
     while (m.item < e.i_nb_attributs_utilises && m.lus == e.i_longueur_attribut_arc_info[m.item]) {
-        if (m.ecrire) {
-            poser_la_valeur(e, m, e.b_attribut_arc_info[m.item], m.lus);
-            envoyer_s_il_faut(e, m.ombre);
-            if (m.item + 1 < e.i_nb_attributs_utilises) poser_un_separateur(e, m.ombre);
-        }
-        ++m.item;
-        m.lus = 0;
+        finir_l_item(e, m, m.brut.data());
     }
 }
 
@@ -320,11 +325,19 @@ void faute_dans_l_item(t_etat &e, t_mid &m, bool fin_de_fichier) {
     teste_longueur_de_ligne(e);
 }
 
-// n characters of the record, from c (nullptr: blanks), to the items.
+// n characters of the record, from c (nullptr: blanks), to the items; an
+// item that lies whole among them is taken where it stands.
 void donner_aux_items(t_etat &e, t_mid &m, const char *c, int n) {
     while (n > 0) {
         passer_les_items_lus(e, m);
-        int prendre = std::min(n, e.i_longueur_attribut_arc_info[m.item] - m.lus);
+        int largeur = e.i_longueur_attribut_arc_info[m.item];
+        int prendre = std::min(n, largeur - m.lus);
+        if (c != nullptr && m.lus == 0 && prendre == largeur) {
+            finir_l_item(e, m, c);
+            c += prendre;
+            n -= prendre;
+            continue;
+        }
         if (c != nullptr) {
             std::memcpy(m.brut.data() + m.lus, c, static_cast<size_t>(prendre));
             c += prendre;
@@ -362,11 +375,49 @@ void lire_apres_la_colonne_80(t_etat &e, t_mid &m) {
     if (c == '\n' && e.s_arc_info->e_texte_apres_colonne_80()) faute_dans_l_item(e, m, false);
 }
 
+// The number of characters before the blanks that end the n at ligne.
+size_t l_sans_blancs_finals(const char *ligne, size_t n) {
+    while (n > 0 && ligne[n - 1] == ' ') --n;
+    return n;
+}
+
+// The piece of n columns from the line in place, when the input's page holds
+// it with its end (no fault can then arise in it): what the line reader
+// would give, the line end taken as soon as only blanks stand before it.
+// Answers false, nothing read, otherwise.
+bool lire_un_morceau_en_place(t_etat &e, t_mid &m, int n) {
+    size_t longueur = 0;
+    size_t fin = 0;
+    const char *ligne = e.s_arc_info->voir_ligne_e00(static_cast<size_t>(m.colonne), longueur, fin);
+    if (ligne == nullptr) return false;
+    size_t texte = l_sans_blancs_finals(ligne, longueur);
+    auto lus = static_cast<int>(std::min(texte, static_cast<size_t>(n)));
+    donner_aux_items(e, m, ligne, lus);
+    if (texte > static_cast<size_t>(n)) {
+        e.s_arc_info->avancer(static_cast<size_t>(n));  // the next record follows in the line
+    } else {
+        passer_les_items_lus(e, m);
+        e.s_arc_info->prendre_ligne_e00(longueur, fin);
+        donner_aux_items(e, m, nullptr, n - lus);
+        m.lire = false;
+    }
+    m.colonne += n;
+    if (m.colonne == LARGEUR_LIGNE) {
+        m.lire = true;
+        m.colonne = 0;
+    }
+    return true;
+}
+
 // The record's `reste` characters for its items, a piece of line at a time:
 // a line that ends before column 80 gives blanks up to it.
 void lire_les_items(t_etat &e, t_mid &m, int64_t reste) {
     while (reste > 0) {
         int n = static_cast<int>(std::min<int64_t>(reste, LARGEUR_LIGNE - m.colonne));
+        if (m.lire && lire_un_morceau_en_place(e, m, n)) {
+            reste -= n;
+            continue;
+        }
         int lus = 0;
         if (m.lire) {
             bool fin_de_ligne = false;
@@ -388,13 +439,28 @@ void lire_les_items(t_etat &e, t_mid &m, int64_t reste) {
     }
 }
 
+// The record's n bookkeeping characters from the line in place, when it
+// holds them before its closing blanks (what the reader copies then, into
+// t_ligne_lue); false, nothing read, otherwise.
+bool lire_les_comptables_en_place(t_etat &e, int n) {
+    size_t longueur = 0;
+    size_t fin = 0;
+    const char *ligne = n > 0 ? e.s_arc_info->voir_ligne_e00(0, longueur, fin) : nullptr;
+    if (ligne == nullptr || l_sans_blancs_finals(ligne, longueur) < static_cast<size_t>(n)) return false;
+    verifier_arret(e);
+    std::memcpy(e.t_ligne_lue, ligne, static_cast<size_t>(n));
+    e.t_ligne_lue[n] = '\0';
+    e.s_arc_info->avancer(static_cast<size_t>(n));
+    return true;
+}
+
 // One record: its bookkeeping values passed over, its used items written,
 // one empty field for each trailing item, the line end. Answers whether
 // the record ends inside a line that nothing has read to its end.
 bool ecrire_un_enregistrement(t_etat &e, t_mid &m, bool ecrire, int64_t largeur) {
     int fixes = e.i_type_voulu_de_fichier == TYPE_LIGNES ? 69 : 39;
     if (e.e_info_en_double) fixes = e.i_largeur_comptables;  // reals by byte size
-    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, fixes, e.s_arc_info);
+    if (!lire_les_comptables_en_place(e, fixes)) lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, fixes, e.s_arc_info);
     teste_longueur_de_ligne(e);
     m.ecrire = ecrire;
     m.item = 0;

@@ -196,10 +196,20 @@ struct t_ombre {
 };
 
 // Bytes de to a of the window into the file, which stands at de; each line
-// end the window holds (CR LF, the only LF in it) as a "\n".
+// end the window holds (CR LF, the only LF in it) as a "\n". When the
+// file's current page has room for them all, they go there as they stand
+// (the same bytes, by one copy).
 void ecrire_plage(t_etat &e, t_ombre &o, int64_t de, int64_t a) {
     const char *p = o.a(de);
     const char *fin = o.a(a);
+    auto n = static_cast<size_t>(fin - p);
+    char *page = n > 0 ? e.s_mid_info->place(n) : nullptr;
+    if (page != nullptr) {
+        verifier_arret(e);
+        std::memcpy(page, p, n);
+        e.s_mid_info->ecrits(n);
+        return;
+    }
     while (p < fin) {
         const auto *lf = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(fin - p)));
         if (lf == nullptr) {

@@ -17,6 +17,9 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <emmintrin.h>
+#endif
 
 #include "ecriture/lignes_mid.h"
 #include "support/enveloppes.h"
@@ -105,6 +108,67 @@ struct t_valeur {
     }
 };
 
+// What the writing of an item needs of its n characters at c: where the
+// first that is not a blank stands (n when all are), where the last one
+// ends, whether one is a comma, a double quote or a NUL. Sixteen at a time
+// where the processor has the instructions and the bytes that may be read
+// from c (lisibles) allow it.
+struct t_forme {
+    int debut;
+    int fin;
+    bool special;
+};
+
+t_forme forme_de(const char *c, int n, size_t lisibles) {
+    t_forme f{n, 0, false};
+#if defined(__SSE2__) && defined(__GNUC__)
+    if (static_cast<size_t>(n + 15) / 16 * 16 <= lisibles) {
+        const __m128i blanc = _mm_set1_epi8(' ');
+        const __m128i virgule = _mm_set1_epi8(',');
+        const __m128i guillemet = _mm_set1_epi8('"');
+        const __m128i nul = _mm_setzero_si128();
+        for (int b = 0; b < n; b += 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + b));
+            unsigned garde = n - b >= 16 ? 0xFFFFu : (1u << (n - b)) - 1u;
+            unsigned texte = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blanc))) & garde;
+            __m128i speciaux = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, virgule), _mm_cmpeq_epi8(v, guillemet)),
+                                            _mm_cmpeq_epi8(v, nul));
+            if (texte != 0) {
+                if (f.debut == n) f.debut = b + __builtin_ctz(texte);
+                f.fin = b + 32 - __builtin_clz(texte);
+            }
+            f.special = f.special || (static_cast<unsigned>(_mm_movemask_epi8(speciaux)) & garde) != 0;
+        }
+        return f;
+    }
+#else
+    (void)lisibles;
+#endif
+    for (int k = 0; k < n; ++k) {
+        char x = c[k];
+        if (x == ' ') continue;
+        if (f.debut == n) f.debut = k;
+        f.fin = k + 1;
+        f.special = f.special || x == ',' || x == '"' || x == '\0';
+    }
+    return f;
+}
+
+// n bytes that do not overlap, the short ones of the values by fixed copies.
+void copier_court(char *destination, const char *source, size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::memcpy(destination, source, 8);
+        std::memcpy(destination + n - 8, source + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(destination, source, 4);
+        std::memcpy(destination + n - 4, source + n - 4, 4);
+    } else if (n < 4) {
+        for (size_t k = 0; k < n; ++k) destination[k] = source[k];
+    } else {
+        copier_octets(destination, source, n);
+    }
+}
+
 // A date (yyyymmdd) rewritten day/month/year, its parts that read as zero
 // left blank; nothing at all when every part is zero.
 void cas_particulier_de_la_date(t_valeur &v) {
@@ -190,7 +254,7 @@ struct t_ombre {
             }
             haut = fin;
         }
-        std::memcpy(a(ici), source, n);
+        copier_court(a(ici), source, n);
         if (fin > change) change = fin;
     }
 };
@@ -265,21 +329,15 @@ struct t_mid {
     bool lire = true;  // false once the line ended early: blanks stand for the rest
 };
 
-// A value (its characters at brut) as it was written, and where it stood
-// once trimmed or rewritten.
-void poser_la_valeur(t_etat &e, t_mid &m, const char *brut, unsigned char type, int largeur) {
-    int debut = 0;
-    while (debut < largeur && brut[debut] == ' ') ++debut;
-    bool simple = type != TYPE_DATE;
-    for (int k = debut; simple && k < largeur; ++k) simple = brut[k] != '"' && brut[k] != ',' && brut[k] != '\0';
-    if (simple) {
-        if (debut == largeur) return;  // a blank value: nothing
-        int fin = largeur;
-        if (type == TYPE_CARACTERES) {
-            while (brut[fin - 1] == ' ') --fin;
-        }
-        m.ombre.poser(brut + debut, static_cast<size_t>(largeur - debut), false);
-        m.ombre.ici += fin - debut;
+// A value (its characters at brut, from which lisibles bytes may be read)
+// as it was written, and where it stood once trimmed or rewritten.
+void poser_la_valeur(t_etat &e, t_mid &m, const char *brut, size_t lisibles, unsigned char type, int largeur) {
+    t_forme f = forme_de(brut, largeur, lisibles);
+    if (type != TYPE_DATE && !f.special) {
+        if (f.debut == largeur) return;  // a blank value: nothing
+        int fin = type == TYPE_CARACTERES ? f.fin : largeur;
+        m.ombre.poser(brut + f.debut, static_cast<size_t>(largeur - f.debut), false);
+        m.ombre.ici += fin - f.debut;
         return;
     }
     t_valeur &v = m.valeur;
@@ -302,9 +360,9 @@ void poser_un_separateur(t_etat &e, t_ombre &o) {
 
 // The item being read is done with, its characters at brut: when the
 // record is written, its value with its separator.
-void finir_l_item(t_etat &e, t_mid &m, const char *brut) {
+void finir_l_item(t_etat &e, t_mid &m, const char *brut, size_t lisibles) {
     if (m.ecrire) {
-        poser_la_valeur(e, m, brut, e.b_attribut_arc_info[m.item], e.i_longueur_attribut_arc_info[m.item]);
+        poser_la_valeur(e, m, brut, lisibles, e.b_attribut_arc_info[m.item], e.i_longueur_attribut_arc_info[m.item]);
         envoyer_s_il_faut(e, m.ombre);
         if (m.item + 1 < e.i_nb_attributs_utilises) poser_un_separateur(e, m.ombre);
     }
@@ -315,7 +373,7 @@ void finir_l_item(t_etat &e, t_mid &m, const char *brut) {
 // The items read whole are done with, up to the one being read.
 void passer_les_items_lus(t_etat &e, t_mid &m) {
     while (m.item < e.i_nb_attributs_utilises && m.lus == e.i_longueur_attribut_arc_info[m.item]) {
-        finir_l_item(e, m, m.brut.data());
+        finir_l_item(e, m, m.brut.data(), m.brut.size());
     }
 }
 
@@ -335,22 +393,25 @@ void faute_dans_l_item(t_etat &e, t_mid &m, bool fin_de_fichier) {
     teste_longueur_de_ligne(e);
 }
 
-// n characters of the record, from c (nullptr: blanks), to the items; an
-// item that lies whole among them is taken where it stands.
-void donner_aux_items(t_etat &e, t_mid &m, const char *c, int n) {
+// n characters of the record, from c (nullptr: blanks; lisibles bytes may be
+// read from it), to the items; an item that lies whole among them is taken
+// where it stands.
+void donner_aux_items(t_etat &e, t_mid &m, const char *c, int n, size_t lisibles) {
     while (n > 0) {
         passer_les_items_lus(e, m);
         int largeur = e.i_longueur_attribut_arc_info[m.item];
         int prendre = std::min(n, largeur - m.lus);
         if (c != nullptr && m.lus == 0 && prendre == largeur) {
-            finir_l_item(e, m, c);
+            finir_l_item(e, m, c, lisibles);
             c += prendre;
+            lisibles -= static_cast<size_t>(prendre);
             n -= prendre;
             continue;
         }
         if (c != nullptr) {
             std::memcpy(m.brut.data() + m.lus, c, static_cast<size_t>(prendre));
             c += prendre;
+            lisibles -= static_cast<size_t>(prendre);
         } else {
             std::memset(m.brut.data() + m.lus, ' ', static_cast<size_t>(prendre));
         }
@@ -396,19 +457,17 @@ size_t l_sans_blancs_finals(const char *ligne, size_t n) {
 // would give, the line end taken as soon as only blanks stand before it.
 // Answers false, nothing read, otherwise.
 bool lire_un_morceau_en_place(t_etat &e, t_mid &m, int n) {
-    size_t longueur = 0;
-    size_t fin = 0;
-    const char *ligne = e.s_arc_info->voir_ligne_e00(static_cast<size_t>(m.colonne), longueur, fin);
-    if (ligne == nullptr) return false;
-    size_t texte = l_sans_blancs_finals(ligne, longueur);
+    t_flux::t_vue_e00 vue{};
+    if (!e.s_arc_info->voir_ligne_e00(static_cast<size_t>(m.colonne), vue)) return false;
+    size_t texte = l_sans_blancs_finals(vue.octets, vue.longueur);
     auto lus = static_cast<int>(std::min(texte, static_cast<size_t>(n)));
-    donner_aux_items(e, m, ligne, lus);
+    donner_aux_items(e, m, vue.octets, lus, vue.lisibles);
     if (texte > static_cast<size_t>(n)) {
         e.s_arc_info->avancer(static_cast<size_t>(n));  // the next record follows in the line
     } else {
         passer_les_items_lus(e, m);
-        e.s_arc_info->prendre_ligne_e00(longueur, fin);
-        donner_aux_items(e, m, nullptr, n - lus);
+        e.s_arc_info->prendre_ligne_e00(vue.longueur, vue.fin);
+        donner_aux_items(e, m, nullptr, n - lus, 0);
         m.lire = false;
     }
     m.colonne += n;
@@ -432,13 +491,13 @@ void lire_les_items(t_etat &e, t_mid &m, int64_t reste) {
         if (m.lire) {
             bool fin_de_ligne = false;
             lus = lire_un_morceau(m, e.s_arc_info, n, fin_de_ligne);
-            donner_aux_items(e, m, m.morceau, lus);
+            donner_aux_items(e, m, m.morceau, lus, sizeof m.morceau);
             if (fin_de_ligne || lus < n) passer_les_items_lus(e, m);
             if (lus < n && !fin_de_ligne) faute_dans_l_item(e, m, true);
             if (fin_de_ligne && e.s_arc_info->e_texte_apres_colonne_80()) faute_dans_l_item(e, m, false);
             m.lire = !fin_de_ligne;
         }
-        donner_aux_items(e, m, nullptr, n - lus);
+        donner_aux_items(e, m, nullptr, n - lus, 0);
         m.colonne += n;
         reste -= n;
         if (m.colonne == LARGEUR_LIGNE) {
@@ -453,12 +512,12 @@ void lire_les_items(t_etat &e, t_mid &m, int64_t reste) {
 // holds them before its closing blanks (what the reader copies then, into
 // t_ligne_lue); false, nothing read, otherwise.
 bool lire_les_comptables_en_place(t_etat &e, int n) {
-    size_t longueur = 0;
-    size_t fin = 0;
-    const char *ligne = n > 0 ? e.s_arc_info->voir_ligne_e00(0, longueur, fin) : nullptr;
-    if (ligne == nullptr || l_sans_blancs_finals(ligne, longueur) < static_cast<size_t>(n)) return false;
+    t_flux::t_vue_e00 vue{};
+    if (n <= 0 || !e.s_arc_info->voir_ligne_e00(0, vue) || l_sans_blancs_finals(vue.octets, vue.longueur) < static_cast<size_t>(n)) {
+        return false;
+    }
     verifier_arret(e);
-    std::memcpy(e.t_ligne_lue, ligne, static_cast<size_t>(n));
+    std::memcpy(e.t_ligne_lue, vue.octets, static_cast<size_t>(n));
     e.t_ligne_lue[n] = '\0';
     e.s_arc_info->avancer(static_cast<size_t>(n));
     return true;
@@ -483,11 +542,11 @@ bool ecrire_un_enregistrement(t_etat &e, t_mid &m, bool ecrire, int64_t largeur)
     if (!ecrire) return m.lire && m.colonne != 0;
     static const char virgules[] = ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,";
     for (int i = std::max(e.i_nb_attributs_utilises, 0); i < e.i_nb_attributs_reels;) {
-        int n = std::min<int>(e.i_nb_attributs_reels - i, static_cast<int>(sizeof virgules - 1));
-        m.ombre.poser(virgules, static_cast<size_t>(n), false);
-        m.ombre.ici += n;
+        size_t n = std::min(static_cast<size_t>(e.i_nb_attributs_reels - i), sizeof virgules - 1);
+        m.ombre.poser(virgules, n, false);
+        m.ombre.ici += static_cast<int64_t>(n);
         envoyer_s_il_faut(e, m.ombre);
-        i += n;
+        i += static_cast<int>(n);
     }
     m.ombre.poser("\r\n", 2, true);
     m.ombre.ici += 2;
@@ -522,7 +581,7 @@ int64_t l_largeur_des_items(t_etat &e, t_mid &m) {
         const char *table = e.i_type_voulu_de_fichier == TYPE_LIGNES ? ".AAT" : ".PAT";
         erreur_traitement(e, "l'en-tête de la table \"%s\" est illisible dans le fichier ARC/INFO", table);
     }
-    m.brut.resize(static_cast<size_t>(plus_large) + 1);
+    m.brut.resize(static_cast<size_t>(plus_large) + 16);  // the scan of a value reads by sixteen
     return largeur;
 }
 

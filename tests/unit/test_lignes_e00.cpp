@@ -244,9 +244,15 @@ TEST(LignesE00, LigneVueEnPlaceCommeLeLecteur) {
             ASSERT_EQ(lu_a, vite->lire_ligne(b, colonne + 1)) << pas;
             if (!lu_a) break;
         }
-        size_t longueur = 0, fin = 0;
-        const char *ligne = vite->voir_ligne_e00(static_cast<size_t>(colonne), longueur, fin);
+        t_flux::t_vue_e00 vue{};
+        const char *ligne = vite->voir_ligne_e00(static_cast<size_t>(colonne), vue) ? vue.octets : nullptr;
+        size_t longueur = vue.longueur, fin = vue.fin;
         std::string texte = ligne == nullptr ? "" : std::string(ligne, longueur);
+        if (ligne != nullptr) {
+            // What may be read from it: the page's bytes, those of the file.
+            ASSERT_GE(vue.lisibles, longueur + fin);
+            ASSERT_EQ(std::string(ligne, vue.lisibles), octets.substr(static_cast<size_t>(vite->position()), vue.lisibles));
+        }
         texte.erase(texte.find_last_not_of(' ') + 1);
         auto k = static_cast<size_t>(hasard(80));
         if (ligne != nullptr && k > 0 && k <= texte.size()) {

@@ -110,17 +110,18 @@ struct t_valeur {
 
 // What the writing of an item needs of its n characters at c: where the
 // first that is not a blank stands (n when all are), where the last one
-// ends, whether one is a comma, a double quote or a NUL. Sixteen at a time
-// where the processor has the instructions and the bytes that may be read
-// from c (lisibles) allow it.
+// ends, whether one is a comma or a double quote (special), whether one is
+// a NUL. Sixteen at a time where the processor has the instructions and the
+// bytes that may be read from c (lisibles) allow it.
 struct t_forme {
     int debut;
     int fin;
     bool special;
+    bool nul;
 };
 
 t_forme forme_de(const char *c, int n, size_t lisibles) {
-    t_forme f{n, 0, false};
+    t_forme f{n, 0, false, false};
 #if defined(__SSE2__) && defined(__GNUC__)
     if (static_cast<size_t>(n + 15) / 16 * 16 <= lisibles) {
         const __m128i blanc = _mm_set1_epi8(' ');
@@ -131,13 +132,13 @@ t_forme forme_de(const char *c, int n, size_t lisibles) {
             __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + b));
             unsigned garde = n - b >= 16 ? 0xFFFFu : (1u << (n - b)) - 1u;
             unsigned texte = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blanc))) & garde;
-            __m128i speciaux = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, virgule), _mm_cmpeq_epi8(v, guillemet)),
-                                            _mm_cmpeq_epi8(v, nul));
+            __m128i speciaux = _mm_or_si128(_mm_cmpeq_epi8(v, virgule), _mm_cmpeq_epi8(v, guillemet));
             if (texte != 0) {
                 if (f.debut == n) f.debut = b + __builtin_ctz(texte);
                 f.fin = b + 32 - __builtin_clz(texte);
             }
             f.special = f.special || (static_cast<unsigned>(_mm_movemask_epi8(speciaux)) & garde) != 0;
+            f.nul = f.nul || (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, nul))) & garde) != 0;
         }
         return f;
     }
@@ -149,7 +150,8 @@ t_forme forme_de(const char *c, int n, size_t lisibles) {
         if (x == ' ') continue;
         if (f.debut == n) f.debut = k;
         f.fin = k + 1;
-        f.special = f.special || x == ',' || x == '"' || x == '\0';
+        f.special = f.special || x == ',' || x == '"';
+        f.nul = f.nul || x == '\0';
     }
     return f;
 }
@@ -329,11 +331,79 @@ struct t_mid {
     bool lire = true;  // false once the line ended early: blanks stand for the rest
 };
 
+// A date of eight digits: what the writing of its characters and their
+// rewriting (cas_particulier_de_la_date) put at the value's place, at once:
+// the digits and eight blanks first, then day/month/year over them (its
+// parts of zeros blank), nothing when all are zeros.
+bool poser_une_date_de_chiffres(t_mid &m, const char *brut, int largeur) {
+    if (largeur != 8) return false;
+    for (int k = 0; k < 8; ++k) {
+        if (brut[k] < '0' || brut[k] > '9') return false;
+    }
+    char premiers[16];
+    std::memcpy(premiers, brut, 8);
+    std::memset(premiers + 8, ' ', 8);
+    m.ombre.poser(premiers, sizeof premiers, false);
+    auto zeros = [brut](int de, int n) { return std::memcmp(brut + de, "0000", static_cast<size_t>(n)) == 0; };
+    bool annee = zeros(0, 4), mois = zeros(4, 2), jour = zeros(6, 2);
+    if (annee && mois && jour) return true;
+    char date[10];
+    std::memcpy(date, jour ? "  " : brut + 6, 2);
+    date[2] = '/';
+    std::memcpy(date + 3, mois ? "  " : brut + 4, 2);
+    date[5] = '/';
+    std::memcpy(date + 6, annee ? "    " : brut, 4);
+    m.ombre.poser(date, sizeof date, false);
+    m.ombre.ici += 10;
+    return true;
+}
+
+// A text value holding a comma or a double quote and no NUL (f its form):
+// what the writing of its characters one at a time, each double quote
+// doubled, and the shifts that enclosed it in double quotes
+// (cas_particuliers_champ_car) put at the value's place, at once. The text
+// E from its first character to its last that is not a blank was written,
+// then its closing blanks; a blank and a double quote after E, where they
+// lay past what was written; then "E".
+void poser_entre_guillemets(t_etat &e, t_mid &m, const char *brut, int largeur, const t_forme &f) {
+    ++e.l_nb_virgules_ou_guillemets;
+    // Room for both: each is at most twice the value and two more.
+    std::vector<char> &place = m.valeur.texte;
+    if (place.size() < 4 * static_cast<size_t>(largeur) + 8) place.resize(4 * static_cast<size_t>(largeur) + 8);
+    char *premiers = place.data();
+    size_t k = 0;
+    for (int i = f.debut; i < f.fin; ++i) {
+        premiers[k++] = brut[i];
+        if (brut[i] == '"') premiers[k++] = '"';
+    }
+    size_t texte = k;
+    int blancs = largeur - f.fin;
+    premiers[k++] = ' ';
+    if (blancs >= 2) {
+        std::memset(premiers + k, ' ', static_cast<size_t>(blancs - 1));
+        k += static_cast<size_t>(blancs - 1);
+    } else {
+        premiers[k++] = '"';
+    }
+    m.ombre.poser(premiers, k, false);
+    char *entre = premiers + k;
+    entre[0] = '"';
+    std::memcpy(entre + 1, premiers, texte);
+    entre[texte + 1] = '"';
+    m.ombre.poser(entre, texte + 2, false);
+    m.ombre.ici += static_cast<int64_t>(texte + 2);
+}
+
 // A value (its characters at brut, from which lisibles bytes may be read)
 // as it was written, and where it stood once trimmed or rewritten.
 void poser_la_valeur(t_etat &e, t_mid &m, const char *brut, size_t lisibles, unsigned char type, int largeur) {
     t_forme f = forme_de(brut, largeur, lisibles);
-    if (type != TYPE_DATE && !f.special) {
+    if (type == TYPE_DATE && poser_une_date_de_chiffres(m, brut, largeur)) return;
+    if (type == TYPE_CARACTERES && f.special && !f.nul) {
+        poser_entre_guillemets(e, m, brut, largeur, f);
+        return;
+    }
+    if (type != TYPE_DATE && !f.special && !f.nul) {
         if (f.debut == largeur) return;  // a blank value: nothing
         int fin = type == TYPE_CARACTERES ? f.fin : largeur;
         m.ombre.poser(brut + f.debut, static_cast<size_t>(largeur - f.debut), false);

@@ -166,6 +166,9 @@ void copier_court(char *destination, const char *source, size_t n) {
         std::memcpy(destination + n - 4, source + n - 4, 4);
     } else if (n < 4) {
         for (size_t k = 0; k < n; ++k) destination[k] = source[k];
+    } else if (n <= 32) {
+        std::memcpy(destination, source, 16);
+        std::memcpy(destination + n - 16, source + n - 16, 16);
     } else {
         copier_octets(destination, source, n);
     }
@@ -238,16 +241,25 @@ struct t_ombre {
     int64_t bord = 0;
     char octet_bord = 0;
     bool ligne_bord = false;
+    int64_t sans_bord = 0;  // up to here the window has room and no page edge is reached
 
     char *a(int64_t position) { return octets.data() + (position - debut); }
+    static int64_t bord_de_page(int64_t position) { return (position + t_flux::PAGE - 1) / t_flux::PAGE * t_flux::PAGE; }
+    void recadrer() { sans_bord = std::min(bord_de_page(haut), debut + static_cast<int64_t>(octets.size())); }
     // n bytes at ici, which does not move.
     void poser(const char *source, size_t n, bool fin_de_ligne) {
         int64_t fin = ici + static_cast<int64_t>(n);
+        if (fin <= sans_bord) {
+            copier_court(a(ici), source, n);
+            if (fin > haut) haut = fin;
+            if (fin > change) change = fin;
+            return;
+        }
         auto besoin = static_cast<size_t>(fin - debut);
         if (octets.size() < besoin) octets.resize(std::max(besoin, 2 * octets.size()));
         if (fin > haut) {
             int64_t neuf = std::max(ici, haut);
-            int64_t bord_page = (neuf + t_flux::PAGE - 1) / t_flux::PAGE * t_flux::PAGE;
+            int64_t bord_page = bord_de_page(neuf);
             if (bord_page < fin) {
                 passage = true;
                 ligne_bord = fin_de_ligne;
@@ -258,6 +270,7 @@ struct t_ombre {
         }
         copier_court(a(ici), source, n);
         if (fin > change) change = fin;
+        recadrer();
     }
 };
 
@@ -308,6 +321,7 @@ void envoyer(t_etat &e, t_ombre &o) {
     if (o.haut > o.ici) std::memmove(o.octets.data(), o.a(o.ici), static_cast<size_t>(o.haut - o.ici));
     o.debut = o.change = o.ici;
     o.passage = false;
+    o.recadrer();
 }
 
 // After a value or a separator: the window is written when a page edge was
@@ -599,24 +613,25 @@ bool lire_les_comptables_en_place(t_etat &e, int n) {
 bool ecrire_un_enregistrement(t_etat &e, t_mid &m, bool ecrire, int64_t largeur) {
     int fixes = e.i_type_voulu_de_fichier == TYPE_LIGNES ? 69 : 39;
     if (e.e_info_en_double) fixes = e.i_largeur_comptables;  // reals by byte size
-    if (!lire_les_comptables_en_place(e, fixes)) lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, fixes, e.s_arc_info);
+    bool en_place = lire_les_comptables_en_place(e, fixes);
+    if (!en_place) lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, fixes, e.s_arc_info);
     teste_longueur_de_ligne(e);
     m.ecrire = ecrire;
     m.item = 0;
     m.lus = 0;
     m.colonne = fixes;
     // A line that ended inside the bookkeeping values: the rest is blank.
-    m.lire = std::strchr(e.t_ligne_lue, '\n') == nullptr;
+    m.lire = en_place || std::strchr(e.t_ligne_lue, '\n') == nullptr;
     lire_les_items(e, m, largeur);
     passer_les_items_lus(e, m);
     if (!ecrire) return m.lire && m.colonne != 0;
     static const char virgules[] = ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,";
-    for (int i = std::max(e.i_nb_attributs_utilises, 0); i < e.i_nb_attributs_reels;) {
-        size_t n = std::min(static_cast<size_t>(e.i_nb_attributs_reels - i), sizeof virgules - 1);
-        m.ombre.poser(virgules, n, false);
-        m.ombre.ici += static_cast<int64_t>(n);
+    for (int reste = e.i_nb_attributs_reels - std::max(e.i_nb_attributs_utilises, 0); reste > 0;) {
+        int n = reste < 32 ? reste : 32;
+        m.ombre.poser(virgules, static_cast<size_t>(n), false);
+        m.ombre.ici += n;
         envoyer_s_il_faut(e, m.ombre);
-        i += static_cast<int>(n);
+        reste -= n;
     }
     m.ombre.poser("\r\n", 2, true);
     m.ombre.ici += 2;

@@ -1,9 +1,10 @@
 // The MID file: one row of attribute values per MIF object, from the records
 // of the attribute table in their fixed-width layout (lines of 80). A record
 // is read a line piece at a time (the wrap at column 80 undone as it is
-// read), then each used item is cut from it at its width: blanks trimmed,
-// dates rewritten day/month/year, values holding a comma or a double quote
-// enclosed in double quotes.
+// read), in place in the input's page where the line lies whole in it, then
+// each used item is cut from it at its width, where it stands when the line
+// holds it whole: blanks trimmed, dates rewritten day/month/year, values
+// holding a comma or a double quote enclosed in double quotes.
 //
 // The file gets what it always got, byte for byte and at the same moments:
 // a value was once written as its characters came, then moved back over
@@ -12,7 +13,10 @@
 // and a fault in the middle of a value leaves the characters read so far.
 // Those bytes are kept here (t_ombre) and the file is written a row at a
 // time, and at once wherever a write reaches a new page of the file, so that
-// a full disk is found at the same value and named by the same byte.
+// a full disk is found at the same value and named by the same byte. The
+// usual rewritings (a date of eight digits, a text put between double
+// quotes) are put together at once as that writing left them; the others go
+// through the character-at-a-time steps (t_valeur).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

@@ -1,9 +1,10 @@
 // The MID file: one row of attribute values per MIF object, from the records
 // of the attribute table in their fixed-width layout (lines of 80). A record
 // is read a line piece at a time (the wrap at column 80 undone as it is
-// read), then each used item is cut from it at its width: blanks trimmed,
-// dates rewritten day/month/year, values holding a comma or a double quote
-// enclosed in double quotes.
+// read), in place in the input's page where the line lies whole in it, then
+// each used item is cut from it at its width, where it stands when the line
+// holds it whole: blanks trimmed, dates rewritten day/month/year, values
+// holding a comma or a double quote enclosed in double quotes.
 //
 // The file gets what it always got, byte for byte and at the same moments:
 // a value was once written as its characters came, then moved back over
@@ -12,11 +13,17 @@
 // and a fault in the middle of a value leaves the characters read so far.
 // Those bytes are kept here (t_ombre) and the file is written a row at a
 // time, and at once wherever a write reaches a new page of the file, so that
-// a full disk is found at the same value and named by the same byte.
+// a full disk is found at the same value and named by the same byte. The
+// usual rewritings (a date of eight digits, a text put between double
+// quotes) are put together at once as that writing left them; the others go
+// through the character-at-a-time steps (t_valeur).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <emmintrin.h>
+#endif
 
 #include "ecriture/lignes_mid.h"
 #include "support/enveloppes.h"
@@ -105,6 +112,72 @@ struct t_valeur {
     }
 };
 
+// What the writing of an item needs of its n characters at c: where the
+// first that is not a blank stands (n when all are), where the last one
+// ends, whether one is a comma or a double quote (special), whether one is
+// a NUL. Sixteen at a time where the processor has the instructions and the
+// bytes that may be read from c (lisibles) allow it.
+struct t_forme {
+    int debut;
+    int fin;
+    bool special;
+    bool nul;
+};
+
+t_forme forme_de(const char *c, int n, size_t lisibles) {
+    t_forme f{n, 0, false, false};
+#if defined(__SSE2__) && defined(__GNUC__)
+    if (static_cast<size_t>(n + 15) / 16 * 16 <= lisibles) {
+        const __m128i blanc = _mm_set1_epi8(' ');
+        const __m128i virgule = _mm_set1_epi8(',');
+        const __m128i guillemet = _mm_set1_epi8('"');
+        const __m128i nul = _mm_setzero_si128();
+        for (int b = 0; b < n; b += 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + b));
+            unsigned garde = n - b >= 16 ? 0xFFFFu : (1u << (n - b)) - 1u;
+            unsigned texte = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blanc))) & garde;
+            __m128i speciaux = _mm_or_si128(_mm_cmpeq_epi8(v, virgule), _mm_cmpeq_epi8(v, guillemet));
+            if (texte != 0) {
+                if (f.debut == n) f.debut = b + __builtin_ctz(texte);
+                f.fin = b + 32 - __builtin_clz(texte);
+            }
+            f.special = f.special || (static_cast<unsigned>(_mm_movemask_epi8(speciaux)) & garde) != 0;
+            f.nul = f.nul || (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, nul))) & garde) != 0;
+        }
+        return f;
+    }
+#else
+    (void)lisibles;
+#endif
+    for (int k = 0; k < n; ++k) {
+        char x = c[k];
+        if (x == ' ') continue;
+        if (f.debut == n) f.debut = k;
+        f.fin = k + 1;
+        f.special = f.special || x == ',' || x == '"';
+        f.nul = f.nul || x == '\0';
+    }
+    return f;
+}
+
+// n bytes that do not overlap, the short ones of the values by fixed copies.
+void copier_court(char *destination, const char *source, size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::memcpy(destination, source, 8);
+        std::memcpy(destination + n - 8, source + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(destination, source, 4);
+        std::memcpy(destination + n - 4, source + n - 4, 4);
+    } else if (n < 4) {
+        for (size_t k = 0; k < n; ++k) destination[k] = source[k];
+    } else if (n <= 32) {
+        std::memcpy(destination, source, 16);
+        std::memcpy(destination + n - 16, source + n - 16, 16);
+    } else {
+        copier_octets(destination, source, n);
+    }
+}
+
 // A date (yyyymmdd) rewritten day/month/year, its parts that read as zero
 // left blank; nothing at all when every part is zero.
 void cas_particulier_de_la_date(t_valeur &v) {
@@ -172,16 +245,25 @@ struct t_ombre {
     int64_t bord = 0;
     char octet_bord = 0;
     bool ligne_bord = false;
+    int64_t sans_bord = 0;  // up to here the window has room and no page edge is reached
 
     char *a(int64_t position) { return octets.data() + (position - debut); }
+    static int64_t bord_de_page(int64_t position) { return (position + t_flux::PAGE - 1) / t_flux::PAGE * t_flux::PAGE; }
+    void recadrer() { sans_bord = std::min(bord_de_page(haut), debut + static_cast<int64_t>(octets.size())); }
     // n bytes at ici, which does not move.
     void poser(const char *source, size_t n, bool fin_de_ligne) {
         int64_t fin = ici + static_cast<int64_t>(n);
+        if (fin <= sans_bord) {
+            copier_court(a(ici), source, n);
+            if (fin > haut) haut = fin;
+            if (fin > change) change = fin;
+            return;
+        }
         auto besoin = static_cast<size_t>(fin - debut);
         if (octets.size() < besoin) octets.resize(std::max(besoin, 2 * octets.size()));
         if (fin > haut) {
             int64_t neuf = std::max(ici, haut);
-            int64_t bord_page = (neuf + t_flux::PAGE - 1) / t_flux::PAGE * t_flux::PAGE;
+            int64_t bord_page = bord_de_page(neuf);
             if (bord_page < fin) {
                 passage = true;
                 ligne_bord = fin_de_ligne;
@@ -190,16 +272,27 @@ struct t_ombre {
             }
             haut = fin;
         }
-        std::memcpy(a(ici), source, n);
+        copier_court(a(ici), source, n);
         if (fin > change) change = fin;
+        recadrer();
     }
 };
 
 // Bytes de to a of the window into the file, which stands at de; each line
-// end the window holds (CR LF, the only LF in it) as a "\n".
+// end the window holds (CR LF, the only LF in it) as a "\n". When the
+// file's current page has room for them all, they go there as they stand
+// (the same bytes, by one copy).
 void ecrire_plage(t_etat &e, t_ombre &o, int64_t de, int64_t a) {
     const char *p = o.a(de);
     const char *fin = o.a(a);
+    auto n = static_cast<size_t>(fin - p);
+    char *page = n > 0 ? e.s_mid_info->place(n) : nullptr;
+    if (page != nullptr) {
+        verifier_arret(e);
+        std::memcpy(page, p, n);
+        e.s_mid_info->ecrits(n);
+        return;
+    }
     while (p < fin) {
         const auto *lf = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(fin - p)));
         if (lf == nullptr) {
@@ -232,6 +325,7 @@ void envoyer(t_etat &e, t_ombre &o) {
     if (o.haut > o.ici) std::memmove(o.octets.data(), o.a(o.ici), static_cast<size_t>(o.haut - o.ici));
     o.debut = o.change = o.ici;
     o.passage = false;
+    o.recadrer();
 }
 
 // After a value or a separator: the window is written when a page edge was
@@ -255,21 +349,83 @@ struct t_mid {
     bool lire = true;  // false once the line ended early: blanks stand for the rest
 };
 
-// A value as it was written, and where it stood once trimmed or rewritten.
-void poser_la_valeur(t_etat &e, t_mid &m, unsigned char type, int largeur) {
-    const char *brut = m.brut.data();
-    int debut = 0;
-    while (debut < largeur && brut[debut] == ' ') ++debut;
-    bool simple = type != TYPE_DATE;
-    for (int k = debut; simple && k < largeur; ++k) simple = brut[k] != '"' && brut[k] != ',' && brut[k] != '\0';
-    if (simple) {
-        if (debut == largeur) return;  // a blank value: nothing
-        int fin = largeur;
-        if (type == TYPE_CARACTERES) {
-            while (brut[fin - 1] == ' ') --fin;
-        }
-        m.ombre.poser(brut + debut, static_cast<size_t>(largeur - debut), false);
-        m.ombre.ici += fin - debut;
+// A date of eight digits: what the writing of its characters and their
+// rewriting (cas_particulier_de_la_date) put at the value's place, at once:
+// the digits and eight blanks first, then day/month/year over them (its
+// parts of zeros blank), nothing when all are zeros.
+bool poser_une_date_de_chiffres(t_mid &m, const char *brut, int largeur) {
+    if (largeur != 8) return false;
+    for (int k = 0; k < 8; ++k) {
+        if (brut[k] < '0' || brut[k] > '9') return false;
+    }
+    char premiers[16];
+    std::memcpy(premiers, brut, 8);
+    std::memset(premiers + 8, ' ', 8);
+    m.ombre.poser(premiers, sizeof premiers, false);
+    auto zeros = [brut](int de, int n) { return std::memcmp(brut + de, "0000", static_cast<size_t>(n)) == 0; };
+    bool annee = zeros(0, 4), mois = zeros(4, 2), jour = zeros(6, 2);
+    if (annee && mois && jour) return true;
+    char date[10];
+    std::memcpy(date, jour ? "  " : brut + 6, 2);
+    date[2] = '/';
+    std::memcpy(date + 3, mois ? "  " : brut + 4, 2);
+    date[5] = '/';
+    std::memcpy(date + 6, annee ? "    " : brut, 4);
+    m.ombre.poser(date, sizeof date, false);
+    m.ombre.ici += 10;
+    return true;
+}
+
+// A text value holding a comma or a double quote and no NUL (f its form):
+// what the writing of its characters one at a time, each double quote
+// doubled, and the shifts that enclosed it in double quotes
+// (cas_particuliers_champ_car) put at the value's place, at once. The text
+// E from its first character to its last that is not a blank was written,
+// then its closing blanks; a blank and a double quote after E, where they
+// lay past what was written; then "E".
+void poser_entre_guillemets(t_etat &e, t_mid &m, const char *brut, int largeur, const t_forme &f) {
+    ++e.l_nb_virgules_ou_guillemets;
+    // Room for both: each is at most twice the value and two more.
+    std::vector<char> &place = m.valeur.texte;
+    if (place.size() < 4 * static_cast<size_t>(largeur) + 8) place.resize(4 * static_cast<size_t>(largeur) + 8);
+    char *premiers = place.data();
+    size_t k = 0;
+    for (int i = f.debut; i < f.fin; ++i) {
+        premiers[k++] = brut[i];
+        if (brut[i] == '"') premiers[k++] = '"';
+    }
+    size_t texte = k;
+    int blancs = largeur - f.fin;
+    premiers[k++] = ' ';
+    if (blancs >= 2) {
+        std::memset(premiers + k, ' ', static_cast<size_t>(blancs - 1));
+        k += static_cast<size_t>(blancs - 1);
+    } else {
+        premiers[k++] = '"';
+    }
+    m.ombre.poser(premiers, k, false);
+    char *entre = premiers + k;
+    entre[0] = '"';
+    std::memcpy(entre + 1, premiers, texte);
+    entre[texte + 1] = '"';
+    m.ombre.poser(entre, texte + 2, false);
+    m.ombre.ici += static_cast<int64_t>(texte + 2);
+}
+
+// A value (its characters at brut, from which lisibles bytes may be read)
+// as it was written, and where it stood once trimmed or rewritten.
+void poser_la_valeur(t_etat &e, t_mid &m, const char *brut, size_t lisibles, unsigned char type, int largeur) {
+    t_forme f = forme_de(brut, largeur, lisibles);
+    if (type == TYPE_DATE && poser_une_date_de_chiffres(m, brut, largeur)) return;
+    if (type == TYPE_CARACTERES && f.special && !f.nul) {
+        poser_entre_guillemets(e, m, brut, largeur, f);
+        return;
+    }
+    if (type != TYPE_DATE && !f.special && !f.nul) {
+        if (f.debut == largeur) return;  // a blank value: nothing
+        int fin = type == TYPE_CARACTERES ? f.fin : largeur;
+        m.ombre.poser(brut + f.debut, static_cast<size_t>(largeur - f.debut), false);
+        m.ombre.ici += fin - f.debut;
         return;
     }
     t_valeur &v = m.valeur;
@@ -290,17 +446,22 @@ void poser_un_separateur(t_etat &e, t_ombre &o) {
     envoyer_s_il_faut(e, o);
 }
 
-// The items read whole are done with, up to the one being read: when the
-// record is written, each value with its separator.
+// The item being read is done with, its characters at brut: when the
+// record is written, its value with its separator.
+void finir_l_item(t_etat &e, t_mid &m, const char *brut, size_t lisibles) {
+    if (m.ecrire) {
+        poser_la_valeur(e, m, brut, lisibles, e.b_attribut_arc_info[m.item], e.i_longueur_attribut_arc_info[m.item]);
+        envoyer_s_il_faut(e, m.ombre);
+        if (m.item + 1 < e.i_nb_attributs_utilises) poser_un_separateur(e, m.ombre);
+    }
+    ++m.item;
+    m.lus = 0;
+}
+
+// The items read whole are done with, up to the one being read.
 void passer_les_items_lus(t_etat &e, t_mid &m) {
     while (m.item < e.i_nb_attributs_utilises && m.lus == e.i_longueur_attribut_arc_info[m.item]) {
-        if (m.ecrire) {
-            poser_la_valeur(e, m, e.b_attribut_arc_info[m.item], m.lus);
-            envoyer_s_il_faut(e, m.ombre);
-            if (m.item + 1 < e.i_nb_attributs_utilises) poser_un_separateur(e, m.ombre);
-        }
-        ++m.item;
-        m.lus = 0;
+        finir_l_item(e, m, m.brut.data(), m.brut.size());
     }
 }
 
@@ -320,14 +481,25 @@ void faute_dans_l_item(t_etat &e, t_mid &m, bool fin_de_fichier) {
     teste_longueur_de_ligne(e);
 }
 
-// n characters of the record, from c (nullptr: blanks), to the items.
-void donner_aux_items(t_etat &e, t_mid &m, const char *c, int n) {
+// n characters of the record, from c (nullptr: blanks; lisibles bytes may be
+// read from it), to the items; an item that lies whole among them is taken
+// where it stands.
+void donner_aux_items(t_etat &e, t_mid &m, const char *c, int n, size_t lisibles) {
     while (n > 0) {
         passer_les_items_lus(e, m);
-        int prendre = std::min(n, e.i_longueur_attribut_arc_info[m.item] - m.lus);
+        int largeur = e.i_longueur_attribut_arc_info[m.item];
+        int prendre = std::min(n, largeur - m.lus);
+        if (c != nullptr && m.lus == 0 && prendre == largeur) {
+            finir_l_item(e, m, c, lisibles);
+            c += prendre;
+            lisibles -= static_cast<size_t>(prendre);
+            n -= prendre;
+            continue;
+        }
         if (c != nullptr) {
             std::memcpy(m.brut.data() + m.lus, c, static_cast<size_t>(prendre));
             c += prendre;
+            lisibles -= static_cast<size_t>(prendre);
         } else {
             std::memset(m.brut.data() + m.lus, ' ', static_cast<size_t>(prendre));
         }
@@ -362,22 +534,58 @@ void lire_apres_la_colonne_80(t_etat &e, t_mid &m) {
     if (c == '\n' && e.s_arc_info->e_texte_apres_colonne_80()) faute_dans_l_item(e, m, false);
 }
 
+// The number of characters before the blanks that end the n at ligne.
+size_t l_sans_blancs_finals(const char *ligne, size_t n) {
+    while (n > 0 && ligne[n - 1] == ' ') --n;
+    return n;
+}
+
+// The piece of n columns from the line in place, when the input's page holds
+// it with its end (no fault can then arise in it): what the line reader
+// would give, the line end taken as soon as only blanks stand before it.
+// Answers false, nothing read, otherwise.
+bool lire_un_morceau_en_place(t_etat &e, t_mid &m, int n) {
+    t_flux::t_vue_e00 vue{};
+    if (!e.s_arc_info->voir_ligne_e00(static_cast<size_t>(m.colonne), vue)) return false;
+    size_t texte = l_sans_blancs_finals(vue.octets, vue.longueur);
+    auto lus = static_cast<int>(std::min(texte, static_cast<size_t>(n)));
+    donner_aux_items(e, m, vue.octets, lus, vue.lisibles);
+    if (texte > static_cast<size_t>(n)) {
+        e.s_arc_info->avancer(static_cast<size_t>(n));  // the next record follows in the line
+    } else {
+        passer_les_items_lus(e, m);
+        e.s_arc_info->prendre_ligne_e00(vue.longueur, vue.fin);
+        donner_aux_items(e, m, nullptr, n - lus, 0);
+        m.lire = false;
+    }
+    m.colonne += n;
+    if (m.colonne == LARGEUR_LIGNE) {
+        m.lire = true;
+        m.colonne = 0;
+    }
+    return true;
+}
+
 // The record's `reste` characters for its items, a piece of line at a time:
 // a line that ends before column 80 gives blanks up to it.
 void lire_les_items(t_etat &e, t_mid &m, int64_t reste) {
     while (reste > 0) {
         int n = static_cast<int>(std::min<int64_t>(reste, LARGEUR_LIGNE - m.colonne));
+        if (m.lire && lire_un_morceau_en_place(e, m, n)) {
+            reste -= n;
+            continue;
+        }
         int lus = 0;
         if (m.lire) {
             bool fin_de_ligne = false;
             lus = lire_un_morceau(m, e.s_arc_info, n, fin_de_ligne);
-            donner_aux_items(e, m, m.morceau, lus);
+            donner_aux_items(e, m, m.morceau, lus, sizeof m.morceau);
             if (fin_de_ligne || lus < n) passer_les_items_lus(e, m);
             if (lus < n && !fin_de_ligne) faute_dans_l_item(e, m, true);
             if (fin_de_ligne && e.s_arc_info->e_texte_apres_colonne_80()) faute_dans_l_item(e, m, false);
             m.lire = !fin_de_ligne;
         }
-        donner_aux_items(e, m, nullptr, n - lus);
+        donner_aux_items(e, m, nullptr, n - lus, 0);
         m.colonne += n;
         reste -= n;
         if (m.colonne == LARGEUR_LIGNE) {
@@ -388,30 +596,46 @@ void lire_les_items(t_etat &e, t_mid &m, int64_t reste) {
     }
 }
 
+// The record's n bookkeeping characters from the line in place, when it
+// holds them before its closing blanks (what the reader copies then, into
+// t_ligne_lue); false, nothing read, otherwise.
+bool lire_les_comptables_en_place(t_etat &e, int n) {
+    t_flux::t_vue_e00 vue{};
+    if (n <= 0 || !e.s_arc_info->voir_ligne_e00(0, vue) || l_sans_blancs_finals(vue.octets, vue.longueur) < static_cast<size_t>(n)) {
+        return false;
+    }
+    verifier_arret(e);
+    std::memcpy(e.t_ligne_lue, vue.octets, static_cast<size_t>(n));
+    e.t_ligne_lue[n] = '\0';
+    e.s_arc_info->avancer(static_cast<size_t>(n));
+    return true;
+}
+
 // One record: its bookkeeping values passed over, its used items written,
 // one empty field for each trailing item, the line end. Answers whether
 // the record ends inside a line that nothing has read to its end.
 bool ecrire_un_enregistrement(t_etat &e, t_mid &m, bool ecrire, int64_t largeur) {
     int fixes = e.i_type_voulu_de_fichier == TYPE_LIGNES ? 69 : 39;
     if (e.e_info_en_double) fixes = e.i_largeur_comptables;  // reals by byte size
-    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, fixes, e.s_arc_info);
+    bool en_place = lire_les_comptables_en_place(e, fixes);
+    if (!en_place) lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, fixes, e.s_arc_info);
     teste_longueur_de_ligne(e);
     m.ecrire = ecrire;
     m.item = 0;
     m.lus = 0;
     m.colonne = fixes;
     // A line that ended inside the bookkeeping values: the rest is blank.
-    m.lire = std::strchr(e.t_ligne_lue, '\n') == nullptr;
+    m.lire = en_place || std::strchr(e.t_ligne_lue, '\n') == nullptr;
     lire_les_items(e, m, largeur);
     passer_les_items_lus(e, m);
     if (!ecrire) return m.lire && m.colonne != 0;
     static const char virgules[] = ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,";
-    for (int i = std::max(e.i_nb_attributs_utilises, 0); i < e.i_nb_attributs_reels;) {
-        int n = std::min<int>(e.i_nb_attributs_reels - i, static_cast<int>(sizeof virgules - 1));
+    for (int reste = e.i_nb_attributs_reels - std::max(e.i_nb_attributs_utilises, 0); reste > 0;) {
+        int n = reste < 32 ? reste : 32;
         m.ombre.poser(virgules, static_cast<size_t>(n), false);
         m.ombre.ici += n;
         envoyer_s_il_faut(e, m.ombre);
-        i += n;
+        reste -= n;
     }
     m.ombre.poser("\r\n", 2, true);
     m.ombre.ici += 2;
@@ -446,7 +670,7 @@ int64_t l_largeur_des_items(t_etat &e, t_mid &m) {
         const char *table = e.i_type_voulu_de_fichier == TYPE_LIGNES ? ".AAT" : ".PAT";
         erreur_traitement(e, "l'en-tête de la table \"%s\" est illisible dans le fichier ARC/INFO", table);
     }
-    m.brut.resize(static_cast<size_t>(plus_large) + 1);
+    m.brut.resize(static_cast<size_t>(plus_large) + 16);  // the scan of a value reads by sixteen
     return largeur;
 }
 

@@ -482,6 +482,28 @@ bool t_flux::lire_ligne_e00(char *tampon, int n) {
     return true;
 }
 
+bool t_flux::voir_ligne_e00(size_t colonne, t_vue_e00 &vue) const {
+    if (!e00_ || fin_ || !debut_connu_ || pos_ - debut_ligne_ != static_cast<int64_t>(colonne) || pos_ < base_ ||
+        pos_ >= limite_ || pos_ >= base_ + long_) {
+        return false;
+    }
+    const char *debut = buf_ + (pos_ - base_);
+    const char *bout = buf_ + std::min<int64_t>(long_, limite_ - base_ + 1);
+    const char *q = jusqu_a_une_fin_de_ligne(debut, bout);
+    if (q == bout) return false;
+    if (*q == '\n') {
+        vue.fin = 1;
+    } else if (q + 1 < buf_ + long_ && q[1] == '\n') {
+        vue.fin = 2;
+    } else {
+        return false;  // a CR alone is a character: the reader's own case
+    }
+    vue.octets = debut;
+    vue.longueur = static_cast<size_t>(q - debut);
+    vue.lisibles = static_cast<size_t>(buf_ + long_ - debut);
+    return true;
+}
+
 size_t t_flux::copier_ligne_brute(int64_t debut, char *tampon, size_t n) {
     size_t k = 0;
     while (k + 1 < n) {

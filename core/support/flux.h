@@ -215,6 +215,26 @@ public:
         if (ici != nullptr) octets = base_ + page_ - pos_;
         return ici;
     }
+    // The rest of the current E00 line in place, when the stream stands at
+    // that column of it and the current page holds the line with its end (LF
+    // or CR LF) at column 80 at the latest: answers the bytes before the end
+    // (longueur of them, the blanks that end the line included), the bytes
+    // of the end (fin) and the bytes of the page that may be read from the
+    // pointer (lisibles, the line's and what follows it); nullptr otherwise.
+    // Nothing moves: avancer(k) takes k of the characters,
+    // prendre_ligne_e00 the line with its end, the stream then as the line
+    // reader leaves it.
+    struct t_vue_e00 {
+        const char *octets;
+        size_t longueur;
+        size_t fin;
+        size_t lisibles;
+    };
+    bool voir_ligne_e00(size_t colonne, t_vue_e00 &vue) const;
+    void prendre_ligne_e00(size_t longueur, size_t fin) {
+        pos_ += static_cast<int64_t>(longueur + fin);
+        fin_de_ligne_e00(fin == 1, false);
+    }
     // Room for n bytes at the position, in the current page (nullptr
     // otherwise: ecrire_octets then); the bytes put there are written once
     // ecrits(k) counts the first k of them.

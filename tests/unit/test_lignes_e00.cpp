@@ -234,6 +234,84 @@ TEST(LignesE00, ChampsEtFinsDeLigneCommeLeLecteur) {
     delete vite;
 }
 
+// A line seen in place (voir_ligne_e00) holds what the line reader gives of
+// it, and taking it whole with its end (prendre_ligne_e00) or a part of it
+// (avancer) leaves the stream as the reader does; lines of every shape,
+// from column 0 or after a first piece, across the edge of a page; a line
+// the reader must handle itself (past column 80, a lone CR, cut by the page,
+// another column) is not shown.
+TEST(LignesE00, LigneVueEnPlaceCommeLeLecteur) {
+    std::string octets;
+    unsigned graine = 4242;
+    auto hasard = [&](unsigned n) {
+        graine = graine * 1103515245u + 12345u;
+        return (graine >> 16) % n;
+    };
+    const std::string sortes = " -.09Ex\t";
+    while (octets.size() < static_cast<size_t>(t_flux::PAGE_ENTREE) + 4000) {
+        std::string ligne;
+        for (unsigned k = hasard(4) == 0 ? hasard(120) : 80; k > 0; --k) {
+            ligne += sortes[hasard(static_cast<unsigned>(sortes.size()))];
+        }
+        if (hasard(3) == 0) ligne = ligne.substr(0, hasard(81)) + std::string(hasard(50), ' ');
+        unsigned fin = hasard(12);
+        octets += ligne + (fin == 0 ? "\r" : fin < 5 ? "\n" : "\r\n");
+    }
+    std::string rep = repertoire_temporaire("e00-en-place");
+    ecrire_fichier(rep + "a", octets);
+    t_flux *ref = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
+    t_flux *vite = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
+    ASSERT_NE(ref, nullptr);
+    ASSERT_NE(vite, nullptr);
+    ref->lignes_e00();
+    vite->lignes_e00();
+    int entieres = 0;
+    int parties = 0;
+    for (int pas = 0;; ++pas) {
+        char a[128] = {}, b[128] = {};
+        auto colonne = static_cast<int>(hasard(2) == 0 ? 0 : hasard(60));
+        if (colonne > 0) {
+            bool lu_a = ref->lire_ligne(a, colonne + 1);
+            ASSERT_EQ(lu_a, vite->lire_ligne(b, colonne + 1)) << pas;
+            if (!lu_a) break;
+        }
+        t_flux::t_vue_e00 vue{};
+        const char *ligne = vite->voir_ligne_e00(static_cast<size_t>(colonne), vue) ? vue.octets : nullptr;
+        size_t longueur = vue.longueur, fin = vue.fin;
+        std::string texte = ligne == nullptr ? "" : std::string(ligne, longueur);
+        if (ligne != nullptr) {
+            // What may be read from it: the page's bytes, those of the file.
+            ASSERT_GE(vue.lisibles, longueur + fin);
+            ASSERT_EQ(std::string(ligne, vue.lisibles), octets.substr(static_cast<size_t>(vite->position()), vue.lisibles));
+        }
+        texte.erase(texte.find_last_not_of(' ') + 1);
+        auto k = static_cast<size_t>(hasard(80));
+        if (ligne != nullptr && k > 0 && k <= texte.size()) {
+            // k of its characters: what a piece of k gives.
+            ASSERT_TRUE(ref->lire_ligne(a, static_cast<int>(k) + 1));
+            vite->avancer(k);
+            ASSERT_EQ(std::string(a), texte.substr(0, k)) << pas;
+            ++parties;
+        } else if (ligne != nullptr) {
+            ASSERT_TRUE(ref->lire_ligne(a, sizeof a));
+            vite->prendre_ligne_e00(longueur, fin);
+            ASSERT_EQ(std::string(a), texte + "\n") << pas;
+            ++entieres;
+        } else {
+            bool lu_a = ref->lire_ligne(a, sizeof a);
+            ASSERT_EQ(lu_a, vite->lire_ligne(b, sizeof b)) << pas;
+            ASSERT_STREQ(a, b) << pas;
+            if (!lu_a) break;
+        }
+        ASSERT_EQ(vu(ref, a), vu(vite, a)) << pas;
+        if (ref->e_fin()) break;
+    }
+    EXPECT_GT(entieres, 1000);
+    EXPECT_GT(parties, 1000);
+    delete ref;
+    delete vite;
+}
+
 // The one-look check of a single-precision point accepts exactly what the
 // rule of the format accepts, position by position: every byte value put
 // at every position of a good point.

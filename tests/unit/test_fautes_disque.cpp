@@ -10,11 +10,11 @@
 #include <dirent.h>
 #include <random>
 #include <string>
-#include <sys/resource.h>
 
 #include "../../core/support/plateforme.h"
 #include "../../console/sortie_console.h"
 #include "../support/conversion.h"
+#include "../support/limite_taille.h"
 #include "../support/terminal_factice.h"
 
 namespace {
@@ -31,17 +31,6 @@ int descripteurs_ouverts() {
 std::string graine(const char *nom) {
     return lire_fichier(std::string(KERDAN_FIXTURES) + "/../../fuzz/graines/" + nom);
 }
-
-struct t_limite {
-    explicit t_limite(rlim_t octets) {
-        getrlimit(RLIMIT_FSIZE, &avant_);
-        rlimit r = avant_;
-        r.rlim_cur = octets;
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~t_limite() { setrlimit(RLIMIT_FSIZE, &avant_); }
-    rlimit avant_;
-};
 
 TEST(FautesDisque, ChaqueLimiteFinitProprement) {
     if (descripteurs_ouverts() < 0) GTEST_SKIP() << "pas de /proc/self/fd";

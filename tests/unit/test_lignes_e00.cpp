@@ -136,6 +136,28 @@ t_etat_vu vu(const t_flux *f, const std::string &texte) {
     return {texte, f->position(), f->e_fin(), f->e_fin_lf_seul(), f->e_texte_apres_colonne_80(), f->debut_ligne_lue()};
 }
 
+// A fixed run of pseudo-random numbers, the same on every run of the suite.
+struct t_hasard {
+    unsigned graine;
+    unsigned operator()(unsigned n) {
+        graine = graine * 1103515245u + 12345u;
+        return (graine >> 16) % n;
+    }
+};
+
+// Two readers of the same bytes as E00 lines: the reference and the one
+// under test.
+bool deux_lecteurs(const std::string &nom, const std::string &octets, t_flux *&ref, t_flux *&vite) {
+    std::string rep = repertoire_temporaire(nom);
+    ecrire_fichier(rep + "a", octets);
+    ref = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
+    vite = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
+    if (ref == nullptr || vite == nullptr) return false;
+    ref->lignes_e00();
+    vite->lignes_e00();
+    return true;
+}
+
 // A piece of n characters as the line reader gives it, empty lines passed over.
 bool lire_piece(t_flux *f, char *t, int n) {
     bool lu = false;
@@ -154,11 +176,7 @@ bool lire_piece(t_flux *f, char *t, int n) {
 // past column 80, empty lines, and the edge of a page.
 TEST(LignesE00, ChampsEtFinsDeLigneCommeLeLecteur) {
     std::string octets;
-    unsigned graine = 12345;
-    auto hasard = [&](unsigned n) {
-        graine = graine * 1103515245u + 12345u;
-        return (graine >> 16) % n;
-    };
+    t_hasard hasard{12345u};
     const std::string sortes = " -+.0123456789E\tx";
     while (octets.size() < static_cast<size_t>(t_flux::PAGE_ENTREE) + 4000) {
         std::string ligne;
@@ -173,14 +191,8 @@ TEST(LignesE00, ChampsEtFinsDeLigneCommeLeLecteur) {
         unsigned fin = hasard(10);
         octets += ligne + (fin == 0 ? "\r" : fin < 5 ? "\n" : "\r\n");
     }
-    std::string rep = repertoire_temporaire("e00-champs");
-    ecrire_fichier(rep + "a", octets);
-    t_flux *ref = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
-    t_flux *vite = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
-    ASSERT_NE(ref, nullptr);
-    ASSERT_NE(vite, nullptr);
-    ref->lignes_e00();
-    vite->lignes_e00();
+    t_flux *ref = nullptr, *vite = nullptr;
+    ASSERT_TRUE(deux_lecteurs("e00-champs", octets, ref, vite));
     // One field of the reference: its text, and the stream after its line end.
     auto pas_de_reference = [&](std::string &texte) {
         char a[64] = {};
@@ -242,11 +254,7 @@ TEST(LignesE00, ChampsEtFinsDeLigneCommeLeLecteur) {
 // another column) is not shown.
 TEST(LignesE00, LigneVueEnPlaceCommeLeLecteur) {
     std::string octets;
-    unsigned graine = 4242;
-    auto hasard = [&](unsigned n) {
-        graine = graine * 1103515245u + 12345u;
-        return (graine >> 16) % n;
-    };
+    t_hasard hasard{4242u};
     const std::string sortes = " -.09Ex\t";
     while (octets.size() < static_cast<size_t>(t_flux::PAGE_ENTREE) + 4000) {
         std::string ligne;
@@ -257,14 +265,8 @@ TEST(LignesE00, LigneVueEnPlaceCommeLeLecteur) {
         unsigned fin = hasard(12);
         octets += ligne + (fin == 0 ? "\r" : fin < 5 ? "\n" : "\r\n");
     }
-    std::string rep = repertoire_temporaire("e00-en-place");
-    ecrire_fichier(rep + "a", octets);
-    t_flux *ref = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
-    t_flux *vite = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
-    ASSERT_NE(ref, nullptr);
-    ASSERT_NE(vite, nullptr);
-    ref->lignes_e00();
-    vite->lignes_e00();
+    t_flux *ref = nullptr, *vite = nullptr;
+    ASSERT_TRUE(deux_lecteurs("e00-en-place", octets, ref, vite));
     int entieres = 0;
     int parties = 0;
     for (int pas = 0;; ++pas) {

@@ -10,10 +10,10 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 
 #include "../../core/support/flux.h"
 #include "../support/conversion.h"
+#include "../support/limite_taille.h"
 
 namespace {
 
@@ -97,17 +97,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<t_cas_faute> &info) { return std::string(info.param.nom); });
 
 // ---- A file size limit met in the MID phase
-
-struct t_limite {
-    explicit t_limite(rlim_t octets) {
-        getrlimit(RLIMIT_FSIZE, &avant_);
-        rlimit r = avant_;
-        r.rlim_cur = octets;
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~t_limite() { setrlimit(RLIMIT_FSIZE, &avant_); }
-    rlimit avant_;
-};
 
 // n points of a .PAT whose used items are ID and TEXTE, of the widths
 // given, holding id and texte in every record.

@@ -26,7 +26,10 @@ trap 'rm -rf "$tmp"' EXIT
 
 # Two deterministic generated coverages in degrees, with negative coordinates:
 # lines with integer, real, number, date and character items (commas and
-# quotes included), and points.
+# quotes included), and points. They are large enough (2.3 MB of lines, 4 MB
+# of points) for the input, the work files and both outputs to span several
+# pages of the file layer, so that the points and rows moved in place within
+# a page and those that cross a page edge are all compared.
 python3 - "$tmp" <<'EOF'
 import random, sys
 rep = sys.argv[1]
@@ -56,7 +59,7 @@ uitems = [("VAL", 4, 5, 5, -1, 11), ("REEL", 4, 6, 12, 3, 14), ("NOMBRE", 14, 4,
 bords = (-75.0, -55.0, 40.0, 12.0)
 # lines
 l = ["EXP  0 /KERDAN/genl", "ARC  2"]
-narcs = 120
+narcs = 3000
 for k in range(1, narcs + 1):
     n = rnd.randint(2, 40)
     pts = []
@@ -76,7 +79,7 @@ l += table("GENL.AAT", fixes + uitems, recs) + ["EOI", "EOS"]
 open(rep + "/genl.e00", "w", newline="\n").write("\n".join(l) + "\n")
 # points
 l = ["EXP  0 /KERDAN/genp", "LAB  2"]
-npts = 150
+npts = 20000
 for k in range(1, npts + 1):
     pt = v(rnd.uniform(bords[0], bords[2])) + v(rnd.uniform(bords[1], bords[3]))
     l += ["%10d%10d%s" % (k, 0, pt), pt + pt]
@@ -177,12 +180,16 @@ def date_jma(v):
     return "%2s/%2s/%4s" % (j, m, a)
 
 def meme_valeur(a, b):
-    # a as GDAL prints the E00 value (a real item with its output decimals), b as read from our files
+    # a as GDAL prints the E00 value (a real item with its output decimals,
+    # rounded from the value it holds in single precision), b as read from
+    # our files: half a unit of a's last decimal, and the single-precision
+    # error on top (a text that ends in 5 past those decimals can land on
+    # either side of the half once held in single precision)
     try:
         x, y = float(a), float(b)
         m = re.match(r"^-?\d*\.(\d+)$", a.strip()) if isinstance(a, str) else None
         arrondi = 0.5 * 10 ** -len(m.group(1)) if m else 0.0
-        return abs(x - y) <= max(1e-6 * max(abs(x), abs(y)), arrondi) or (x == 0 and y == 0)
+        return abs(x - y) <= arrondi + 1e-6 * max(abs(x), abs(y)) or (x == 0 and y == 0)
     except ValueError:
         return a == b
 

@@ -6,6 +6,8 @@
 
 #include <thread>
 
+#include "support/entiers.h"
+
 namespace {
 
 // A byte that is not part of a UTF-8 character (a file name's own bytes)
@@ -194,7 +196,7 @@ bool t_sortie_console::compte(t_rang_de_compte rang, const char *legende, int64_
         if (!objets) legende_ouverts_ecrite_ = true;
     }
     char t[32];
-    std::snprintf(t, sizeof t, "%4lld", static_cast<long long>(valeur));
+    *formater_entier(t, valeur, 4, false) = '\0';  // as "%4lld"
     aller_a(41, ligne);
     return texte(t);
 }

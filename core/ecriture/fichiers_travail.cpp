@@ -137,8 +137,9 @@ void creation_fichiers_de_travail(t_etat &e) {
         }
         char index[32];
         char *fin = formater_entier(index, nb_ecrits, 10, false);
+        *fin++ = '\r';
         *fin++ = '\n';
-        FPRINTF_N(e, e.s_idx_arcs, index, static_cast<size_t>(fin - index));
+        FPRINTF_LIGNE(e, e.s_idx_arcs, index, static_cast<size_t>(fin - index));
         nb_ecrits += gardes;
     } while (numero != -1);
     FFLUSH(e, e.s_arcs_tmp);

@@ -186,32 +186,6 @@ int64_t lire_index(t_etat &e, bool avec_fin) {
 
 }  // namespace
 
-char *formater_entier(char *destination, int64_t valeur, int largeur, bool a_gauche) {
-    char chiffres[24];
-    char *debut = chiffres + sizeof chiffres;
-    // The magnitude as unsigned, so that the smallest value has one too.
-    uint64_t reste = valeur < 0 ? 0 - static_cast<uint64_t>(valeur) : static_cast<uint64_t>(valeur);
-    do {
-        *--debut = static_cast<char>('0' + reste % 10);
-        reste /= 10;
-    } while (reste != 0);
-    if (valeur < 0) *--debut = '-';
-    auto longueur = static_cast<int>(chiffres + sizeof chiffres - debut);
-    int blancs = largeur > longueur ? largeur - longueur : 0;
-    char *fin = destination;
-    if (!a_gauche) {
-        std::memset(fin, ' ', static_cast<size_t>(blancs));
-        fin += blancs;
-    }
-    std::memcpy(fin, debut, static_cast<size_t>(longueur));
-    fin += longueur;
-    if (a_gauche) {
-        std::memset(fin, ' ', static_cast<size_t>(blancs));
-        fin += blancs;
-    }
-    return fin;
-}
-
 void preliminaire_commun_a_tout_mif(t_etat &e) {
     legende_avec_nom_de_base(e, "MIF", "\n\n");
     ecrire_en_tete_dans_map_info(e);
@@ -342,7 +316,7 @@ void ouvrir_suite_de_points(t_etat &e, int64_t &pos, int64_t &n) {
     const char *mot = texte_voulu(e, &t_type_voulu::t_mot_pline, 9);
     if (*mot != '\0') FPRINTF(e, e.s_map_info, mot);
     pos = e.s_map_info->position();
-    FPRINTF(e, e.s_map_info, "          \n");
+    FPRINTF_LIGNE(e, e.s_map_info, "          \r\n", 12);
     n = 0;
 }
 
@@ -373,10 +347,10 @@ void ecriture_arc_dans_fich_map_info(t_etat &e, int64_t arc, int64_t debut, int6
             bool entier = lire_point_de_travail(e, point);
             if (ecrire) ecrire_ligne_de_point(e, point, entier);
         }
-        if (i == 0) std::memcpy(premier_point, point, TAILLE_POINT);
+        if (i == 0) copier_point(e, premier_point, point);
         ++i;
     }
-    std::memcpy(dernier_point, point, TAILLE_POINT);
+    copier_point(e, dernier_point, point);
 }
 
 // Fills the count field at pos with the n points of the run, or reduces the

@@ -5,8 +5,23 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "support/etat.h"
+
+// Copies a point text (its characters up to the terminating zero, within
+// TAILLE_POINT bytes) from source to destination: a single-precision point
+// by the two looks of 16 bytes that wrote it, so that the loads take at
+// once what those stores hold.
+inline void copier_point(const t_etat &e, char *destination, const char *source) {
+    if (e.i_longueur_point == LONGUEUR_POINT_SIMPLE) {
+        std::memcpy(destination, source, 16);
+        std::memcpy(destination + 12, source + 12, 16);
+        destination[LONGUEUR_POINT_SIMPLE] = source[LONGUEUR_POINT_SIMPLE];
+    } else {
+        std::memcpy(destination, source, TAILLE_POINT);
+    }
+}
 
 // Opens the MIF phase: its caption with the base name, then the header
 // (ecrire_en_tete_dans_map_info).
@@ -38,8 +53,3 @@ void ecrire_nb_points_de_la_suite(t_etat &e, int64_t pos, int64_t n);
 // of its first point in the coordinates file, from the index file; a number
 // outside 1 to l_nb_arcs is a processing error.
 int64_t l_nb_points_de_l_arc(t_etat &e, int64_t arc, int64_t &debut);
-// Writes the integer in decimal at destination, padded with blanks to
-// largeur characters, after it (a_gauche) or before it, as "%-*lld" and
-// "%*lld" do, without terminating it; answers where it ends. destination
-// holds max(largeur, 20) characters.
-char *formater_entier(char *destination, int64_t valeur, int largeur, bool a_gauche);

@@ -81,7 +81,7 @@ static void ouvrir_region(t_etat &e, int64_t &parties, int64_t &pos) {
     FPRINTF(e, e.s_map_info, mot);
     parties = 0;
     pos = e.s_map_info->position();
-    FPRINTF(e, e.s_map_info, "          \n");
+    FPRINTF_LIGNE(e, e.s_map_info, "          \r\n", 12);
 }
 
 // Fills the field that ouvrir_region left at pos with the count of rings.
@@ -135,11 +135,11 @@ static void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &p
         }
         ecriture_arc_dans_fich_map_info(e, arc, premier_rang, c, debut_d_anneau, n, premier_point, dernier_point);
         if (debut_d_anneau) {
-            std::memcpy(point_de_depart, premier_point, TAILLE_POINT);
+            copier_point(e, point_de_depart, premier_point);
         } else {
             teste_raccord_entre_2_arcs(e, fin_precedente, premier_point);
         }
-        std::memcpy(fin_precedente, dernier_point, TAILLE_POINT);
+        copier_point(e, fin_precedente, dernier_point);
         debut_d_anneau = false;
         anneau_ouvert = true;
     }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "support/entiers.h"
 #include "support/etat.h"
 #include "support/flux.h"
 #include "support/messages.h"

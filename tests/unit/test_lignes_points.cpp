@@ -18,6 +18,7 @@
 #include "../../core/conduite/phases.h"
 #include "../../core/ecriture/entete_mif.h"
 #include "../../core/ecriture/lignes_points.h"
+#include "../../core/support/entiers.h"
 #include "../../core/support/messages.h"
 #include "../../core/support/plateforme.h"
 #include "../support/conversion.h"

@@ -70,11 +70,8 @@ public:
             return;
         }
         if (restants_ > 0) {
-            int64_t largeur = genre_ == ARCS ? largeur_point_ : genre_ == POLYGONES ? 30 : 80;
             const char *fin = std::strchr(texte, '\n');
-            int64_t longueur = fin != nullptr ? fin - texte : static_cast<int64_t>(std::strlen(texte));
-            restants_ -= (longueur + largeur - 1) / largeur;
-            abandon_ = restants_ < 0;
+            morceaux(fin != nullptr ? fin - texte : static_cast<int64_t>(std::strlen(texte)));
             return;
         }
         bool lu = false;
@@ -88,6 +85,14 @@ public:
             suite_ = suite_d_en_tete_;
             restants_ = annonce(texte, numero);
         }
+    }
+    // Whether the next line is one of pieces only (its length is all that
+    // counts), and the count of such a line of `longueur` characters.
+    bool e_attend_des_morceaux() const { return !fini_ && !abandon_ && suite_ == 0 && restants_ > 0; }
+    void morceaux(int64_t longueur) {
+        int64_t largeur = genre_ == ARCS ? largeur_point_ : genre_ == POLYGONES ? 30 : 80;
+        restants_ -= (longueur + largeur - 1) / largeur;
+        abandon_ = restants_ < 0;
     }
     // The records counted, the closing one left out; -1 when not known.
     int64_t nombre() const { return fini_ && !abandon_ ? nombre_ : -1; }
@@ -112,6 +117,24 @@ private:
     bool fini_ = false;
     bool abandon_ = false;
 };
+
+// A line of pieces only, as it stands in the E00 page (whole there, ended
+// within 80 columns, starting as a data line, holding no zero): counted by
+// its length, and passed as the line reader passes it; false, nothing done,
+// for any other line, which the line reader then reads.
+bool e_ligne_de_morceaux_en_place(t_etat &e, t_compteur_d_enregistrements &compteur) {
+    t_flux::t_vue_e00 vue{};
+    if (g_arret_demande || !compteur.e_attend_des_morceaux() || !e.s_arc_info->voir_ligne_e00(0, vue)) return false;
+    size_t longueur = vue.longueur;  // what the reader gives: the closing blanks left out
+    while (longueur > 0 && vue.octets[longueur - 1] == ' ') --longueur;
+    if (longueur == 0) return false;  // an empty line, which the reader passes over
+    char c = vue.octets[0];
+    if (!(c == ' ' || c == '-' || c == '+' || (c >= '0' && c <= '9'))) return false;
+    if (std::memchr(vue.octets, '\0', longueur) != nullptr) return false;
+    compteur.morceaux(static_cast<int64_t>(longueur));
+    e.s_arc_info->prendre_ligne_e00(vue.longueur, vue.fin);
+    return true;
+}
 
 // A data line of a section whose columns are read: text past column 80
 // is refused, and the line counts for its section.
@@ -171,10 +194,12 @@ void teste_existence_des_arcs(t_etat &e) {
 
 void calcule_longueur_table_arcs(t_etat &e) {
     t_compteur_d_enregistrements compteur(t_compteur_d_enregistrements::ARCS, e);
-    do {
+    for (;;) {
         affiche_pourcentage_analyse(e);
+        if (e_ligne_de_morceaux_en_place(e, compteur)) continue;
         lire_ligne_requise(e);
-    } while (e_ligne_de_donnees(e, compteur));
+        if (!e_ligne_de_donnees(e, compteur)) break;
+    }
     e.l_nb_arcs_comptes = compteur.nombre();
     reculer_d_une_ligne(e);
     e.l_pos_fin_table_arcs = e.s_arc_info->position();
@@ -216,12 +241,14 @@ void trouve_long_table_a_partir_de(t_etat &e, const char *mot) {
     e.l_pos_debut_table_poly = e.s_arc_info->position();
     t_compteur_d_enregistrements compteur(
         polygones ? t_compteur_d_enregistrements::POLYGONES : t_compteur_d_enregistrements::LABELS, e);
-    do {
+    for (;;) {
         affiche_pourcentage_analyse(e);
+        if (e_ligne_de_morceaux_en_place(e, compteur)) continue;
         bool fin = false;
         lire_sauf_eol(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info, fin);
         if (fin) arret_car_mot_introuvable(e, mot, 0);
-    } while (e_ligne_de_donnees(e, compteur));
+        if (!e_ligne_de_donnees(e, compteur)) break;
+    }
     e.l_nb_enregistrements_poly = compteur.nombre();
     reculer_d_une_ligne(e);
     e.l_pos_fin_table_poly = e.s_arc_info->position();

@@ -81,6 +81,22 @@ t_sortie_console::t_sortie_console(t_terminal *terminal, t_page_de_code page)
 
 t_sortie_console::~t_sortie_console() { vider(); }
 
+// What poser does for each character of an ASCII text without a line end:
+// on one row at once when the text does not reach past its width.
+void t_sortie_console::poser_ascii(const char *texte) {
+    size_t n = std::strlen(texte);
+    if (n == 0 || (largeur_ > 0 && colonne_ + static_cast<int>(n) - 1 > largeur_)) {
+        for (const char *p = texte; *p != '\0'; ++p) poser(static_cast<unsigned char>(*p));
+        return;
+    }
+    while (ligne_ - premiere_ >= static_cast<long>(lignes_.size())) lignes_.emplace_back();
+    std::u32string &rang = lignes_[static_cast<size_t>(ligne_ - premiere_)];
+    size_t fin = static_cast<size_t>(colonne_ - 1) + n;
+    if (rang.size() < fin) rang.resize(fin, U' ');
+    for (size_t k = 0; k < n; ++k) rang[static_cast<size_t>(colonne_ - 1) + k] = static_cast<unsigned char>(texte[k]);
+    colonne_ += static_cast<int>(n);
+}
+
 void t_sortie_console::poser(char32_t c) {
     if (c == '\n') {
         ++ligne_;
@@ -118,7 +134,7 @@ static bool e_ascii_sans_fin(const char *texte) {
 bool t_sortie_console::texte(const char *texte) {
     if (defaut_) return false;
     if (e_ascii_sans_fin(texte)) {  // what the steps below do with such a text, without decoding it
-        for (const char *p = texte; *p != '\0'; ++p) poser(static_cast<unsigned char>(*p));
+        poser_ascii(texte);
         if (curseur_mobile_) en_attente_ += texte;
         garder_peu_de_lignes();
         if (curseur_mobile_) return envoyer(false) && !defaut_;

@@ -43,6 +43,7 @@ private:
     bool aller_a(int colonne, int ligne);
     bool envoyer(bool tout);
     void poser(char32_t c);
+    void poser_ascii(const char *texte);
     void garder_peu_de_lignes();
     long l_derniere_ligne_ecrite() const;
     std::string rang_avant(bool garder);

@@ -135,7 +135,7 @@ void creation_fichiers_de_travail(t_etat &e) {
             lecture_point_xy(e, point);
             ecrire_points_arcs_tmp(e, point, i == 0, gardes);
         }
-        char index[32];
+        char index[64];  // 22 bytes at most; room for the widest short copy of the writer
         char *fin = formater_entier(index, nb_ecrits, 10, false);
         *fin++ = '\r';
         *fin++ = '\n';

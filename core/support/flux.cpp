@@ -489,7 +489,7 @@ bool t_flux::voir_ligne_e00(size_t colonne, t_vue_e00 &vue) const {
     }
     const char *debut = buf_ + (pos_ - base_);
     const char *bout = buf_ + std::min<int64_t>(long_, limite_ - base_ + 1);
-    const char *q = jusqu_a_une_fin_de_ligne(debut, bout);
+    const char *q = jusqu_a_une_fin_de_ligne_lisible(debut, bout, buf_ + page_);
     if (q == bout) return false;
     if (*q == '\n') {
         vue.fin = 1;

@@ -35,44 +35,10 @@ void lire_en_tete_d_arc(t_etat &e, long &numero, int64_t &nb_points) {
     if (nb_points < 0) ligne_illisible(e);
 }
 
-// The usual single-precision point, as it stands in the E00 page, checked
-// there and written straight into the page of the coordinates file, with
-// what lecture_point_xy and ecrire_points_arcs_tmp do to the streams and
-// the previous point; answers false, nothing done, for anything else.
-bool e_point_copie_en_place(t_etat &e, bool premier, int64_t &gardes) {
-    constexpr size_t L = LONGUEUR_POINT_SIMPLE;
-    if (e.i_longueur_point != static_cast<int>(L) || g_arret_demande) return false;
-    t_flux *entree = e.s_arc_info;
-    const char *point = entree->voir_champ_e00(L, L + 2);
-    if (point == nullptr || !e_point_simple_valide(point)) return false;
-    char *precedent = e.t_point_precedent;
-    if (!premier && std::memcmp(point, precedent, 16) == 0 && std::memcmp(point + 12, precedent + 12, 16) == 0) {
-        --gardes;
-    } else if (char *d = e.s_arcs_tmp->place(L + 2)) {
-        std::memcpy(d, point, 16);
-        std::memcpy(d + 12, point + 12, 16);
-        d[L] = '\r';
-        d[L + 1] = '\n';
-        e.s_arcs_tmp->ecrits(L + 2);
-    } else {
-        char enregistrement[L + 2];
-        std::memcpy(enregistrement, point, L);
-        enregistrement[L] = '\r';
-        enregistrement[L + 1] = '\n';
-        FPRINTF_LIGNE(e, e.s_arcs_tmp, enregistrement, L + 2);
-    }
-    std::memcpy(precedent, point, 16);
-    std::memcpy(precedent + 12, point + 12, 16);
-    precedent[L] = '\0';
-    entree->avancer(L);
-    entree->prendre_fin_de_ligne();
-    return true;
-}
-
 // The usual single-precision points of the arc that follow one another in
 // the E00 page (reste at most), walked in place and written straight into
-// the page of the coordinates file while it has room, as
-// e_point_copie_en_place takes them one by one; answers how many.
+// the page of the coordinates file while it has room, as lecture_point_xy
+// and ecrire_points_arcs_tmp take them one by one; answers how many.
 int64_t l_points_en_place(t_etat &e, bool premier, int64_t reste, int64_t &gardes) {
     constexpr size_t L = LONGUEUR_POINT_SIMPLE;
     constexpr int64_t T = static_cast<int64_t>(L) + 2;
@@ -131,15 +97,13 @@ void creation_fichiers_de_travail(t_etat &e) {
                 i += pris - 1;
                 continue;
             }
-            if (e_point_copie_en_place(e, i == 0, gardes)) continue;
             lecture_point_xy(e, point);
             ecrire_points_arcs_tmp(e, point, i == 0, gardes);
         }
-        char index[64];  // 22 bytes at most; room for the widest short copy of the writer
+        char index[32];
         char *fin = formater_entier(index, nb_ecrits, 10, false);
-        *fin++ = '\r';
         *fin++ = '\n';
-        FPRINTF_LIGNE(e, e.s_idx_arcs, index, static_cast<size_t>(fin - index));
+        FPRINTF_N(e, e.s_idx_arcs, index, static_cast<size_t>(fin - index));
         nb_ecrits += gardes;
     } while (numero != -1);
     FFLUSH(e, e.s_arcs_tmp);
@@ -160,14 +124,8 @@ static void affiche_pourcent_creat_travail(t_etat &e) {
 }
 
 static void lecture_point_xy(t_etat &e, char *point) {
-    auto longueur = static_cast<size_t>(e.i_longueur_point);
-    if (!g_arret_demande && e.s_arc_info->lire_champ_e00(point, longueur)) {
-        point[longueur] = '\0';  // the point as the line reader would give it
-        if (longueur != LONGUEUR_POINT_SIMPLE || !e_point_simple_valide(point)) verifier_point_xy(e, point);
-    } else {
-        lire_sauf_eol_et_test_eof(e, point, e.i_longueur_point, e.s_arc_info);
-        verifier_point_xy(e, point);
-    }
+    lire_sauf_eol_et_test_eof(e, point, e.i_longueur_point, e.s_arc_info);
+    verifier_point_xy(e, point);
     // The line end after a point is the empty line the next read would
     // skip: taken here at once (the next point or arc header reads the same).
     e.s_arc_info->prendre_fin_de_ligne();
@@ -175,22 +133,19 @@ static void lecture_point_xy(t_etat &e, char *point) {
 
 static void ecrire_points_arcs_tmp(t_etat &e, const char *point, bool premier, int64_t &nb_points) {
     // The record and the previous point are copied, not formatted: this
-    // runs once for every point of the coverage.
-    // The point passed its check: its characters are all there, none a zero.
+    // runs for every point the walk in place leaves to it.
+    // The point passed its check: its characters are all there.
     auto longueur = static_cast<size_t>(e.i_longueur_point);
-    bool meme = !premier && (longueur == LONGUEUR_POINT_SIMPLE
-                                 ? std::memcmp(point, e.t_point_precedent, LONGUEUR_POINT_SIMPLE) == 0
-                                 : std::memcmp(point, e.t_point_precedent, longueur) == 0);
-    if (!meme) {
-        char enregistrement[TAILLE_POINT + 2];
-        copier_octets(enregistrement, point, longueur);
-        enregistrement[longueur] = '\r';
-        enregistrement[longueur + 1] = '\n';
-        FPRINTF_LIGNE(e, e.s_arcs_tmp, enregistrement, longueur + 2);
+    if (premier || std::strncmp(point, e.t_point_precedent, longueur) != 0) {
+        char enregistrement[TAILLE_POINT + 1];
+        std::memcpy(enregistrement, point, longueur);
+        enregistrement[longueur] = '\n';
+        enregistrement[longueur + 1] = '\0';
+        FPRINTF_N(e, e.s_arcs_tmp, enregistrement, longueur + 1);
     } else {
         --nb_points;
     }
-    copier_octets(e.t_point_precedent, point, longueur);
+    std::memcpy(e.t_point_precedent, point, longueur);
     e.t_point_precedent[longueur] = '\0';
 }
 

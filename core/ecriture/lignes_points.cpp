@@ -18,8 +18,6 @@
 #include "support/enveloppes.h"
 #include "support/messages.h"
 
-static void ecrire_ligne_de_point(t_etat &e, const char *point, bool entier);
-
 namespace {
 
 // Copies at most n characters of the text, as "%.*s" does; answers where
@@ -65,68 +63,31 @@ inline bool e_enregistrement_entier(const char *octets, size_t n) {
 }
 
 // Reads one record of the coordinates file into the point text; answers
-// whether the point is whole (all its characters, no zero among them).
+// whether it was the record as written, whole at its place (the file then
+// stands at the next record).
 bool lire_point_de_travail(t_etat &e, char *point) {
-    t_flux *f = e.s_arcs_tmp;
-    auto n = static_cast<size_t>(e.i_longueur_point);
-    // A record as written, taken at once; anything else as the line reader has it.
-    int64_t ici = f->position();
-    if (!g_arret_demande && !f->e_fin() && f->lire_octets(point, n + 2)) {
-        if (e_enregistrement_entier(point, n)) {
-            point[n] = '\0';
-            return true;
-        }
-        f->aller_a(ici);
-    }
     char enregistrement[TAILLE_POINT + 2] = {};
     int longueur = e.i_longueur_point;
+    int64_t ici = e.s_arcs_tmp->position();
     lire_enregistrement(e, enregistrement, longueur, true, e.s_arcs_tmp);
     if (enregistrement[longueur] == '\n') {  // a whole record, as written
         std::memcpy(point, enregistrement, static_cast<size_t>(longueur));
         point[longueur] = '\0';
-        return std::memchr(point, '\0', n) == nullptr;
+        return e.s_arcs_tmp->position() == ici + l_taille_enregistrement(e);
     }
     *copier_au_plus(point, enregistrement, static_cast<size_t>(longueur)) = '\0';
     return false;
 }
 
-// The usual record of a single-precision point, whole in the page of the
-// coordinates file, taken there: the point into the text, and its line
-// (ecrire) straight into the page of the MIF file, as lire_point_de_travail
-// and ecrire_ligne_de_point would have it; false, nothing done, otherwise.
-bool e_point_copie_en_place(t_etat &e, bool ecrire, char *point) {
-    constexpr size_t L = LONGUEUR_POINT_SIMPLE;
-    if (e.i_longueur_point != static_cast<int>(L) || g_arret_demande) return false;
-    const char *r = e.s_arcs_tmp->voir(L + 2);
-    if (r == nullptr || !e_enregistrement_entier(r, L)) return false;  // with L known: two looks
-    std::memcpy(point, r, 16);
-    std::memcpy(point + 12, r + 12, 16);
-    point[L] = '\0';
-    if (ecrire) {
-        // x, a blank when y's minus sign would run into it, then y and the
-        // record's own CR LF.
-        size_t blanc = r[L / 2] == '-' ? 1 : 0;
-        if (char *d = e.s_map_info->place(L + 3)) {
-            std::memcpy(d, r, 16);
-            if (blanc != 0) d[L / 2] = ' ';
-            std::memcpy(d + L / 2 + blanc, r + L / 2, 16);
-            e.s_map_info->ecrits(L + 2 + blanc);
-        } else {
-            ecrire_ligne_de_point(e, point, true);
-        }
-    }
-    e.s_arcs_tmp->avancer(L + 2);
-    return true;
-}
-
 // A run of whole records of single-precision points from the rank `rang`
 // on, forwards or backwards (k at most), that the current page of the
 // coordinates file holds, each written as its point line into the current
-// page of the MIF file while that has room: as e_point_copie_en_place would
-// copy them one by one, with the positions kept in hand between. Answers
-// how many were copied (0: none could be), the last point in `point`, the
+// page of the MIF file while that has room (the first one only when
+// ecrire_le_premier): as lire_point_de_travail and ecrire_ligne_de_point
+// take them one by one, with the positions kept in hand between. Answers
+// how many were taken (0: none could be), the last point in `point`, the
 // coordinates file left where the last read would have left it.
-int64_t l_copier_une_suite(t_etat &e, int64_t rang, bool avant, int64_t k, char *point) {
+int64_t l_copier_une_suite(t_etat &e, int64_t rang, bool avant, int64_t k, bool ecrire_le_premier, char *point) {
     constexpr size_t L = LONGUEUR_POINT_SIMPLE;
     constexpr int64_t T = static_cast<int64_t>(L) + 2;
     constexpr int64_t LIGNE_MAX = T + 1;  // a blank between x and y at most
@@ -146,6 +107,7 @@ int64_t l_copier_une_suite(t_etat &e, int64_t rang, bool avant, int64_t k, char 
     int64_t faits = 0;
     for (; faits < n; ++faits, r += pas) {
         if (!e_enregistrement_entier(r, L)) break;
+        if (faits == 0 && !ecrire_le_premier) continue;
         size_t blanc = r[L / 2] == '-' ? 1 : 0;
         std::memcpy(d, r, 16);
         if (blanc != 0) d[L / 2] = ' ';
@@ -166,18 +128,7 @@ int64_t l_copier_une_suite(t_etat &e, int64_t rang, bool avant, int64_t k, char 
 // avec_fin.
 int64_t lire_index(t_etat &e, bool avec_fin) {
     char enregistrement[16];
-    // A record as written, taken in place; anything else as lire_enregistrement has it.
-    t_flux *f = e.s_idx_arcs;
-    const size_t n = avec_fin ? 12 : 10;
-    const char *r = !g_arret_demande && !f->e_fin() ? f->voir(n) : nullptr;
-    if (r != nullptr && !e_fin_de_ligne_dans(r, 10) && (!avec_fin || (r[10] == '\r' && r[11] == '\n'))) {
-        std::memcpy(enregistrement, r, 10);
-        enregistrement[10] = avec_fin ? '\n' : '\0';
-        enregistrement[11] = '\0';
-        f->avancer(n);
-    } else {
-        lire_enregistrement(e, enregistrement, 10, avec_fin, f);
-    }
+    lire_enregistrement(e, enregistrement, 10, avec_fin, e.s_idx_arcs);
     bool lu = false;
     int64_t valeur = lire_entier(enregistrement, 0, 10, lu);
     if (!lu) erreur_traitement(e, "fin de fichier atteinte");
@@ -192,28 +143,8 @@ void preliminaire_commun_a_tout_mif(t_etat &e) {
 }
 
 // A point line: x then y as the E00 spells them, with one blank between the
-// two when y's minus sign would otherwise run into x. A whole point (all its
-// characters) is put together by fixed copies, its CR LF included.
-static void ecrire_ligne_de_point(t_etat &e, const char *point, bool entier) {
-    if (entier) {
-        char ligne[TAILLE_POINT + 4];
-        auto moitie = static_cast<size_t>(e.i_longueur_point / 2);
-        bool blanc = point[moitie] == '-';
-        size_t k = moitie + (blanc ? 1 : 0);
-        if (moitie == LONGUEUR_POINT_SIMPLE / 2) {  // sizes known here: copied without a call
-            std::memcpy(ligne, point, LONGUEUR_POINT_SIMPLE / 2);
-            std::memcpy(ligne + k, point + moitie, LONGUEUR_POINT_SIMPLE / 2);
-        } else {
-            std::memcpy(ligne, point, moitie);
-            std::memcpy(ligne + k, point + moitie, moitie);
-        }
-        if (blanc) ligne[moitie] = ' ';
-        k += moitie;
-        ligne[k++] = '\r';
-        ligne[k++] = '\n';
-        FPRINTF_LIGNE(e, e.s_map_info, ligne, k);
-        return;
-    }
+// two when y's minus sign would otherwise run into x.
+static void ecrire_ligne_de_point(t_etat &e, const char *point) {
     char ligne[TAILLE_POINT + 4];
     char *fin = ligne;
     auto moitie = static_cast<size_t>(e.i_longueur_point / 2);
@@ -334,21 +265,17 @@ void ecriture_arc_dans_fich_map_info(t_etat &e, int64_t arc, int64_t debut, int6
     bool en_suite = true;
     for (int64_t i = 0; i < c;) {
         if (i > 0 && !avant) FSEEK(e, e.s_arcs_tmp, e.s_arcs_tmp->position() - 2 * taille);
-        if (i > 0 && en_suite) {
-            int64_t pris = l_copier_une_suite(e, avant ? debut + i : debut + c - 1 - i, avant, c - i, point);
-            if (pris > 0) {
-                i += pris;
-                continue;
-            }
-        }
         bool ecrire = i > 0 || premier;  // the first point of a ring's next arc is the last one's
-        if (!e_point_copie_en_place(e, ecrire, point)) {
-            en_suite = false;
-            bool entier = lire_point_de_travail(e, point);
-            if (ecrire) ecrire_ligne_de_point(e, point, entier);
+        int64_t pris = en_suite ? l_copier_une_suite(e, avant ? debut + i : debut + c - 1 - i, avant,
+                                                     i == 0 ? 1 : c - i, ecrire, point)
+                                : 0;
+        if (pris == 0) {
+            en_suite = lire_point_de_travail(e, point);
+            if (ecrire) ecrire_ligne_de_point(e, point);
+            pris = 1;
         }
         if (i == 0) copier_point(e, premier_point, point);
-        ++i;
+        i += pris;
     }
     copier_point(e, dernier_point, point);
 }

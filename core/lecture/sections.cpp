@@ -118,6 +118,10 @@ private:
     bool abandon_ = false;
 };
 
+// Whether a line starting with c is a data line: c is one of
+// CHIFFRES_ET_SIGNES, looked at without a search.
+bool e_debut_de_donnees(char c) { return c == ' ' || c == '-' || c == '+' || (c >= '0' && c <= '9'); }
+
 // A line of pieces only, as it stands in the E00 page (whole there, ended
 // within 80 columns, starting as a data line, holding no zero): counted by
 // its length, and passed as the line reader passes it; false, nothing done,
@@ -128,8 +132,7 @@ bool e_ligne_de_morceaux_en_place(t_etat &e, t_compteur_d_enregistrements &compt
     size_t longueur = vue.longueur;  // what the reader gives: the closing blanks left out
     while (longueur > 0 && vue.octets[longueur - 1] == ' ') --longueur;
     if (longueur == 0) return false;  // an empty line, which the reader passes over
-    char c = vue.octets[0];
-    if (!(c == ' ' || c == '-' || c == '+' || (c >= '0' && c <= '9'))) return false;
+    if (!e_debut_de_donnees(vue.octets[0])) return false;
     if (std::memchr(vue.octets, '\0', longueur) != nullptr) return false;
     compteur.morceaux(static_cast<int64_t>(longueur));
     e.s_arc_info->prendre_ligne_e00(vue.longueur, vue.fin);
@@ -139,8 +142,7 @@ bool e_ligne_de_morceaux_en_place(t_etat &e, t_compteur_d_enregistrements &compt
 // A data line of a section whose columns are read: text past column 80
 // is refused, and the line counts for its section.
 bool e_ligne_de_donnees(t_etat &e, t_compteur_d_enregistrements &compteur) {
-    char c = e.t_ligne_lue[0];  // one of CHIFFRES_ET_SIGNES, looked at without a search
-    if (!(c == ' ' || c == '-' || c == '+' || (c >= '0' && c <= '9'))) return false;
+    if (!e_debut_de_donnees(e.t_ligne_lue[0])) return false;
     teste_longueur_de_ligne(e);
     compteur.ligne(e.t_ligne_lue);
     return true;

@@ -237,7 +237,7 @@ void lire_enregistrement(t_etat &e, char *tampon, int n, bool avec_fin, t_flux *
     size_t octets = taille + (avec_fin ? 2 : 0);
     int64_t debut = flux->position();
     if (!flux->e_fin() && flux->lire_octets(tampon, octets)) {
-        bool entier = std::memchr(tampon, '\n', taille) == nullptr && std::memchr(tampon, '\r', taille) == nullptr &&
+        bool entier = !e_fin_de_ligne_dans(tampon, taille) &&
                       (!avec_fin || (tampon[taille] == '\r' && tampon[taille + 1] == '\n'));
         if (entier) {
             if (avec_fin) tampon[taille++] = '\n';

@@ -118,9 +118,12 @@ public:
         if (e00_ || pos_ < base_ || pos_ + static_cast<int64_t>(n) > base_ + long_) return nullptr;
         return buf_ + (pos_ - base_);
     }
-    // The next n characters of the current E00 line under the conditions of
-    // lire_champ_e00, in place; lisibles (at least n) bytes may be read from
-    // the pointer, those past the n characters being of no meaning.
+    // The next n characters of the current E00 line, in place, when they
+    // stand in memory before column 80, hold no line end and do not end with
+    // a blank (what the line reader would copy of them at once); lisibles
+    // (at least n) bytes may be read from the pointer, those past the n
+    // characters being of no meaning. nullptr otherwise: the caller then
+    // reads them as a line.
     const char *voir_champ_e00(size_t n, size_t lisibles) const {
         auto k = static_cast<int64_t>(n);
         if (!e00_ || fin_ || n == 0 || pos_ < base_ || pos_ + k > base_ + long_ || pos_ + k > limite_ ||
@@ -275,17 +278,6 @@ public:
         }
         int64_t ici = pos_;
         if (lire_caractere() != '\n') aller_a(ici);
-    }
-    // The next n characters of the current E00 line, copied when they stand
-    // in memory before column 80, hold no line end and do not end with a
-    // blank (what the line reader would copy of them at once); answers
-    // false, nothing moved, otherwise: the caller then reads them as a line.
-    bool lire_champ_e00(char *destination, size_t n) {
-        const char *champ = voir_champ_e00(n, n);
-        if (champ == nullptr) return false;
-        copier_octets(destination, champ, n);
-        avancer(n);
-        return true;
     }
     // Reads one line of at most n - 1 characters, keeping its "\n", and
     // terminates it. Answers false when nothing at all could be read.

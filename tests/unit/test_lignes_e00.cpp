@@ -168,7 +168,7 @@ bool lire_piece(t_flux *f, char *t, int n) {
 
 }  // namespace
 
-// Fields taken at once (lire_champ_e00, or several walked in place by
+// Fields taken at once (voir_champ_e00, or several walked in place by
 // parcourir_champs_e00) and the line end taken after them
 // (prendre_fin_de_ligne) leave the stream exactly as the line reader and a
 // peek at the next character do, on lines of every shape: pieces of 28
@@ -225,7 +225,9 @@ TEST(LignesE00, ChampsEtFinsDeLigneCommeLeLecteur) {
         }
         char b[64] = {};
         bool lu_b = true;
-        if (vite->lire_champ_e00(b, 28)) {
+        if (const char *champ = vite->voir_champ_e00(28, 28)) {
+            std::memcpy(b, champ, 28);
+            vite->avancer(28);
             ++directs;
         } else {
             lu_b = lire_piece(vite, b, 28);

@@ -14,6 +14,7 @@
 #include "ecriture/fichiers_travail.h"
 #include "ecriture/lignes_mid.h"
 #include "ecriture/lignes_points.h"
+#include "ecriture/mid_sans_table.h"
 #include "ecriture/regions.h"
 #include "lecture/type_couverture.h"
 #include "support/enveloppes.h"
@@ -106,7 +107,11 @@ static void traitement(t_etat &e) {
     }
     // The window closes the MIF phase with its "100 %" line.
     e.sortie->fin_de_phase();
-    creation_du_fichier_mid(e);
+    if (e.e_sans_table) {
+        creation_du_fichier_mid_sans_table(e);
+    } else {
+        creation_du_fichier_mid(e);
+    }
 }
 
 static void fermer_fichiers(t_etat &e, bool rapport) {

@@ -94,6 +94,16 @@ void nettoyer_nom_de_colonne(const t_etat &e, char *nom) {
 }
 
 static void ecrire_table_des_attributs(t_etat &e) {
+    if (e.e_sans_table) {
+        // One column, the objects' user IDs, named as the tables name it.
+        char nom[TAILLE_LIGNE_LUE + 4];
+        std::snprintf(nom, sizeof nom, "%s-ID", e.t_nom_de_couverture);
+        nettoyer_nom_de_colonne(e, nom);
+        char ligne[TAILLE_LIGNE_LUE + 48];
+        std::snprintf(ligne, sizeof ligne, "Columns 1\n  %s Decimal (11,0)\nData\n\n", nom);
+        FPRINTF(e, e.s_map_info, ligne);
+        return;
+    }
     char texte[32];
     std::snprintf(texte, sizeof texte, "Columns %d\n", e.i_nb_attributs_reels);
     FPRINTF(e, e.s_map_info, texte);

@@ -60,6 +60,8 @@ struct t_etat {
     int i_option_2 = 0;
     bool e_option_projection = false;  // --projection: the CoordSys of the PRJ section
     bool e_option_double = false;      // --double: double-precision exports converted
+    bool e_option_compresse = false;   // --compresse: compressed exports read through the decoder
+    bool e_option_sans_table = false;  // --sans-table: lines without .AAT, points without .PAT converted
     bool e_anniversaire = false;  // the greeting was shown: the farewell follows
 
     // ---- Buffers allocated by `debut`, freed by `fin`.
@@ -104,6 +106,12 @@ struct t_etat {
     bool e_table_des_polygones_presente = false;
     bool e_table_PFF_presente = false;
     bool e_table_des_bords_lue = false;
+    // --sans-table: the coverage has no attribute table for its objects;
+    // the MID rows are their user IDs, in the column named after the
+    // coverage (the prefix of its INFO tables, else the export path's base
+    // name).
+    bool e_sans_table = false;
+    char t_nom_de_couverture[TAILLE_LIGNE_LUE] = {};
     // --projection: where the PRJ section's header line starts (-1: none
     // seen), and the clause that follows "CoordSys Earth Projection " in the
     // MIF header (empty: the written coordinate system line stays).

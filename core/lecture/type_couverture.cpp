@@ -5,6 +5,7 @@
 
 #include "lecture/type_couverture.h"
 #include "lecture/attributs.h"
+#include "lecture/compression.h"
 #include "lecture/lecture_e00.h"
 #include "lecture/projection.h"
 #include "lecture/sans_table.h"
@@ -98,7 +99,7 @@ static void determination_type_de_fichier(t_etat &e) {
     bool lu = false;
     long compression = lire_entier(p, 0, 1000, lu);
     if (!lu) erreur_traitement(e, "l'en-tête \"EXP\" du fichier ARC/INFO est illisible");
-    if (compression != 0) erreur_traitement(e, "fichier ARC/INFO compressé. Impossible de continuer");
+    teste_la_compression(e, compression);
     noter_nom_de_l_export(e);
     teste_existence_des_arcs(e);
     if (e.i_type_reel_du_fichier == TYPE_POINTS) {
@@ -169,6 +170,7 @@ static void tests_de_conversion_du_fichier(t_etat &e) {
     }
     projection_de_la_couverture(e);
     if (!e.e_degres_decimaux) remarque(e, "fichier en coordonnées tablettes");
+    remarque_de_compression(e);
 }
 
 // Under --double, the analysis alone (option ?) says the precision of each

@@ -84,6 +84,9 @@ struct t_etat {
     // A second reader of the E00 polygon section, for the MID rows of the
     // closed-arc conversion (one row per ring written); the MID phase only.
     t_flux *s_anneaux = nullptr;
+    // --compresse: the input's lines come through the decoder of compressed
+    // text (its content is compressed, whatever its header says).
+    bool e_lu_compresse = false;
     int i_disque_de_travail = 0;  // the drive of the work files
     int64_t l_taille_fichier_arc_info = 0;
 
@@ -106,6 +109,7 @@ struct t_etat {
     bool e_table_des_polygones_presente = false;
     bool e_table_PFF_presente = false;
     bool e_table_des_bords_lue = false;
+    bool e_drapeau_contredit = false;  // --compresse: the header's flag says the other form
     // --sans-table: the coverage has no attribute table for its objects;
     // the MID rows are their user IDs, in the column named after the
     // coverage (the prefix of its INFO tables, else the export path's base

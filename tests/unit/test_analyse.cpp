@@ -660,6 +660,45 @@ TEST(AnalyseBornes, DegresMetresKilometres) {
     }
 }
 
+// Bounds that are no finite number (NaN, an infinity, past the range of a
+// float) cannot give the coordinate system: refused, in single and in
+// double precision, wherever the value stands among the four.
+TEST(AnalyseBornes, ValeursNonFiniesRefusees) {
+    const std::string refus = erreur("la table \".BND\" ne donne pas les limites de la couverture");
+    auto finit_par = [](const std::string &texte, const std::string &fin) {
+        return texte.size() >= fin.size() && texte.compare(texte.size() - fin.size(), fin.size(), fin) == 0;
+    };
+    const std::string ancien = "\n 0.0000000E+00 0.0000000E+00 1.0000000E+01 1.0000000E+01\n";
+    const char *const mauvais[] = {"           NaN", "           nan", "           inf", "     -Infinity",
+                                   " 1.0000000E+39", "-3.4100000E+38"};
+    int n = 0;
+    for (const char *valeur : mauvais) {
+        for (int place = 0; place < 4; ++place) {
+            std::string bornes = ancien;
+            bornes.replace(1 + static_cast<size_t>(place) * 14, 14, valeur);
+            std::string nom = deposer("bornes_nan" + std::to_string(n++),
+                                      remplacer(fixture("polygones.e00"), ancien, bornes));
+            for (const char *option : {"?", ""}) {
+                t_passe p = analyser(nom, option);
+                EXPECT_EQ(p.statut, 1) << bornes;
+                EXPECT_TRUE(finit_par(p.ecran, refus)) << bornes << p.ecran;
+            }
+        }
+    }
+    // Double precision: a record of four 24-character reals, each copied
+    // into the MIF as it stands, so a text that is not wholly a number
+    // ("1.#INF", as some systems print an infinity) is refused too.
+    const std::string double_ancien = " 5.12000123456789006E+05-4.65000098765431996E+06";
+    for (const char *valeur : {"                     nan", "                    -inf", "   1.#INF000000000000000"}) {
+        std::string texte = fixture("../double/points_double.e00");
+        std::string nom = deposer("bornes_nan" + std::to_string(n++),
+                                  remplacer(texte, double_ancien, valeur + double_ancien.substr(24)));
+        t_resultat r = convertir({nom, "--double"});
+        EXPECT_EQ(r.statut, 1) << valeur;
+        EXPECT_TRUE(finit_par(r.ecran, refus)) << valeur << r.ecran;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Attribute items.
 

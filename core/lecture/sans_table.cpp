@@ -52,17 +52,21 @@ void noter_nom_de_la_table(t_etat &e) {
 
 bool e_avant_la_table_des_points(t_etat &e) {
     if (!e.e_option_sans_table) {
-        lire_jusqu_avant_le_mot_inclu(e, ".PAT");
+        lire_jusqu_avant_la_table(e, ".PAT");
         return true;
     }
+    // The search of lire_jusqu_avant_la_table, which the EOI that closes the
+    // INFO part also ends.
     for (;;) {
-        lire_jusqu_avant_une_table(e, ".PAT", 1);
-        lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_arc_info);
+        bool fin = false;
+        lire_sauf_eol(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_arc_info, fin);
+        if (fin) arret_car_mot_introuvable(e, ".PAT", 1);
+        mise_en_majuscules(e.t_ligne_lue, static_cast<int64_t>(std::strlen(e.t_ligne_lue)));
         if (std::strncmp(e.t_ligne_lue, "EOI", 3) == 0) {
             e.e_sans_table = true;
             return false;
         }
-        if (std::strstr(e.t_ligne_lue, ".PAT") != nullptr) {
+        if (e_nomme_la_table(e.t_ligne_lue, ".PAT")) {
             reculer_d_une_ligne(e);
             return true;
         }

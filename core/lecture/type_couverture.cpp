@@ -49,7 +49,9 @@ void analyse_des_tables_info(t_etat &e) {
             lire_table_des_bords(e, ".BND");
         } else if (std::strstr(ligne, ".LUT")) {
             lire_table_des_couleurs(e, ".LUT");
-        } else if (std::strstr(ligne, ".PAT")) {
+        } else if (e_nomme_la_table(ligne, ".PAT")) {
+            // The coverage's own polygon table; a subclass table
+            // (".PATLANDUSE") is passed over below, as unknown.
             lire_table_des_polygones(e, position, ".PAT");
         } else if (std::strstr(ligne, ".TIC")) {
             lire_table_des_points_de_calage(e, ".TIC");

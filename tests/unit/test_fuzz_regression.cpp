@@ -109,7 +109,8 @@ TEST(RejeuFuzzGraines, OctetsDeCommande) {
         {std::string("\x01\x03", 2), {"kerdan", "--projection", "--double", "f.e00", "?"}},
         {"\x06\x13", {"kerdan", "f.e00", "lr", "--projection", "--double"}},
         {"\x1f\x12", {"kerdan", "f.e00", "?a", "--double"}},
-        {"\x02\x1c", {"kerdan", "f.e00", "a"}},  // bits past the table ask for nothing
+        {"\x02\x1c", {"kerdan", "f.e00", "a", "--sans-table"}},
+        {"\x02\x18", {"kerdan", "f.e00", "a"}},  // bits past the table ask for nothing
     };
     for (const t_cas &c : cas) {
         std::string texte = c.tete + "EXP  0\n";

@@ -181,16 +181,20 @@ bool e_forme_utm(const t_section_prj &s, const t_unite &u, t_forme &f, std::stri
 
 // The zone that "Fipszone" names on the datum, from the table of the EPSG
 // definitions. The "Zone" line of a state plane section numbers the zones
-// otherwise (3101 there is not FIPS 3101), so it alone is refused.
+// otherwise (3101 there is not FIPS 3101), so a section that has one is
+// refused, with or without "Fipszone".
 bool e_forme_plan_etat(const t_section_prj &s, const t_datum &d, const t_unite &u, t_forme &f,
                        std::string &raison) {
     std::vector<double> v;
     if (!e_decalages_permis(s, nullptr, raison) || !e_parametres(s, 0, v, raison)) return false;
     const std::string &texte = s.valeurs[MOT_FIPSZONE];
     double code = 0;
+    if (!s.valeurs[MOT_ZONE].empty()) {
+        raison = "zone \"" + s.valeurs[MOT_ZONE] + "\" : seul le code FIPS (Fipszone) est repris";
+        return false;
+    }
     if (texte.empty()) {
-        raison = s.valeurs[MOT_ZONE].empty() ? "zone FIPS absente"
-                                              : "zone \"" + s.valeurs[MOT_ZONE] + "\" sans son code FIPS (Fipszone)";
+        raison = "zone FIPS absente";
         return false;
     }
     if (texte.size() > 4 || !e_entier_sans_signe(texte, code)) {

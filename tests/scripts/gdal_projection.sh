@@ -307,6 +307,10 @@ for n, (cas, base, corps, attendu, oracle, crlf) in enumerate(CAS):
     if oracle is None:
         if mif1 != mif0:
             echec(cas, 'le MIF diffère du MIF sans l\'option')
+        # GDAL reads no Earth system from it, no clause in part.
+        lu = srs(os.path.join(rep, 'avec', 'c.MIF'))
+        if lu is not None and (lu.IsProjected() or lu.IsGeographic()) != ('bounds' not in mif0.split(b'\r\n')[2].decode()):
+            echec(cas, 'GDAL lit %s dans le MIF' % lu.ExportToProj4())
         une_fois_de_plus(cas, 'écran', s1[1], s0[1], remarque)
         une_fois_de_plus(cas, 'écran de "?"', q1[1], q0[1], remarque)
         continue

@@ -22,58 +22,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#if defined(__SSE2__) && defined(__GNUC__)
-#include <emmintrin.h>
-#endif
 
-// Copies n bytes between places that do not overlap; the short ones of the
-// writers (a point, a record: 16 to 64 bytes) by two fixed copies that may
-// overlap each other, without a call.
-inline void copier_octets(char *destination, const char *source, size_t n) {
-    if (n >= 16 && n <= 32) {
-        std::memcpy(destination, source, 16);
-        std::memcpy(destination + n - 16, source + n - 16, 16);
-    } else if (n > 32 && n <= 64) {
-        std::memcpy(destination, source, 32);
-        std::memcpy(destination + n - 32, source + n - 32, 32);
-    } else {
-        std::memcpy(destination, source, n);
-    }
-}
-
-// The high bit of each of the 8 bytes at p that is a CR or a LF (and maybe
-// of bytes after a first one): none when the word holds neither.
-inline uint64_t drapeaux_de_fin_de_ligne(const char *p) {
-    constexpr uint64_t UNS = 0x0101010101010101ULL;
-    constexpr uint64_t HAUTS = 0x8080808080808080ULL;
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    uint64_t lf = v ^ (UNS * '\n');
-    uint64_t cr = v ^ (UNS * '\r');
-    return (((lf - UNS) & ~lf) | ((cr - UNS) & ~cr)) & HAUTS;
-}
-
-// Whether the n bytes hold a CR or a LF; 8 to 32 bytes in two looks that
-// may overlap, read straight from the bytes.
-inline bool e_fin_de_ligne_dans(const char *octets, size_t n) {
-    if (n >= 16 && n <= 32) {
-#if defined(__SSE2__) && defined(__GNUC__)
-        const __m128i lf = _mm_set1_epi8('\n');
-        const __m128i cr = _mm_set1_epi8('\r');
-        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(octets));
-        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(octets + n - 16));
-        __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, lf), _mm_cmpeq_epi8(a, cr)),
-                                 _mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr)));
-        return _mm_movemask_epi8(m) != 0;
-#else
-        return (drapeaux_de_fin_de_ligne(octets) | drapeaux_de_fin_de_ligne(octets + 8) |
-                drapeaux_de_fin_de_ligne(octets + n - 16) | drapeaux_de_fin_de_ligne(octets + n - 8)) != 0;
-#endif
-    }
-    if (n >= 8 && n < 16) return (drapeaux_de_fin_de_ligne(octets) | drapeaux_de_fin_de_ligne(octets + n - 8)) != 0;
-    return std::memchr(octets, '\n', n) != nullptr || std::memchr(octets, '\r', n) != nullptr;
-}
+#include "support/octets.h"
 
 class t_flux {
 public:
@@ -108,15 +58,6 @@ public:
             }
         }
         return lire_caractere_lent();
-    }
-    // In place, for the writers that move fixed-size pieces from one stream
-    // to another without a copy between. voir: the next n bytes as they stand
-    // on disk when the current page holds them whole (nullptr otherwise: the
-    // caller then reads them as usual); the position does not move until
-    // avancer(n). Not for E00 lines, which have voir_champ_e00.
-    const char *voir(size_t n) const {
-        if (e00_ || pos_ < base_ || pos_ + static_cast<int64_t>(n) > base_ + long_) return nullptr;
-        return buf_ + (pos_ - base_);
     }
     // The next n characters of the current E00 line, in place, when they
     // stand in memory before column 80, hold no line end and do not end with
@@ -248,14 +189,7 @@ public:
         }
         return buf_ + (pos_ - base_);
     }
-    void ecrits(size_t k) {
-        int64_t i = pos_ - base_;
-        auto n = static_cast<int64_t>(k);
-        marquer_sale(i, i + n);
-        if (i + n > long_) long_ = i + n;
-        pos_ += n;
-        if (pos_ > taille_) taille_ = pos_;
-    }
+    void ecrits(size_t k) { compter_ecrits(pos_ - base_, static_cast<int64_t>(k)); }
     // Takes the line end when it is what lire_caractere would give next,
     // and nothing else: any other character stays to be read.
     void prendre_fin_de_ligne() {
@@ -316,13 +250,8 @@ public:
     bool ecrire_octets(const char *octets, size_t n) {
         if (ecriture_ && !defaut_ && buf_ != nullptr && pos_ >= base_ && pos_ <= base_ + long_ &&
             pos_ + static_cast<int64_t>(n) <= base_ + page_) {
-            int64_t i = pos_ - base_;
-            auto k = static_cast<int64_t>(n);
-            copier_octets(buf_ + i, octets, n);
-            marquer_sale(i, i + k);
-            if (i + k > long_) long_ = i + k;
-            pos_ += k;
-            if (pos_ > taille_) taille_ = pos_;
+            copier_octets(buf_ + (pos_ - base_), octets, n);
+            compter_ecrits(pos_ - base_, static_cast<int64_t>(n));
             return true;
         }
         return ecrire_octets_lent(octets, n);
@@ -331,11 +260,8 @@ public:
     bool ecrire_caractere(char c) {
         if (c != '\n' && ecriture_ && !defaut_ && pos_ >= base_ && pos_ <= base_ + long_ && pos_ < base_ + page_ &&
             buf_ != nullptr) {
-            int64_t i = pos_ - base_;
-            buf_[i] = c;
-            marquer_sale(i, i + 1);
-            if (i + 1 > long_) long_ = i + 1;
-            if (++pos_ > taille_) taille_ = pos_;
+            buf_[pos_ - base_] = c;
+            compter_ecrits(pos_ - base_, 1);
             return true;
         }
         return ecrire(&c, 1);
@@ -382,6 +308,7 @@ private:
     int lire_caractere_e00();
     int octet(int64_t position);
     void trouver_debut_de_ligne();
+    void quitter_la_ligne_e00(int64_t position);
     int fin_de_ligne_e00(bool lf_seul, bool apres_80);
     int passer_apres_la_colonne_80();
     bool lire_ligne_e00(char *tampon, int n);
@@ -398,6 +325,14 @@ private:
             if (debut < sale_debut_) sale_debut_ = debut;
             if (fin > sale_fin_) sale_fin_ = fin;
         }
+    }
+    // The k bytes just put at index i of the current page: they differ from
+    // the file, the page holds them, the position and the size pass them.
+    void compter_ecrits(int64_t i, int64_t k) {
+        marquer_sale(i, i + k);
+        if (i + k > long_) long_ = i + k;
+        pos_ += k;
+        if (pos_ > taille_) taille_ = pos_;
     }
     bool ecrire_page(t_page &page, int indice);
     void ranger_courante();

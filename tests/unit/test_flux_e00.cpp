@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "../../core/lecture/lecture_e00.h"
 #include "../../core/support/flux.h"
 #include "../support/conversion.h"
 
@@ -37,7 +36,7 @@ std::vector<t_ligne_vue> lignes_e00(const std::string &nom, const std::string &o
 
 }  // namespace
 
-TEST(LignesE00, LignesVuesSur80Colonnes) {
+TEST(FluxE00, LignesVuesSur80Colonnes) {
     const std::string x80(80, 'x');
     struct t_cas {
         std::string octets;
@@ -65,7 +64,7 @@ TEST(LignesE00, LignesVuesSur80Colonnes) {
 
 // Points of 28 characters, a peek at the line end after each, as the arc
 // work files read them: a line padded with blanks reads as the short one.
-TEST(LignesE00, PiecesDUneLigneRembourree) {
+TEST(FluxE00, PiecesDUneLigneRembourree) {
     const std::string p1 = " 2.0000000E+05 1.2000000E+06", p2 = " 2.5000000E+05 1.2000000E+06";
     for (const std::string &fin : {std::string("\r\n"), std::string(60, ' ') + "\r\n"}) {
         std::string rep = repertoire_temporaire("e00-pieces");
@@ -90,7 +89,7 @@ TEST(LignesE00, PiecesDUneLigneRembourree) {
 
 // The line just read starts where it starts on disk, however long it was:
 // a seek there reads it again; its raw bytes can be copied for a message.
-TEST(LignesE00, DebutDeLaLigneLue) {
+TEST(FluxE00, DebutDeLaLigneLue) {
     std::string rep = repertoire_temporaire("e00-debut");
     std::string longue = "EXP  0 " + std::string(5000, 'd') + "/W.E00";
     ecrire_fichier(rep + "a", "x\r\n" + longue + "\r\nARC  2\n");
@@ -174,7 +173,7 @@ bool lire_piece(t_flux *f, char *t, int n) {
 // peek at the next character do, on lines of every shape: pieces of 28
 // characters, blanks before and after them, CR LF or LF, a lone CR, lines
 // past column 80, empty lines, and the edge of a page.
-TEST(LignesE00, ChampsEtFinsDeLigneCommeLeLecteur) {
+TEST(FluxE00, ChampsEtFinsDeLigneCommeLeLecteur) {
     std::string octets;
     t_hasard hasard{12345u};
     const std::string sortes = " -+.0123456789E\tx";
@@ -254,7 +253,7 @@ TEST(LignesE00, ChampsEtFinsDeLigneCommeLeLecteur) {
 // from column 0 or after a first piece, across the edge of a page; a line
 // the reader must handle itself (past column 80, a lone CR, cut by the page,
 // another column) is not shown.
-TEST(LignesE00, LigneVueEnPlaceCommeLeLecteur) {
+TEST(FluxE00, LigneVueEnPlaceCommeLeLecteur) {
     std::string octets;
     t_hasard hasard{4242u};
     const std::string sortes = " -.09Ex\t";
@@ -314,35 +313,4 @@ TEST(LignesE00, LigneVueEnPlaceCommeLeLecteur) {
     EXPECT_GT(parties, 1000);
     delete ref;
     delete vite;
-}
-
-// The one-look check of a single-precision point accepts exactly what the
-// rule of the format accepts, position by position: every byte value put
-// at every position of a good point.
-TEST(LignesE00, FormeDUnPointEnUnCoup) {
-    auto permis = [](int position, unsigned char c) {  // 0-based within a value of 14
-        bool chiffre = c >= '0' && c <= '9';
-        switch (position) {
-        case 0: return c == ' ' || c == '-';
-        case 2: return c == '.';
-        case 10: return c == 'E';
-        case 11: return c == '-' || c == '+';
-        default: return chiffre;
-        }
-    };
-    const std::string bon = " 1.2345678E+03-9.8765432E-01";
-    char point[TAILLE_POINT + 2] = {};
-    std::memcpy(point, bon.c_str(), bon.size());
-    EXPECT_TRUE(e_point_simple_valide(point));
-    int refus = 0;
-    for (int position = 0; position < LONGUEUR_POINT_SIMPLE; ++position) {
-        for (int octet = 0; octet < 256; ++octet) {
-            std::memcpy(point, bon.c_str(), bon.size());
-            point[position] = static_cast<char>(octet);
-            bool attendu = permis(position % 14, static_cast<unsigned char>(octet));
-            ASSERT_EQ(e_point_simple_valide(point), attendu) << position << " " << octet;
-            refus += attendu ? 0 : 1;
-        }
-    }
-    EXPECT_GT(refus, 6000);
 }

@@ -300,7 +300,7 @@ bool t_flux::aller_a(int64_t position) {
         errno = EINVAL;
         return false;
     }
-    if (e00_) quitter_la_ligne_e00(position);
+    if (e00_) quitter_la_ligne_e00(position, source_ == nullptr);
     pos_ = position;
     fin_ = false;
     return true;

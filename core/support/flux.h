@@ -13,17 +13,20 @@
 // for another is written back if it was changed; the least recently used
 // page goes first.
 //
-// A stream may also read its lines as E00 lines (lignes_e00): each line is
-// then seen as its first 80 characters, without the blanks that end it.
-// Whatever lies past column 80 is passed over as it streams by (nothing of
-// it is kept), and the stream remembers whether it held anything but
-// blanks. Positions stay byte offsets on disk.
+// A stream may also read its lines as E00 lines (lignes_e00, in
+// flux_e00.cpp): each line is then seen as its first 80 characters, without
+// the blanks that end it. Whatever lies past column 80 is passed over as it
+// streams by (nothing of it is kept), and the stream remembers whether it
+// held anything but blanks. The bytes of the lines come from the file's
+// pages, or from a source (source_e00.h) that decodes another form of the
+// file; either way, the start of a line is a byte offset on disk.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "support/octets.h"
+#include "support/source_e00.h"
 
 class t_flux {
 public:
@@ -210,8 +213,8 @@ public:
                 return;
             }
         }
-        int64_t ici = pos_;
-        if (lire_caractere() != '\n') aller_a(ici);
+        int64_t ici = position();
+        if (lire_caractere() != '\n') revenir_dans_la_ligne(ici);
     }
     // Reads one line of at most n - 1 characters, keeping its "\n", and
     // terminates it. Answers false when nothing at all could be read.
@@ -230,8 +233,10 @@ public:
         return lire_octets_lent(destination, n);
     }
 
-    // From now on the lines are read as E00 lines (see above).
-    void lignes_e00();
+    // From now on the lines are read as E00 lines (see above), their bytes
+    // from the position on taken from source when one is given (it must
+    // outlive the reading; the stream's pages are then left aside).
+    void lignes_e00(t_source_e00 *source = nullptr);
     // The line whose end was read last (E00 lines): where it starts on disk,
     // whether it ended with a LF alone, whether it held text past column 80.
     int64_t debut_ligne_lue() const { return debut_ligne_lue_; }
@@ -267,7 +272,9 @@ public:
         return ecrire(&c, 1);
     }
 
-    int64_t position() const { return pos_; }
+    // The position: a byte offset on disk (for E00 lines from a source, at
+    // the end of a window that ends its line, where the next line starts).
+    int64_t position() const { return pos_ == fin_fenetre_ ? suivante_ : pos_; }
     bool aller_a(int64_t position);  // absolute seek; clears the end mark
     bool aller_a_la_fin() { return aller_a(taille()); }
     int64_t taille() const;
@@ -306,9 +313,17 @@ private:
     bool lire_octets_lent(char *destination, size_t n);
     int lire_caractere_texte();
     int lire_caractere_e00();
-    int octet(int64_t position);
+    int octet(int64_t position, int64_t ligne);
+    int caractere_e00();
+    bool charger_e00(int64_t &position, int64_t ligne);
+    void passer_a_la_ligne_suivante();
     void trouver_debut_de_ligne();
-    void quitter_la_ligne_e00(int64_t position);
+    void quitter_la_ligne_e00(int64_t position, bool dans_la_ligne);
+    void revenir_dans_la_ligne(int64_t position) {
+        if (e00_) quitter_la_ligne_e00(position, true);
+        pos_ = position;
+        fin_ = false;
+    }
     int fin_de_ligne_e00(bool lf_seul, bool apres_80);
     int passer_apres_la_colonne_80();
     bool lire_ligne_e00(char *tampon, int n);
@@ -370,4 +385,10 @@ private:
     int64_t debut_ligne_lue_ = 0;
     bool lf_seul_ = false;
     bool apres_80_ = false;
+    // E00 lines from a source: its current window is the current page. At
+    // fin_fenetre_ (-1: nowhere), the end of a window that ends its line,
+    // the reader stands at suivante_, where the next line starts.
+    t_source_e00 *source_ = nullptr;
+    int64_t fin_fenetre_ = -1;
+    int64_t suivante_ = 0;
 };

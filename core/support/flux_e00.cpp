@@ -1,35 +1,97 @@
 // The E00 line mode of the file layer (see flux.h): a line read as its
 // first 80 characters without the blanks that end it, what lies past column
 // 80 passed over, the start of each line known as a position on disk, and
-// the line seen in place. Its bytes come from the stream's pages, through
-// octet and the reading of the current page.
+// the line seen in place. Its bytes come from the stream's pages or from a
+// source (source_e00.h), through charger_e00 alone.
 #include "support/flux.h"
 
 #include <algorithm>
 #include <cstdint>
 
-// The byte at a position as it stands on disk, -1 past the end; the
-// reading position does not move.
-int t_flux::octet(int64_t position) {
-    if (position < 0 || position >= taille_) return -1;
-    if (!(position >= base_ && position < base_ + long_)) {
-        if (!charger(position) || !(position < base_ + long_)) return -1;
+// Makes current the bytes at the position of the line that starts at
+// `ligne` for the line reader: the file's page that holds it, or the
+// source's window (when the position is the end of a window that ends its
+// line, the reader and the position move to the next line's start first).
+// False past the end of the bytes.
+bool t_flux::charger_e00(int64_t &position, int64_t ligne) {
+    if (source_ == nullptr) return position >= 0 && position < taille_ && charger(position) && position < base_ + long_;
+    if (position == fin_fenetre_) ligne = position = suivante_;
+    passer_a_la_ligne_suivante();
+    t_fenetre_e00 fenetre;
+    if (!source_->lire(ligne, position, memoire_, page_, fenetre) || fenetre.longueur <= 0) return false;
+    buf_ = memoire_;
+    base_ = position;
+    long_ = std::min(fenetre.longueur, page_);
+    suivante_ = fenetre.suivante;
+    fin_fenetre_ = suivante_ != base_ + long_ ? base_ + long_ : -1;
+    return true;
+}
+
+// Source: the reader at the end of a window that ends its line stands at
+// the start of the next line; its positions move there and the window is
+// left.
+void t_flux::passer_a_la_ligne_suivante() {
+    if (source_ == nullptr) return;
+    if (fin_fenetre_ >= 0) {
+        int64_t decalage = suivante_ - fin_fenetre_;
+        if (pos_ == fin_fenetre_) pos_ += decalage;
+        if (debut_connu_ && debut_ligne_ == fin_fenetre_) {
+            debut_ligne_ += decalage;
+            limite_ += decalage;
+            blancs_ += decalage;
+        }
     }
+    fin_fenetre_ = -1;
+    long_ = 0;
+}
+
+// The byte at a position of the line that starts at `ligne` as the line
+// reader sees it, -1 past the end; the reading position does not move.
+int t_flux::octet(int64_t position, int64_t ligne) {
+    if (!(position >= base_ && position < base_ + long_) && !charger_e00(position, ligne)) return -1;
     return static_cast<unsigned char>(buf_[position - base_]);
 }
 
-void t_flux::lignes_e00() {
+// The next byte of the line reader as text: a CR LF as one "\n", -1 at the
+// end.
+int t_flux::caractere_e00() {
+    if (!(pos_ >= base_ && pos_ < base_ + long_) && !charger_e00(pos_, debut_ligne_)) {
+        fin_ = true;
+        return -1;
+    }
+    char c = buf_[pos_ - base_];
+    ++pos_;
+    if (c != '\r') return static_cast<unsigned char>(c);
+    // CR: a line end when a LF follows it, else an ordinary character.
+    if (!(pos_ >= base_ && pos_ < base_ + long_) && !charger_e00(pos_, debut_ligne_)) return '\r';
+    if (buf_[pos_ - base_] == '\n') {
+        ++pos_;
+        return '\n';
+    }
+    return '\r';
+}
+
+void t_flux::lignes_e00(t_source_e00 *source) {
     e00_ = true;
     debut_connu_ = false;
     limite_ = INT64_MIN;
     blancs_ = 0;
+    if (source == nullptr) return;
+    // The pages go: the source's windows take their memory.
+    source_ = source;
+    for (int k = 0; k < nb_pages_; ++k) pages_[k] = t_page();
+    courante_ = -1;
+    buf_ = memoire_;
+    base_ = long_ = 0;
+    sale_debut_ = sale_fin_ = 0;
 }
 
 // After a seek: the current line starts after the last LF before the
-// position (a LF at the position itself ends the line it is in).
+// position (a LF at the position itself ends the line it is in); from a
+// source, at the position (what is sought there is a line start).
 void t_flux::trouver_debut_de_ligne() {
     int64_t p = pos_;
-    while (p > 0 && octet(p - 1) != '\n') --p;
+    while (source_ == nullptr && p > 0 && octet(p - 1, 0) != '\n') --p;
     debut_ligne_ = p;
     limite_ = p + 80;
     blancs_ = p;
@@ -53,7 +115,7 @@ int t_flux::passer_apres_la_colonne_80() {
     bool texte = false;
     for (;;) {
         if (!(pos_ >= base_ && pos_ < base_ + long_)) {
-            if (pos_ >= taille_ || !charger(pos_) || !(pos_ < base_ + long_)) {
+            if (!charger_e00(pos_, debut_ligne_)) {
                 debut_ligne_lue_ = debut_ligne_;
                 apres_80_ = texte;
                 fin_ = true;
@@ -68,7 +130,7 @@ int t_flux::passer_apres_la_colonne_80() {
         if (q == fin) continue;
         ++pos_;
         if (*q == '\n') return fin_de_ligne_e00(true, texte);
-        if (octet(pos_) == '\n') {
+        if (octet(pos_, debut_ligne_) == '\n') {
             ++pos_;
             return fin_de_ligne_e00(false, texte);
         }
@@ -79,24 +141,25 @@ int t_flux::passer_apres_la_colonne_80() {
 // One character of an E00 line: a blank is one only when text follows it
 // before column 80; blanks that end the line read as its end.
 int t_flux::lire_caractere_e00() {
+    if (pos_ == fin_fenetre_) passer_a_la_ligne_suivante();
     if (!debut_connu_) trouver_debut_de_ligne();
     if (pos_ >= limite_) return passer_apres_la_colonne_80();
     int64_t ici = pos_;
-    int c = lire_caractere_texte();
+    int c = caractere_e00();
     if (c == '\n') return fin_de_ligne_e00(pos_ - ici == 1, false);
     if (c != ' ' || ici < blancs_) return c;
     int64_t q = pos_;
-    while (q < limite_ && octet(q) == ' ') ++q;
+    while (q < limite_ && octet(q, debut_ligne_) == ' ') ++q;
     if (q >= limite_) {
         pos_ = q;
         return passer_apres_la_colonne_80();
     }
-    int suivant = octet(q);
+    int suivant = octet(q, debut_ligne_);
     if (suivant == '\n') {
         pos_ = q + 1;
         return fin_de_ligne_e00(true, false);
     }
-    if (suivant == '\r' && octet(q + 1) == '\n') {
+    if (suivant == '\r' && octet(q + 1, debut_ligne_) == '\n') {
         pos_ = q + 2;
         return fin_de_ligne_e00(false, false);
     }
@@ -191,20 +254,29 @@ bool t_flux::voir_ligne_e00(size_t colonne, t_vue_e00 &vue) const {
 }
 
 size_t t_flux::copier_ligne_brute(int64_t debut, char *tampon, size_t n) {
+    passer_a_la_ligne_suivante();  // the reader's position stays true
     size_t k = 0;
     while (k + 1 < n) {
-        int c = octet(debut + static_cast<int64_t>(k));
-        if (c < 0 || c == '\n' || (c == '\r' && octet(debut + static_cast<int64_t>(k) + 1) == '\n')) break;
+        int c = octet(debut + static_cast<int64_t>(k), debut);
+        if (c < 0 || c == '\n' || (c == '\r' && octet(debut + static_cast<int64_t>(k) + 1, debut) == '\n')) break;
         tampon[k++] = static_cast<char>(c);
     }
     if (n > 0) tampon[k] = '\0';
     return k;
 }
 
-// E00 lines: a move back within the current line keeps what is known of it;
-// any other move leaves the line and its start to be found again.
-void t_flux::quitter_la_ligne_e00(int64_t position) {
-    if (debut_connu_ && position >= debut_ligne_ && position <= pos_) return;
+// E00 lines: a move back within the current line (dans_la_ligne: one the
+// position may be; a seek in the file, a step back of the reader's own)
+// keeps what is known of it; any other move leaves the line and its start
+// to be found again. From a source, a seek goes to a line start (its
+// positions inside a line could be those of another line's start), and
+// keeps the line only when it stays there or goes back to its start.
+void t_flux::quitter_la_ligne_e00(int64_t position, bool dans_la_ligne) {
+    if (source_ != nullptr && pos_ == fin_fenetre_) passer_a_la_ligne_suivante();
+    if (debut_connu_ && position >= debut_ligne_ && position <= pos_ && (dans_la_ligne || position == pos_ || position == debut_ligne_)) {
+        return;
+    }
+    passer_a_la_ligne_suivante();  // from a source, the window is the line's
     debut_connu_ = false;
     limite_ = INT64_MIN;
     apres_80_ = false;

@@ -141,6 +141,7 @@ public:
         if (une_fin) {
             lf_seul_ = dernier_lf_seul;
             apres_80_ = false;
+            if (pos_ == fin_fenetre_) passer_a_la_ligne_suivante();
         }
         if (autre_fin) prendre_fin_de_ligne();  // the steps of the line reader
         return pris;
@@ -272,9 +273,7 @@ public:
         return ecrire(&c, 1);
     }
 
-    // The position: a byte offset on disk (for E00 lines from a source, at
-    // the end of a window that ends its line, where the next line starts).
-    int64_t position() const { return pos_ == fin_fenetre_ ? suivante_ : pos_; }
+    int64_t position() const { return pos_; }
     bool aller_a(int64_t position);  // absolute seek; clears the end mark
     bool aller_a_la_fin() { return aller_a(taille()); }
     int64_t taille() const;
@@ -317,6 +316,7 @@ private:
     int caractere_e00();
     bool charger_e00(int64_t &position, int64_t ligne);
     void passer_a_la_ligne_suivante();
+    void laisser_la_fenetre();
     void trouver_debut_de_ligne();
     void quitter_la_ligne_e00(int64_t position, bool dans_la_ligne);
     void revenir_dans_la_ligne(int64_t position) {
@@ -385,9 +385,9 @@ private:
     int64_t debut_ligne_lue_ = 0;
     bool lf_seul_ = false;
     bool apres_80_ = false;
-    // E00 lines from a source: its current window is the current page. At
-    // fin_fenetre_ (-1: nowhere), the end of a window that ends its line,
-    // the reader stands at suivante_, where the next line starts.
+    // E00 lines from a source: its current window is the current page. The
+    // reader that reaches fin_fenetre_ (-1: nowhere), the end of a window
+    // that ends its line, goes on at suivante_, where the next line starts.
     t_source_e00 *source_ = nullptr;
     int64_t fin_fenetre_ = -1;
     int64_t suivante_ = 0;

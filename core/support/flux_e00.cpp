@@ -10,13 +10,10 @@
 
 // Makes current the bytes at the position of the line that starts at
 // `ligne` for the line reader: the file's page that holds it, or the
-// source's window (when the position is the end of a window that ends its
-// line, the reader and the position move to the next line's start first).
-// False past the end of the bytes.
+// source's window. False past the end of the bytes.
 bool t_flux::charger_e00(int64_t &position, int64_t ligne) {
     if (source_ == nullptr) return position >= 0 && position < taille_ && charger(position) && position < base_ + long_;
-    if (position == fin_fenetre_) ligne = position = suivante_;
-    passer_a_la_ligne_suivante();
+    laisser_la_fenetre();
     t_fenetre_e00 fenetre;
     if (!source_->lire(ligne, position, memoire_, page_, fenetre) || fenetre.longueur <= 0) return false;
     buf_ = memoire_;
@@ -27,20 +24,20 @@ bool t_flux::charger_e00(int64_t &position, int64_t ligne) {
     return true;
 }
 
-// Source: the reader at the end of a window that ends its line stands at
-// the start of the next line; its positions move there and the window is
-// left.
+// Source: the reader at the end of a window that ends its line goes on at
+// the start of the next line, the window left.
 void t_flux::passer_a_la_ligne_suivante() {
-    if (source_ == nullptr) return;
-    if (fin_fenetre_ >= 0) {
-        int64_t decalage = suivante_ - fin_fenetre_;
-        if (pos_ == fin_fenetre_) pos_ += decalage;
-        if (debut_connu_ && debut_ligne_ == fin_fenetre_) {
-            debut_ligne_ += decalage;
-            limite_ += decalage;
-            blancs_ += decalage;
-        }
+    int64_t decalage = suivante_ - fin_fenetre_;
+    pos_ += decalage;
+    if (debut_connu_ && debut_ligne_ == fin_fenetre_) {
+        debut_ligne_ += decalage;
+        limite_ += decalage;
+        blancs_ += decalage;
     }
+    laisser_la_fenetre();
+}
+
+void t_flux::laisser_la_fenetre() {
     fin_fenetre_ = -1;
     long_ = 0;
 }
@@ -98,8 +95,13 @@ void t_flux::trouver_debut_de_ligne() {
     debut_connu_ = true;
 }
 
-// The line end was just read: the next line starts here.
+// The line end was just read: the next line starts here (from a source,
+// at the end of its window, where the window says).
 int t_flux::fin_de_ligne_e00(bool lf_seul, bool apres_80) {
+    if (pos_ == fin_fenetre_) {
+        pos_ = suivante_;
+        laisser_la_fenetre();
+    }
     debut_ligne_lue_ = debut_ligne_;
     lf_seul_ = lf_seul;
     apres_80_ = apres_80;
@@ -141,7 +143,6 @@ int t_flux::passer_apres_la_colonne_80() {
 // One character of an E00 line: a blank is one only when text follows it
 // before column 80; blanks that end the line read as its end.
 int t_flux::lire_caractere_e00() {
-    if (pos_ == fin_fenetre_) passer_a_la_ligne_suivante();
     if (!debut_connu_) trouver_debut_de_ligne();
     if (pos_ >= limite_) return passer_apres_la_colonne_80();
     int64_t ici = pos_;
@@ -254,7 +255,6 @@ bool t_flux::voir_ligne_e00(size_t colonne, t_vue_e00 &vue) const {
 }
 
 size_t t_flux::copier_ligne_brute(int64_t debut, char *tampon, size_t n) {
-    passer_a_la_ligne_suivante();  // the reader's position stays true
     size_t k = 0;
     while (k + 1 < n) {
         int c = octet(debut + static_cast<int64_t>(k), debut);
@@ -272,11 +272,10 @@ size_t t_flux::copier_ligne_brute(int64_t debut, char *tampon, size_t n) {
 // positions inside a line could be those of another line's start), and
 // keeps the line only when it stays there or goes back to its start.
 void t_flux::quitter_la_ligne_e00(int64_t position, bool dans_la_ligne) {
-    if (source_ != nullptr && pos_ == fin_fenetre_) passer_a_la_ligne_suivante();
     if (debut_connu_ && position >= debut_ligne_ && position <= pos_ && (dans_la_ligne || position == pos_ || position == debut_ligne_)) {
         return;
     }
-    passer_a_la_ligne_suivante();  // from a source, the window is the line's
+    if (source_ != nullptr) laisser_la_fenetre();  // the window is the line's
     debut_connu_ = false;
     limite_ = INT64_MIN;
     apres_80_ = false;

@@ -45,10 +45,10 @@ preparer_corpus() {  # directory [grand]
       { printf "\x$c"; cat "$g"; } > "$corpus/$nom.$c"
     done
     # The long options (a second control byte: --projection, --double, both,
-    # --sans-table, all three; before the name or after the letter), alone
-    # and with letters.
+    # --sans-table, --compresse, the last two, all; before the name or after
+    # the letter), alone and with letters.
     for c in 00 01 02 03 06 10; do
-      for l in 01 02 03 04 07 13; do
+      for l in 01 02 03 04 08 0c 0f 1c; do
         { printf "\x$c\x$l"; cat "$g"; } > "$corpus/$nom.$c.$l"
       done
     done

@@ -19,7 +19,9 @@ void determine_disque_de_travail(t_etat &e, const char *nom) {
 
 void teste_place_disque_necessaire(t_etat &e, float facteur) {
     int64_t libre = l_place_disque_libre(e, e.i_disque_de_travail);
-    auto besoin = static_cast<int64_t>(static_cast<double>(e.l_taille_fichier_arc_info) * facteur);
+    // A compressed input counts as the file it stands for.
+    int64_t taille = e.e_lu_compresse ? e.l_taille_decodee : e.l_taille_fichier_arc_info;
+    auto besoin = static_cast<int64_t>(static_cast<double>(taille) * facteur);
     if (libre >= besoin) return;
     avertissement(e, "%s %c: %s %lld %s %lld.", "Peut-être pas assez de place sur disque",
                   static_cast<char>('A' + e.i_disque_de_travail), "pour le traitement.\n   Il me faudrait environ",

@@ -52,6 +52,8 @@ constexpr const char *OPTIONS_LONGUES[] = {
     "--double               : convertit aussi les fichiers exportés en double",
     "                         précision (ARC 3, LAB 3, PAL 3...) ; les",
     "                         coordonnées sont recopiées telles quelles.",
+    "--compresse            : lit aussi les fichiers exportés compressés",
+    "                         (EXP 1, compression partielle ou complète).",
     "--sans-table           : convertit aussi les couvertures de lignes sans",
     "                         \".AAT\" et de points sans \".PAT\" : une seule",
     "                         colonne, le numéro de chaque arc ou point.",
@@ -130,7 +132,7 @@ void verifie_textes_fixes(t_etat &e) {
     if (h != SOMME) erreur_traitement(e, "les textes du programme ont été altérés");
 }
 
-// Takes the long options (--projection, --double, --sans-table)
+// Takes the long options (--projection, --double, --compresse, --sans-table)
 // out of the arguments, wherever they stand,
 // and records them; the other arguments keep their order in argv, whose
 // count is answered.
@@ -141,6 +143,8 @@ static int i_sans_options_longues(t_etat &e, int argc, char **argv) {
             e.e_option_projection = true;
         } else if (i > 0 && std::strcmp(argv[i], "--double") == 0) {
             e.e_option_double = true;
+        } else if (i > 0 && std::strcmp(argv[i], "--compresse") == 0) {
+            e.e_option_compresse = true;
         } else if (i > 0 && std::strcmp(argv[i], "--sans-table") == 0) {
             e.e_option_sans_table = true;
         } else {

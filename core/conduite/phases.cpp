@@ -21,6 +21,7 @@
 #include "support/messages.h"
 #include "support/plateforme.h"
 #include "support/sortie.h"
+#include "support/source_compressee.h"
 
 // Steps of this piece only, defined below.
 static void traitement(t_etat &e);
@@ -82,7 +83,7 @@ void debut(t_etat &e) {
     teste_anniversaire_debut(e);
     initialiser_noms_de_fichiers(e);
     ouvrir_fichiers(e);
-    e.s_arc_info->lignes_e00();
+    lire_en_lignes_e00(e, e.s_arc_info, e.s_source_arc_info);
     determine_disque_de_travail(e, e.t_fichier_arc_info);
     e.l_taille_fichier_arc_info = l_taille_fichier_flux(e.s_arc_info);
 }
@@ -117,6 +118,8 @@ static void traitement(t_etat &e) {
 static void fermer_fichiers(t_etat &e, bool rapport) {
     FCLOSE(e, &e.s_arc_info, rapport);
     FCLOSE(e, &e.s_anneaux, false);
+    oublier_source(e.s_source_arc_info);
+    oublier_source(e.s_source_anneaux);
     if (e.i_option != OPTION_INFORMATION) {
         FCLOSE(e, &e.s_map_info, rapport);
         FCLOSE(e, &e.s_mid_info, rapport);

@@ -29,6 +29,7 @@
 #include "support/enveloppes.h"
 #include "support/messages.h"
 #include "support/sortie.h"
+#include "support/source_compressee.h"
 
 // Steps of this piece only, defined below.
 static void preliminaires_du_fichier_mid(t_etat &e);
@@ -708,7 +709,7 @@ int64_t l_anneaux_du_polygone_suivant(t_etat &e, bool &fin_de_section) {
 
 void ouvrir_lecteur_d_anneaux(t_etat &e) {
     e_FOPEN(e, &e.s_anneaux, e.t_fichier_arc_info, "rt", true);
-    e.s_anneaux->lignes_e00();
+    lire_en_lignes_e00(e, e.s_anneaux, e.s_source_anneaux);
     FSEEK(e, e.s_anneaux, e.l_pos_debut_table_poly);
     int64_t entrees = lire_en_tete_d_anneaux(e);
     for (int64_t i = 0; i < entrees; ++i) lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, 30, e.s_anneaux);
@@ -746,6 +747,7 @@ void creation_du_fichier_mid(t_etat &e) {
     }
     if (ligne_entamee) finir_la_ligne(e);
     FCLOSE(e, &e.s_anneaux, true);
+    oublier_source(e.s_source_anneaux);
     // What longer values put past the last row must not stay after it. The
     // rows still held are written first, so that a full disk is told as such.
     FFLUSH(e, e.s_mid_info);

@@ -5,6 +5,7 @@
 #include "lecture/compression.h"
 #include "support/enveloppes.h"
 #include "support/messages.h"
+#include "support/source_compressee.h"
 
 namespace {
 
@@ -29,6 +30,10 @@ void teste_la_compression(t_etat &e, long drapeau) {
         return;
     }
     e.e_drapeau_contredit = (drapeau != 0) != e.e_lu_compresse;
+}
+
+void mesurer_le_texte_decode(t_etat &e) {
+    if (e.s_source_arc_info != nullptr) e.l_taille_decodee = e.s_source_arc_info->l_taille_decodee();
 }
 
 void remarque_de_compression(t_etat &e) {

@@ -89,6 +89,7 @@ void analyse_du_fichier_arc_info(t_etat &e) {
     rapporte_la_precision(e);
     remarque_sans_table(e);
     if (!e.e_sans_table) recuperation_attributs_labels(e);
+    mesurer_le_texte_decode(e);
     FSEEK(e, e.s_arc_info, 0);
 }
 

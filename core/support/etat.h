@@ -10,6 +10,7 @@
 #include "support/flux.h"
 
 class t_sortie;
+class t_source_compressee;
 
 // Type codes of the coverage (found and wanted).
 enum : int {
@@ -85,8 +86,13 @@ struct t_etat {
     // closed-arc conversion (one row per ring written); the MID phase only.
     t_flux *s_anneaux = nullptr;
     // --compresse: the input's lines come through the decoder of compressed
-    // text (its content is compressed, whatever its header says).
+    // text (its content is compressed, whatever its header says), one
+    // source for each reader of the input (owned; deleted once the reader
+    // is closed); the size of the decoded file, known after the analysis.
     bool e_lu_compresse = false;
+    t_source_compressee *s_source_arc_info = nullptr;
+    t_source_compressee *s_source_anneaux = nullptr;
+    int64_t l_taille_decodee = 0;
     int i_disque_de_travail = 0;  // the drive of the work files
     int64_t l_taille_fichier_arc_info = 0;
 

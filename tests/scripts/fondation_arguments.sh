@@ -43,8 +43,9 @@ done <<'FIN'
 --projection|usage
 --double --projection|usage
 --projection --version --double|version
---help --sans-table|aide
+--compresse --help --sans-table|aide
 --sans-table|usage
+--compresse --version|version
 FIN
 
 # Any other spelling, or with an option after it, stays a file name.

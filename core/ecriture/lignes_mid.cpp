@@ -735,6 +735,10 @@ void creation_du_fichier_mid(t_etat &e) {
         } else if (par_anneau) {
             // One row for each Pline of the polygon, none when it gave none.
             int64_t fois = l_anneaux_du_polygone_suivant(e, fin_de_section);
+            // The record is read again from a line start: past the line end
+            // the record before it may have left (a position inside a line
+            // can be sought again only while the reader is in that line).
+            e.s_arc_info->prendre_fin_de_ligne();
             int64_t debut = e.s_arc_info->position();
             if (fois == 0) ligne_entamee = ecrire_un_enregistrement(e, m, false, largeur);
             for (int64_t k = 0; k < fois; ++k) {

@@ -172,19 +172,12 @@ bool t_source_compressee::lire(int64_t ligne, int64_t position, char *tampon, in
             continue;
         }
         k += static_cast<int64_t>(ecrits);
-        if (fin_de_ligne) {
-            tampon[k - 1] = '\r';
-            tampon[k++] = '\n';
-            finie_ = true;
-            fenetre.longueur = k;
-            fenetre.suivante = lu_;
-            if (ligne == prefixe_) {
-                taille_prefixe_ += colonne + k - 1;
-                prefixe_ = lu_;
-            }
-            return true;
+        if (fin_de_ligne) return terminer_la_ligne(ligne, colonne, tampon, k - 1, fenetre);
+        if (ecrits == 0 && fin_du_texte_ && !decodeur_.e_en_attente()) {
+            // The text ends, the line open: it ends there, as e00conv ends it.
+            if (colonne + k == 0) return false;
+            return terminer_la_ligne(ligne, colonne, tampon, k, fenetre);
         }
-        if (ecrits == 0 && fin_du_texte_ && !decodeur_.e_en_attente()) break;  // the text ends, the line open
         if (k >= capacite - 2) break;
     }
     colonne_ += k;
@@ -194,23 +187,31 @@ bool t_source_compressee::lire(int64_t ligne, int64_t position, char *tampon, in
     return true;
 }
 
+// The window of the line's last k bytes (from its column colonne), then
+// its CR LF: the next line starts where the decoder stands.
+bool t_source_compressee::terminer_la_ligne(int64_t ligne, int64_t colonne, char *tampon, int64_t k,
+                                            t_fenetre_e00 &fenetre) {
+    tampon[k++] = '\r';
+    tampon[k++] = '\n';
+    finie_ = true;
+    fenetre.longueur = k;
+    fenetre.suivante = lu_;
+    if (ligne == prefixe_) {
+        taille_prefixe_ += colonne + k - 1;
+        prefixe_ = lu_;
+    }
+    return true;
+}
+
 int64_t t_source_compressee::l_taille_decodee() {
     char tampon[4096];
     t_fenetre_e00 fenetre;
     int64_t ligne = prefixe_;
     int64_t position = prefixe_;
-    int64_t ouverte = 0;  // the decoded bytes of a last line without end
-    while (ligne < taille_) {
-        if (!lire(ligne, position, tampon, sizeof tampon, fenetre)) break;
+    while (ligne < taille_ && lire(ligne, position, tampon, sizeof tampon, fenetre)) {
         // A window that ends its line ends with its line end ("\n").
-        if (tampon[fenetre.longueur - 1] == '\n') {
-            ligne = position = fenetre.suivante;
-            ouverte = 0;
-        } else {
-            position = fenetre.suivante;
-            ouverte = position - ligne;
-        }
+        position = fenetre.suivante;
+        if (tampon[fenetre.longueur - 1] == '\n') ligne = position;
     }
-    // e00conv ends an open last line with a line end.
-    return taille_prefixe_ + (ouverte > 0 ? ouverte + 1 : 0);
+    return taille_prefixe_;
 }

@@ -6,7 +6,8 @@
 // other line starts right after the "~}" that ends the one before it: that
 // offset in the file is the line's position, since the decoder holds no
 // state there. A line is given with a CR LF end, so that the reader steps
-// back to a line's own start. A fault of the compressed text stops the run
+// back to a line's own start; a last line left open by the end of the file
+// is ended so, as e00conv ends it. A fault of the compressed text stops the run
 // with a processing error that names the physical line where it stands.
 #pragma once
 
@@ -45,6 +46,7 @@ public:
 private:
     bool lire_en_tete(int64_t position, char *tampon, int64_t capacite, t_fenetre_e00 &fenetre);
     void aller_a_la_ligne(int64_t ligne);
+    bool terminer_la_ligne(int64_t ligne, int64_t colonne, char *tampon, int64_t k, t_fenetre_e00 &fenetre);
     bool remplir();
     [[noreturn]] void refuser();
     int64_t l_numero_de_ligne(int64_t position);

@@ -80,7 +80,7 @@ convertir() {
   (cd "$dossier" && "$KERDAN" "$(basename "$fichier")" "$@" </dev/null >ecran.txt 2>&1) || statut=$?
   {
     echo "statut $statut"
-    sed -E 's/[0-9]+ %/N %/g' "$dossier/ecran.txt"
+    sed -E 's/ *[0-9]+ %/ N %/g' "$dossier/ecran.txt"
     (cd "$dossier" && ls | grep -v ecran.txt)
   } >"$dossier.txt"
 }
@@ -95,7 +95,7 @@ for c in "$tmp"/c/*.e00; do
     convertir "$tmp/d/$nom" "$tmp/x/d" $options
     if ! cmp -s "$tmp/x/c.txt" "$tmp/x/d.txt"; then
       echec "$nom [$options] : écran, statut ou fichiers différents"
-      diff "$tmp/x/c.txt" "$tmp/x/d.txt" | head -8
+      diff "$tmp/x/c.txt" "$tmp/x/d.txt" | head -8 || true
     fi
     base=${nom%.e00}
     for ext in MIF MID; do

@@ -153,7 +153,7 @@ for cas in landli:ARC sanspal:ARC genl:ARC genp:LAB wells:LAB; do
   for ext in MIF MID; do
     if [[ ! -s "$sans/$nom.$ext" ]] || ! cmp -s "$sans/$nom.$ext" "$avec/$nom.$ext"; then
       echec "$nom.$ext : différent de la conversion avec la table"
-      diff "$sans/$nom.$ext" "$avec/$nom.$ext" | head -5
+      diff "$sans/$nom.$ext" "$avec/$nom.$ext" | head -5 || true
     fi
   done
   # The screen: the same, the remark aside, which must be there.
@@ -164,7 +164,7 @@ for cas in landli:ARC sanspal:ARC genl:ARC genp:LAB wells:LAB; do
   if ! diff <("$py" -c 'import sys; t=open(sys.argv[1]).read(); print(t.replace("\n\n"+sys.argv[2]+"\n","\n"),end="")' \
     "$sans/ecran.txt" "$remarque") "$avec/ecran.txt" >/dev/null; then
     echec "$nom : écran différent de la conversion avec la table"
-    diff "$sans/ecran.txt" "$avec/ecran.txt" | head
+    diff "$sans/ecran.txt" "$avec/ecran.txt" | head || true
   fi
   # GDAL: the same objects and user IDs as its E00 reader.
   "$py" - "$sans/$nom.e00" "$sans/$nom.MIF" "$couche" <<'EOF' || echec "$nom : GDAL ne lit pas les mêmes objets"

@@ -10,10 +10,11 @@ int main(int argc, char **argv) {
     t_etat etat;
     etat.sortie = &sortie;
     etat.jeu_remplacement = JEU_CP850;
-    int statut = executer_conversion(etat, argc, argv);
+    t_issue issue = executer_conversion(etat, argc, argv);
+    int statut = issue.statut;
     // The argument texts end where they end (the unknown-option complaint has
     // no line end); a conversion's display ends on a line of its own.
-    if (etat.e_allocations_faites) {
+    if (issue.e_conversion_commencee) {
         sortie.terminer();
     } else {
         sortie.vider();

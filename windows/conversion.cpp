@@ -23,7 +23,7 @@ void TMa_classe::Convertir(char *nom) {
     etat.jeu_remplacement = JEU_CP1252;
     char programme[] = "Nom du programme";
     char *arguments[] = {programme, nom, nullptr};
-    int statut = executer_conversion(etat, 2, arguments);
+    int statut = executer_conversion(etat, 2, arguments).statut;
     // The clean exit has closed and removed what the run had opened: the
     // program ends there.
     if (statut != 0) std::exit(statut);

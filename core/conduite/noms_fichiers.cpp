@@ -80,15 +80,15 @@ static void determiner_extension_pour_verif(t_etat &e, const char *chemin) {
 static void generer_noms_fichiers_de_base(t_etat &e, const char *chemin) {
     size_t taille = static_cast<size_t>(e.i_longueur_argv_1) + 12;
     std::snprintf(e.t_fichier_arc_info, taille, "%s", e.t_ptr_argv_1);
-    std::snprintf(e.t_fichier_map_info, taille, "%s%s.MIF", chemin, e.t_nom_de_base);
-    std::snprintf(e.t_fichier_mid, taille, "%s%s.MID", chemin, e.t_nom_de_base);
+    std::snprintf(e.map_info.t_nom, taille, "%s%s.MIF", chemin, e.t_nom_de_base);
+    std::snprintf(e.mid_info.t_nom, taille, "%s%s.MID", chemin, e.t_nom_de_base);
 }
 
 // Each work file gets the next free "TMP<n>.$$$": a number is skipped when
 // its name exists in the current directory or beside the input, so that no
 // file of the user's is ever emptied.
 static void generer_noms_uniques_fich_trav(t_etat &e, const char *chemin) {
-    char **noms[] = {&e.t_fichier_arcs_temporaires, &e.t_fichier_index_arcs_tempo};
+    char **noms[] = {&e.arcs_tmp.t_nom, &e.idx_arcs.t_nom};
     for (char **nom : noms) {
         std::free(*nom);
         *nom = nullptr;
@@ -108,15 +108,15 @@ std::string chemin_de_l_argument(const t_etat &e) {
 // link to it) would be emptied before it is read, two outputs that are one
 // file would overwrite each other.
 void refuser_les_sorties_confondues(t_etat &e) {
-    const char *sorties[] = {e.t_fichier_map_info, e.t_fichier_mid};
+    const char *sorties[] = {e.map_info.t_nom, e.mid_info.t_nom};
     for (const char *sortie : sorties) {
         if (e_meme_fichier(sortie, e.t_fichier_arc_info)) {
             erreur_traitement(e, "le fichier \"%s\" est le fichier ARC/INFO lui-même", sortie);
         }
     }
-    if (e_meme_fichier(e.t_fichier_mid, e.t_fichier_map_info)) {
-        erreur_traitement(e, "le fichier \"%s\" est le fichier \"%s\" lui-même", e.t_fichier_mid,
-                          e.t_fichier_map_info);
+    if (e_meme_fichier(e.mid_info.t_nom, e.map_info.t_nom)) {
+        erreur_traitement(e, "le fichier \"%s\" est le fichier \"%s\" lui-même", e.mid_info.t_nom,
+                          e.map_info.t_nom);
     }
 }
 
@@ -153,14 +153,14 @@ void vider_une_sortie(t_etat &e, t_flux *flux, const char *nom) {
 // are removed too, so that the folder is as it was. Once all four are open
 // the outputs are the run's own and stay.
 void ouvrir_sorties_et_fichiers_de_travail(t_etat &e) {
-    ouvrir_une_sortie(e, &e.s_map_info, e.t_fichier_map_info, e.e_map_info_a_effacer);
-    ouvrir_une_sortie(e, &e.s_mid_info, e.t_fichier_mid, e.e_mid_a_effacer);
-    creer_un_fichier_de_travail(e, &e.s_arcs_tmp, e.t_fichier_arcs_temporaires, e.e_arcs_tmp_a_effacer);
-    creer_un_fichier_de_travail(e, &e.s_idx_arcs, e.t_fichier_index_arcs_tempo, e.e_idx_arcs_a_effacer);
-    e.e_map_info_a_effacer = false;
-    e.e_mid_a_effacer = false;
-    vider_une_sortie(e, e.s_map_info, e.t_fichier_map_info);
-    vider_une_sortie(e, e.s_mid_info, e.t_fichier_mid);
+    ouvrir_une_sortie(e, &e.map_info.s_flux, e.map_info.t_nom, e.map_info.e_a_effacer);
+    ouvrir_une_sortie(e, &e.mid_info.s_flux, e.mid_info.t_nom, e.mid_info.e_a_effacer);
+    creer_un_fichier_de_travail(e, &e.arcs_tmp.s_flux, e.arcs_tmp.t_nom, e.arcs_tmp.e_a_effacer);
+    creer_un_fichier_de_travail(e, &e.idx_arcs.s_flux, e.idx_arcs.t_nom, e.idx_arcs.e_a_effacer);
+    e.map_info.e_a_effacer = false;
+    e.mid_info.e_a_effacer = false;
+    vider_une_sortie(e, e.map_info.s_flux, e.map_info.t_nom);
+    vider_une_sortie(e, e.mid_info.s_flux, e.mid_info.t_nom);
 }
 
 }  // namespace
@@ -180,8 +180,8 @@ void ouvrir_fichiers(t_etat &e) {
     ouvrir_fichier_test_ecriture(e, &e.s_arc_info, e.t_fichier_arc_info, "rt");
     if (e.i_option != OPTION_INFORMATION) {
         refuser_les_sorties_confondues(e);
-        demander_avant_d_effacer(e, e.t_fichier_map_info);
-        demander_avant_d_effacer(e, e.t_fichier_mid);
+        demander_avant_d_effacer(e, e.map_info.t_nom);
+        demander_avant_d_effacer(e, e.mid_info.t_nom);
         ouvrir_sorties_et_fichiers_de_travail(e);
     }
 }

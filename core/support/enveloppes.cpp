@@ -16,7 +16,7 @@
 #include "support/sortie.h"
 
 // Steps of this piece only, defined below.
-static bool e_oui_non(t_etat &e, const char *question);
+static bool e_oui_non(t_contexte &e, const char *question);
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr const char *NOM_STDOUT = "stdout";
 
 // A failed write of longueur bytes: the full disk, or the system error that
 // names the text written (nullptr: what the buffer still held).
-[[noreturn]] void ecriture_impossible_fichier(t_etat &e, int64_t longueur, const char *ecrit) {
+[[noreturn]] void ecriture_impossible_fichier(t_contexte &e, int64_t longueur, const char *ecrit) {
     int erreur = errno;
     int64_t libre = l_place_disque_libre(e, e.i_disque_de_travail);
     if (erreur == ENOSPC || longueur > libre) erreur_traitement(e, "Plus assez de place sur disque.");
@@ -56,7 +56,7 @@ void composer_va(char *tampon, const char *format, va_list args) {
     }
 }
 
-int FPRINTF_STDOUT(t_etat &e, const char *texte) {
+int FPRINTF_STDOUT(t_contexte &e, const char *texte) {
     verifier_arret(e);
     if (!e.sortie->texte(texte)) {
         // Written unguarded: nothing more can be done if this fails too.
@@ -69,17 +69,17 @@ int FPRINTF_STDOUT(t_etat &e, const char *texte) {
     return static_cast<int>(std::strlen(texte));
 }
 
-int FPRINTF(t_etat &e, t_flux *flux, const char *texte) { return FPRINTF_N(e, flux, texte, std::strlen(texte)); }
+int FPRINTF(t_contexte &e, t_flux *flux, const char *texte) { return FPRINTF_N(e, flux, texte, std::strlen(texte)); }
 
 // FPRINTF of a text whose length the caller knows (the point lines).
-int FPRINTF_N(t_etat &e, t_flux *flux, const char *texte, size_t longueur) {
+int FPRINTF_N(t_contexte &e, t_flux *flux, const char *texte, size_t longueur) {
     verifier_arret(e);
     if (!flux->ecrire(texte, longueur)) ecriture_impossible_fichier(e, static_cast<int64_t>(longueur), texte);
     return static_cast<int>(longueur);
 }
 
 // FPRINTF of a text of one character, without measuring it.
-int FPRINTF_CARACTERE(t_etat &e, t_flux *flux, char c) {
+int FPRINTF_CARACTERE(t_contexte &e, t_flux *flux, char c) {
     if (c == '\0') return FPRINTF(e, flux, "");  // an empty text
     verifier_arret(e);
     if (!flux->ecrire_caractere(c)) {
@@ -89,7 +89,7 @@ int FPRINTF_CARACTERE(t_etat &e, t_flux *flux, char c) {
     return 1;
 }
 
-void FPRINTF_OCTETS(t_etat &e, t_flux *flux, const char *octets, size_t n) {
+void FPRINTF_OCTETS(t_contexte &e, t_flux *flux, const char *octets, size_t n) {
     if (n == 0) return;
     verifier_arret(e);
     int64_t debut = flux->position();
@@ -101,7 +101,7 @@ void FPRINTF_OCTETS(t_etat &e, t_flux *flux, const char *octets, size_t n) {
     }
 }
 
-void ligne_non_ecrite(t_etat &e, const char *ligne, size_t n) {
+void ligne_non_ecrite(t_contexte &e, const char *ligne, size_t n) {
     char texte[TAILLE_MESSAGE];
     size_t k = n >= 2 ? n - 2 : 0;  // without its CR LF
     if (k > sizeof texte - 2) k = sizeof texte - 2;
@@ -111,7 +111,7 @@ void ligne_non_ecrite(t_etat &e, const char *ligne, size_t n) {
     ecriture_impossible_fichier(e, static_cast<int64_t>(n >= 1 ? n - 1 : 0), texte);
 }
 
-int FPRINTF_ENTIER_STDOUT(t_etat &e, int n) {
+int FPRINTF_ENTIER_STDOUT(t_contexte &e, int n) {
     char chiffres[16];
     std::snprintf(chiffres, sizeof chiffres, "%d", n);
     verifier_arret(e);
@@ -125,12 +125,12 @@ int FPRINTF_ENTIER_STDOUT(t_etat &e, int n) {
     return static_cast<int>(std::strlen(chiffres));
 }
 
-void LEGENDE(t_etat &e, const char *console, const char *fenetre, int decalage) {
+void LEGENDE(t_contexte &e, const char *console, const char *fenetre, int decalage) {
     verifier_arret(e);
     if (!e.sortie->legende(console, fenetre, decalage)) FPRINTF_STDOUT(e, console);
 }
 
-void POURCENTAGE(t_etat &e, int valeur, bool toujours) {
+void POURCENTAGE(t_contexte &e, int valeur, bool toujours) {
     verifier_arret(e);
     if (!e.sortie->pourcentage(valeur, toujours)) {
         char texte[16];
@@ -139,7 +139,7 @@ void POURCENTAGE(t_etat &e, int valeur, bool toujours) {
     }
 }
 
-void COMPTE(t_etat &e, t_rang_de_compte rang, const char *legende, int64_t valeur) {
+void COMPTE(t_contexte &e, t_rang_de_compte rang, const char *legende, int64_t valeur) {
     verifier_arret(e);
     if (!e.sortie->compte(rang, legende, valeur)) {
         char texte[32];
@@ -148,32 +148,32 @@ void COMPTE(t_etat &e, t_rang_de_compte rang, const char *legende, int64_t valeu
     }
 }
 
-void legende_avec_nom_de_base(t_etat &e, const char *extension, const char *fin_console) {
-    int colonnes = e.sortie->i_colonnes(e.t_nom_de_base);
+void legende_avec_nom_de_base(t_contexte &e, const char *nom_de_base, const char *extension, const char *fin_console) {
+    int colonnes = e.sortie->i_colonnes(nom_de_base);
     int largeur = 12 - colonnes < 1 ? 1 : 12 - colonnes;
     // The colon stands in column 39; a longer name pushes it, and the running
     // value with it, to the right.
     int decalage = colonnes > 11 ? colonnes - 11 : 0;
     char console[TAILLE_MESSAGE];
     char fenetre[TAILLE_MESSAGE];
-    composer(console, "Création du  fichier  %s.%s %*c%s", e.t_nom_de_base, extension, largeur, ':', fin_console);
-    composer(fenetre, "Création du  fichier  %s.%s :", e.t_nom_de_base, extension);
+    composer(console, "Création du  fichier  %s.%s %*c%s", nom_de_base, extension, largeur, ':', fin_console);
+    composer(fenetre, "Création du  fichier  %s.%s :", nom_de_base, extension);
     LEGENDE(e, console, fenetre, decalage);
 }
 
-void LIGNE_DE_RAPPORT(t_etat &e, const char *texte) {
+void LIGNE_DE_RAPPORT(t_contexte &e, const char *texte) {
     verifier_arret(e);
     if (!e.sortie->ligne_de_rapport(texte)) FPRINTF_STDOUT(e, texte);
 }
 
-void afficher_tableau_de_lignes(t_etat &e, const char *const *lignes, int nombre) {
+void afficher_tableau_de_lignes(t_contexte &e, const char *const *lignes, int nombre) {
     for (int i = 0; i < nombre; ++i) {
         FPRINTF_STDOUT(e, lignes[i]);
         FPRINTF_STDOUT(e, "\n");
     }
 }
 
-void MALLOC_CHAINE(t_etat &e, char **texte, int64_t taille) {
+void MALLOC_CHAINE(t_contexte &e, char **texte, int64_t taille) {
     *texte = taille > 0 ? static_cast<char *>(std::calloc(static_cast<size_t>(taille), 1)) : nullptr;
     if (*texte == nullptr) {
         FPRINTF_STDOUT(e, "Erreur système : ");
@@ -184,13 +184,13 @@ void MALLOC_CHAINE(t_etat &e, char **texte, int64_t taille) {
     }
 }
 
-void MALLOC_OCTET(t_etat &e, unsigned char **octets, int64_t n) {
+void MALLOC_OCTET(t_contexte &e, unsigned char **octets, int64_t n) {
     // An empty array is still a block, so that "allocated" always means usable.
     *octets = static_cast<unsigned char *>(std::calloc(static_cast<size_t>(n > 0 ? n : 1), 1));
     if (*octets == nullptr) erreur_systeme(e, "allocation mémoire d'un tableau de %d octets", static_cast<int>(n));
 }
 
-void MALLOC_ENTIER(t_etat &e, int **entiers, int64_t n) {
+void MALLOC_ENTIER(t_contexte &e, int **entiers, int64_t n) {
     *entiers = static_cast<int *>(std::calloc(static_cast<size_t>(n > 0 ? n : 1), sizeof(int)));
     if (*entiers == nullptr) erreur_systeme(e, "allocation mémoire d'un tableau de %d entiers", static_cast<int>(n));
 }
@@ -198,7 +198,7 @@ void MALLOC_ENTIER(t_etat &e, int **entiers, int64_t n) {
 // Modes: "r..." reads; "w+t" creates or empties; "w+xt" creates a new file
 // only (the name must be free); "r+t" opens for writing without emptying,
 // creating the file when it is absent.
-bool e_FOPEN(t_etat &e, t_flux **flux, const char *nom, const char *mode, bool rapport) {
+bool e_FOPEN(t_contexte &e, t_flux **flux, const char *nom, const char *mode, bool rapport) {
     verifier_arret(e);
     t_flux::t_mode genre = t_flux::LECTURE;
     if (std::strchr(mode, 'w') != nullptr) {
@@ -211,27 +211,27 @@ bool e_FOPEN(t_etat &e, t_flux **flux, const char *nom, const char *mode, bool r
     return *flux != nullptr;
 }
 
-bool e_FGETS(t_etat &e, char *tampon, int n, t_flux *flux) {
+bool e_FGETS(t_contexte &e, char *tampon, int n, t_flux *flux) {
     verifier_arret(e);
     int taille = n < TAILLE_LIGNE_LUE ? n + 1 : TAILLE_LIGNE_LUE;
     if (!flux->lire_ligne(tampon, taille)) avertissement(e, "lecture de %d caractères impossible", n);
     return flux->e_fin();
 }
 
-void lire_sauf_eol(t_etat &e, char *tampon, int n, t_flux *flux, bool &marque) {
+void lire_sauf_eol(t_contexte &e, char *tampon, int n, t_flux *flux, bool &marque) {
     tampon[0] = '\0';
     do {
         marque = e_FGETS(e, tampon, n, flux);
     } while (!marque && tampon[0] == '\n' && tampon[1] == '\0');
 }
 
-void lire_sauf_eol_et_test_eof(t_etat &e, char *tampon, int n, t_flux *flux) {
+void lire_sauf_eol_et_test_eof(t_contexte &e, char *tampon, int n, t_flux *flux) {
     bool marque = false;
     lire_sauf_eol(e, tampon, n, flux, marque);
     if (marque) erreur_traitement(e, "fin de fichier atteinte");
 }
 
-void lire_enregistrement(t_etat &e, char *tampon, int n, bool avec_fin, t_flux *flux) {
+void lire_enregistrement(t_contexte &e, char *tampon, int n, bool avec_fin, t_flux *flux) {
     verifier_arret(e);
     auto taille = static_cast<size_t>(n);
     size_t octets = taille + (avec_fin ? 2 : 0);
@@ -250,70 +250,53 @@ void lire_enregistrement(t_etat &e, char *tampon, int n, bool avec_fin, t_flux *
     lire_sauf_eol_et_test_eof(e, tampon, avec_fin ? n + 1 : n, flux);
 }
 
-void FCLOSE(t_etat &e, t_flux **flux, bool rapport) {
+void FCLOSE(t_contexte &e, t_flux **flux) {
     if (*flux == nullptr) return;
-    if (rapport) {
-        verifier_arret(e);
-        // What the buffer still holds is a write like any other: a failure
-        // here is reported as such, never as a mere warning.
-        if (!(*flux)->vider()) {
-            delete *flux;
-            *flux = nullptr;
-            ecriture_impossible_fichier(e, 1, nullptr);
-        }
+    verifier_arret(e);
+    // What the buffer still holds is a write like any other: a failure
+    // here is reported as such, never as a mere warning.
+    if (!(*flux)->vider()) {
+        delete *flux;  // closed without another try at writing
+        *flux = nullptr;
+        ecriture_impossible_fichier(e, 1, nullptr);
     }
     bool bon = (*flux)->fermer();
     delete *flux;
     *flux = nullptr;
-    if (!bon && rapport) avertissement(e, "fermeture fichier impossible");
+    if (!bon) avertissement(e, "fermeture fichier impossible");
 }
 
-void REMOVE(t_etat &e, const char *nom, bool rapport) {
-    if (rapport) verifier_arret(e);
-    if (std::remove(nom) != 0 && rapport) {
-        avertissement(e, "effacement fichier de travail impossible : %s", std::strerror(errno));
-    }
+void fermer_sans_rapport(t_flux **flux) noexcept {
+    if (*flux == nullptr) return;
+    (*flux)->fermer();
+    delete *flux;
+    *flux = nullptr;
 }
 
-void FFLUSH(t_etat &e, t_flux *flux) {
+void REMOVE(t_contexte &e, const char *nom) {
+    verifier_arret(e);
+    if (std::remove(nom) != 0) avertissement(e, "effacement fichier de travail impossible : %s", std::strerror(errno));
+}
+
+void FFLUSH(t_contexte &e, t_flux *flux) {
     verifier_arret(e);
     if (!flux->vider()) ecriture_impossible_fichier(e, 1, nullptr);
 }
 
-void teste_longueur_de_ligne(t_etat &e) {
-    t_flux *f = e.s_arc_info;
-    if (!f->e_texte_apres_colonne_80()) return;
-    char ligne[TAILLE_MESSAGE];
-    f->copier_ligne_brute(f->debut_ligne_lue(), ligne, sizeof ligne);
-    erreur_traitement(e, "ligne illisible dans le fichier ARC/INFO :\n%s", ligne);
-}
-
-void ligne_illisible(t_etat &e) {
-    erreur_traitement(e, "ligne illisible dans le fichier ARC/INFO :\n%s", e.t_ligne_lue);
-}
-
-long lire_ligne_et_son_entier(t_etat &e, t_flux *flux, int n) {
-    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, n, flux);
-    bool lu = false;
-    long valeur = lire_entier(e.t_ligne_lue, 0, 10, lu);
-    if (!lu) ligne_illisible(e);
-    return valeur;
-}
-
-void FSEEK(t_etat &e, t_flux *flux, int64_t position) {
+void FSEEK(t_contexte &e, t_flux *flux, int64_t position) {
     if (!flux->aller_a(position < 0 ? 0 : position)) erreur_traitement(e, "fin de fichier atteinte");
 }
 
-void ouvrir_fichier_test_ecriture(t_etat &e, t_flux **flux, const char *nom, const char *mode) {
+void ouvrir_fichier_test_ecriture(t_contexte &e, t_flux **flux, const char *nom, const char *mode) {
     if (std::strchr(mode, 'w') != nullptr) demander_avant_d_effacer(e, nom);
     e_FOPEN(e, flux, nom, mode, true);
 }
 
-void demander_avant_d_effacer(t_etat &e, const char *nom) {
+void demander_avant_d_effacer(t_contexte &e, const char *nom) {
     t_flux *essai = nullptr;
     if (!e_FOPEN(e, &essai, nom, "r", false)) return;
     int64_t taille = l_taille_fichier_flux(essai);
-    FCLOSE(e, &essai, false);
+    fermer_sans_rapport(&essai);
     if (taille > 0) {
         char question[TAILLE_MESSAGE];
         composer(question, "\"%s\" existe déjà. Voulez-vous l'effacer (o/n) ? : ", nom);
@@ -321,7 +304,7 @@ void demander_avant_d_effacer(t_etat &e, const char *nom) {
     }
 }
 
-static bool e_oui_non(t_etat &e, const char *question) {
+static bool e_oui_non(t_contexte &e, const char *question) {
     verifier_arret(e);
     bool oui = e.sortie->question(question);
     verifier_arret(e);
@@ -342,9 +325,9 @@ int64_t l_taille_fichier_flux(t_flux *flux) {
     return taille;
 }
 
-int64_t l_place_disque_libre(t_etat &e, int disque) {
+int64_t l_place_disque_libre(t_contexte &e, int disque) {
     int64_t octets = 0;
-    const char *nom = e.t_fichier_arc_info ? e.t_fichier_arc_info : ".";
+    const char *nom = e.t_lieu_des_fichiers ? e.t_lieu_des_fichiers : ".";
     if (!e_place_libre(nom, disque, octets)) {
         erreur_systeme(e, "récupération de la place libre sur disque n° %d", disque + 1);
     }

@@ -1,7 +1,8 @@
 // The run of one conversion: the argument check, then `debut` (prepare),
-// `traitement` (analyse and write), `fin` (close, clean up, free). Every
+// `traitement` (analyse and write), `fin` (the reporting close). Every
 // fatal condition below only says its text and unwinds; the one protected
-// call here catches it and runs `fin` in its silent mode, once.
+// call here catches it, and on both paths runs `nettoyer` (silent, cannot
+// fail): what is still open is closed, what is still marked removed.
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>

@@ -356,6 +356,11 @@ void noter_section_projection(t_etat &e) {
     }
 }
 
+std::function<void()> note_de_projection(t_etat &e) {
+    if (!e.e_option_projection) return {};
+    return [&e] { noter_section_projection(e); };
+}
+
 void projection_de_la_couverture(t_etat &e) {
     if (!e.e_option_projection) return;
     e.t_projection[0] = '\0';

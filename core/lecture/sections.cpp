@@ -230,7 +230,7 @@ void teste_presence_table_polygones(t_etat &e) {
 }
 
 void trouve_long_table_a_partir_de(t_etat &e, const char *mot) {
-    lire_fichier_jusqu_a_trouver(e, mot, [&] { noter_section_projection(e); });
+    lire_fichier_jusqu_a_trouver(e, mot, note_de_projection(e));
     bool polygones = std::strcmp(mot, "PAL") == 0;
     bool en_double = e_section_en_double(e, mot);
     if (polygones) {

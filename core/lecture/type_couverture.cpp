@@ -23,7 +23,7 @@ constexpr int LONGUEUR_LECTURE = TAILLE_LIGNE_LUE;
 
 void analyse_couverture_de_points(t_etat &e) {
     trouve_long_table_a_partir_de(e, "LAB");
-    lire_fichier_jusqu_a_trouver(e, "IFO", [&] { noter_section_projection(e); });
+    lire_fichier_jusqu_a_trouver(e, "IFO", note_de_projection(e));
     e.e_info_en_double = e_section_en_double(e, "IFO");
     lire_jusqu_avant_le_mot_inclu(e, ".BND");
     lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info);
@@ -32,7 +32,7 @@ void analyse_couverture_de_points(t_etat &e) {
 }
 
 void analyse_des_tables_info(t_etat &e) {
-    lire_fichier_jusqu_a_trouver(e, "IFO", [&] { noter_section_projection(e); });
+    lire_fichier_jusqu_a_trouver(e, "IFO", note_de_projection(e));
     e.e_info_en_double = e_section_en_double(e, "IFO");
     for (;;) {
         int64_t position = e.s_arc_info->position();
@@ -88,7 +88,7 @@ void analyse_du_fichier_arc_info(t_etat &e) {
 static void determination_type_de_fichier(t_etat &e) {
     affiche_pourcentage_analyse(e);
     e.i_type_reel_du_fichier = TYPE_INDETERMINE;
-    lire_fichier_jusqu_a_trouver(e, "EXP", [&] { noter_section_projection(e); });
+    lire_fichier_jusqu_a_trouver(e, "EXP", note_de_projection(e));
     const char *p = e.t_ligne_lue;
     while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\n') ++p;
     bool lu = false;

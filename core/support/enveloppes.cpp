@@ -287,9 +287,8 @@ void FSEEK(t_contexte &e, t_flux *flux, int64_t position) {
     if (!flux->aller_a(position < 0 ? 0 : position)) erreur_traitement(e, "fin de fichier atteinte");
 }
 
-void ouvrir_fichier_test_ecriture(t_contexte &e, t_flux **flux, const char *nom, const char *mode) {
-    if (std::strchr(mode, 'w') != nullptr) demander_avant_d_effacer(e, nom);
-    e_FOPEN(e, flux, nom, mode, true);
+void ouvrir_fichier_test_ecriture(t_contexte &e, t_flux **flux, const char *nom) {
+    e_FOPEN(e, flux, nom, "rt", true);
 }
 
 void demander_avant_d_effacer(t_contexte &e, const char *nom) {

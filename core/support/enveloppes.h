@@ -96,8 +96,8 @@ void FFLUSH(t_contexte &e, t_flux *flux);
 // Moves flux to the position (0 for a negative one); failure: "fin de
 // fichier atteinte". Honours no user stop.
 void FSEEK(t_contexte &e, t_flux *flux, int64_t position);
-// e_FOPEN with rapport, after the overwrite question when the mode writes ("w").
-void ouvrir_fichier_test_ecriture(t_contexte &e, t_flux **flux, const char *nom, const char *mode);
+// Opens nom for reading into *flux; a failure is a system error.
+void ouvrir_fichier_test_ecriture(t_contexte &e, t_flux **flux, const char *nom);
 // The overwrite question for an existing non-empty file; a no takes the
 // clean exit. Nothing is opened for writing.
 void demander_avant_d_effacer(t_contexte &e, const char *nom);

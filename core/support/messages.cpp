@@ -1,7 +1,7 @@
 // The four kinds of message, the user stop and the clean exit. Every way out
 // of a run that is not its normal end passes through sortie_propre, which
 // only unwinds: the protected call at the top of the run (executer_protege)
-// runs `fin` in its silent mode, once, and answers status 1.
+// runs `nettoyer`, which says nothing, and answers status 1.
 #include <cstdarg>
 #include <cstring>
 

@@ -6,7 +6,7 @@
 #include "support/etat.h"
 
 // Thrown by the clean exit, which does nothing else; executer_protege
-// catches it, runs `fin` silently and returns its status (always 1).
+// catches it, runs `nettoyer` and returns its status (always 1).
 struct t_fin_de_course {
     int statut;
 };

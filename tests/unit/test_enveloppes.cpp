@@ -403,23 +403,24 @@ TEST(Question, AutresTouchesIgnoreesPuisOui) {
     std::string rep = repertoire_temporaire("env-question");
     b.allouer();
     ecrire_fichier(rep + "a.MIF", "ancien");
-    t_flux *f = nullptr;
     std::string nom = rep + "a.MIF";
-    EXPECT_EQ(sortie_attendue(b.e, [&] { ouvrir_fichier_test_ecriture(b.e, &f, nom.c_str(), "w+t"); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { demander_avant_d_effacer(b.e, nom.c_str()); }), 1);
     EXPECT_EQ(b.texte(), "\"" + nom + "\" existe déjà. Voulez-vous l'effacer (o/n) ? : non\n");
     EXPECT_EQ(lire_fichier(nom), "ancien");
 }
 
-TEST(Question, OuiVideLeFichier) {
+TEST(Question, OuiLaisseLeFichierALaConversion) {
     for (const char *touches : {"o", "O", "?o"}) {
         t_banc b(touches);
         std::string rep = repertoire_temporaire("env-question-oui");
         b.allouer();
         std::string nom = rep + "a.MIF";
         ecrire_fichier(nom, "ancien");
-        ouvrir_fichier_test_ecriture(b.e, &b.e.map_info.s_flux, nom.c_str(), "w+t");
+        demander_avant_d_effacer(b.e, nom.c_str());
         EXPECT_EQ(b.texte(), "\"" + nom + "\" existe déjà. Voulez-vous l'effacer (o/n) ? : oui\n") << touches;
-        EXPECT_EQ(lire_fichier(nom), "");
+        // The question opens nothing for writing: the run empties the file
+        // once all of its files are open.
+        EXPECT_EQ(lire_fichier(nom), "ancien");
     }
 }
 
@@ -430,7 +431,7 @@ TEST(Question, FinDeLEntreeVautNon) {
         b.allouer();
         std::string nom = rep + "a.MID";
         ecrire_fichier(nom, "1,2\r\n");
-        EXPECT_EQ(sortie_attendue(b.e, [&] { ouvrir_fichier_test_ecriture(b.e, &b.e.mid_info.s_flux, nom.c_str(), "w+t"); }),
+        EXPECT_EQ(sortie_attendue(b.e, [&] { demander_avant_d_effacer(b.e, nom.c_str()); }),
                   1);
         EXPECT_EQ(b.texte(), "\"" + nom + "\" existe déjà. Voulez-vous l'effacer (o/n) ? : non\n");
         EXPECT_EQ(lire_fichier(nom), "1,2\r\n");
@@ -444,11 +445,12 @@ TEST(Question, FichierVideOuAbsentOuLectureSansQuestion) {
     std::string vide = rep + "vide.MIF", absent = rep + "absent.MID", lu = rep + "lu.E00";
     ecrire_fichier(vide, "");
     ecrire_fichier(lu, "EXP\n");
-    ouvrir_fichier_test_ecriture(b.e, &b.e.map_info.s_flux, vide.c_str(), "w+t");
-    ouvrir_fichier_test_ecriture(b.e, &b.e.mid_info.s_flux, absent.c_str(), "w+t");
-    ouvrir_fichier_test_ecriture(b.e, &b.e.s_arc_info, lu.c_str(), "rt");
+    demander_avant_d_effacer(b.e, vide.c_str());
+    demander_avant_d_effacer(b.e, absent.c_str());
+    ouvrir_fichier_test_ecriture(b.e, &b.e.s_arc_info, lu.c_str());
     EXPECT_EQ(b.texte(), "");
-    EXPECT_TRUE(fichier_existe(absent));
+    EXPECT_FALSE(fichier_existe(absent));
+    ASSERT_NE(b.e.s_arc_info, nullptr);
     EXPECT_EQ(lire_fichier(lu), "EXP\n");
 }
 

@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "conduite/espace_travail.h"
-#include "support/enveloppes.h"
+#include "support/fichiers.h"
+#include "support/textes.h"
 #include "support/messages.h"
 #include "support/plateforme.h"
 

@@ -11,11 +11,16 @@
 #include <string>
 
 #include "conduite/noms_fichiers.h"
-#include "support/enveloppes.h"
+#include "support/arret.h"
+#include "support/fichiers.h"
+#include "support/memoire.h"
+#include "support/textes.h"
 #include "support/messages.h"
 #include "support/plateforme.h"
+#include "support/sortie.h"
 
 // Steps of this piece only, defined below.
+static bool e_oui_non(t_contexte &e, const char *question);
 static void determiner_chemin_d_acces(t_session &e, char *chemin);
 static void determiner_nom_de_base(t_session &e, const char *chemin);
 static void determiner_extension_pour_verif(t_session &e, const char *chemin);
@@ -184,4 +189,23 @@ void ouvrir_fichiers(t_session &e) {
         demander_avant_d_effacer(e, e.mid_info.t_nom);
         ouvrir_sorties_et_fichiers_de_travail(e);
     }
+}
+
+void demander_avant_d_effacer(t_contexte &e, const char *nom) {
+    t_flux *essai = nullptr;
+    if (!e_FOPEN(e, &essai, nom, "r", false)) return;
+    int64_t taille = l_taille_fichier_flux(essai);
+    fermer_sans_rapport(&essai);
+    if (taille > 0) {
+        char question[TAILLE_MESSAGE];
+        composer(question, "\"%s\" existe déjà. Voulez-vous l'effacer (o/n) ? : ", nom);
+        if (!e_oui_non(e, question)) sortie_propre(e);
+    }
+}
+
+static bool e_oui_non(t_contexte &e, const char *question) {
+    verifier_arret(e);
+    bool oui = e.sortie->question(question);
+    verifier_arret(e);
+    return oui;
 }

@@ -14,3 +14,7 @@ void initialiser_noms_de_fichiers(t_session &e);
 // outputs and creates both work files, and only then empties the outputs: a
 // no, a refusal or a file that cannot be opened leaves every file as it was.
 void ouvrir_fichiers(t_session &e);
+// The overwrite question for an existing non-empty file; a no takes the
+// clean exit. Nothing is opened for writing (called here and by
+// the unit tests).
+void demander_avant_d_effacer(t_contexte &e, const char *nom);

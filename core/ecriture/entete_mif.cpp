@@ -7,7 +7,7 @@
 
 #include "ecriture/entete_mif.h"
 #include "lecture/lecture_e00.h"
-#include "support/enveloppes.h"
+#include "support/fichiers.h"
 #include "support/messages.h"
 
 // Steps of this piece only, defined below.

@@ -11,13 +11,16 @@
 #include "ecriture/fichiers_travail.h"
 #include "ecriture/lignes_points.h"
 #include "lecture/lecture_e00.h"
-#include "support/enveloppes.h"
+#include "support/ecran.h"
+#include "support/entiers.h"
+#include "support/fichiers.h"
+#include "support/textes.h"
 #include "support/messages.h"
 #include "support/pages_de_code.h"
 #include "support/sortie.h"
 
 // Steps of this piece only, defined below.
-static void preliminaires_fichiers_travail(t_session &e, const t_couverture &cv);
+static void preliminaires_fichiers_travail(t_session &e);
 static void affiche_pourcent_creat_travail(t_session &e, const t_couverture &cv);
 static void lecture_point_xy(t_session &e, const t_couverture &cv, char *point);
 static void ecrire_points_arcs_tmp(t_session &e, const t_couverture &cv, char *precedent, const char *point, bool premier,
@@ -27,7 +30,7 @@ namespace {
 
 constexpr int LONGUEUR_LECTURE = TAILLE_LIGNE_LUE;
 
-void lire_en_tete_d_arc(t_session &e, const t_couverture &cv, long &numero, int64_t &nb_points) {
+void lire_en_tete_d_arc(t_session &e, long &numero, int64_t &nb_points) {
     numero = lire_ligne_et_son_entier(e, e.s_arc_info, LONGUEUR_LECTURE);
     bool points_lus = false;
     nb_points = lire_entier(e.t_ligne_lue, 60, 1000, points_lus);
@@ -85,12 +88,12 @@ int64_t l_points_en_place(t_session &e, const t_couverture &cv, char *t_point_pr
 void creation_fichiers_de_travail(t_session &e, const t_couverture &cv) {
     char point[TAILLE_POINT] = {};
     char precedent[TAILLE_POINT] = {};  // the last point written, this phase only
-    preliminaires_fichiers_travail(e, cv);
+    preliminaires_fichiers_travail(e);
     int64_t nb_ecrits = 0;
     long numero = 0;
     do {
         int64_t nb_points = 0;
-        lire_en_tete_d_arc(e, cv, numero, nb_points);
+        lire_en_tete_d_arc(e, numero, nb_points);
         affiche_pourcent_creat_travail(e, cv);
         if (numero != -1) ++e.l_nb_arcs;
         int64_t gardes = nb_points;
@@ -115,7 +118,7 @@ void creation_fichiers_de_travail(t_session &e, const t_couverture &cv) {
     e.sortie->fin_de_phase();
 }
 
-static void preliminaires_fichiers_travail(t_session &e, const t_couverture &cv) {
+static void preliminaires_fichiers_travail(t_session &e) {
     LEGENDE(e, "Création des fichiers de travail      :\n", "Création des fichiers de travail :");
     messages_dans_fichiers_travail(e);
     e.l_nb_arcs = 0;

@@ -27,14 +27,17 @@
 
 #include "ecriture/lignes_mid.h"
 #include "lecture/lecture_e00.h"
-#include "support/enveloppes.h"
+#include "support/arret.h"
+#include "support/ecran.h"
+#include "support/fichiers.h"
+#include "support/textes.h"
 #include "support/messages.h"
 #include "support/sortie.h"
 
 // Steps of this piece only, defined below.
 static void preliminaires_du_fichier_mid(t_session &e, const t_couverture &cv);
 static void affiche_pourcent_conver_mid(t_session &e, const t_couverture &cv, int64_t r);
-static void montre_probleme_virgule_guil(t_session &e, const t_couverture &cv);
+static void montre_probleme_virgule_guil(t_session &e);
 
 namespace {
 
@@ -214,7 +217,7 @@ void cas_particulier_de_la_date(t_valeur &v) {
 
 // A value holding a comma or a double quote: enclosed in double quotes, by
 // the same shifts one place to the right that were once made in the file.
-void cas_particuliers_champ_car(t_session &e, const t_couverture &cv, t_valeur &v) {
+void cas_particuliers_champ_car(t_session &e, t_valeur &v) {
     ++e.l_nb_virgules_ou_guillemets;
     v.retoucher();
     v.ecrire(" \"");
@@ -283,7 +286,7 @@ struct t_ombre {
 // end the window holds (CR LF, the only LF in it) as a "\n". When the
 // file's current page has room for them all, they go there as they stand
 // (the same bytes, by one copy).
-void ecrire_plage(t_session &e, const t_couverture &cv, t_ombre &o, int64_t de, int64_t a) {
+void ecrire_plage(t_session &e, t_ombre &o, int64_t de, int64_t a) {
     const char *p = o.a(de);
     const char *fin = o.a(a);
     auto n = static_cast<size_t>(fin - p);
@@ -309,18 +312,18 @@ void ecrire_plage(t_session &e, const t_couverture &cv, t_ombre &o, int64_t de, 
 // What the window changed goes into the file (the byte that reached a page
 // edge first, by the write that once brought it, so that a failure is found
 // and named there); the file is left at ici, the window starts there.
-void envoyer(t_session &e, const t_couverture &cv, t_ombre &o) {
+void envoyer(t_session &e, t_ombre &o) {
     if (o.passage) {
-        ecrire_plage(e, cv, o, o.debut, o.bord);
+        ecrire_plage(e, o, o.debut, o.bord);
         if (o.ligne_bord) {
             FPRINTF_CARACTERE(e, e.mid_info.s_flux, '\n');
         } else {
             FPRINTF_OCTETS(e, e.mid_info.s_flux, &o.octet_bord, 1);
         }
         FSEEK(e, e.mid_info.s_flux, o.bord);
-        ecrire_plage(e, cv, o, o.bord, o.change);
+        ecrire_plage(e, o, o.bord, o.change);
     } else {
-        ecrire_plage(e, cv, o, o.debut, o.change);
+        ecrire_plage(e, o, o.debut, o.change);
     }
     if (o.change != o.ici) FSEEK(e, e.mid_info.s_flux, o.ici);
     if (o.haut > o.ici) std::memmove(o.octets.data(), o.a(o.ici), static_cast<size_t>(o.haut - o.ici));
@@ -331,8 +334,8 @@ void envoyer(t_session &e, const t_couverture &cv, t_ombre &o) {
 
 // After a value or a separator: the window is written when a page edge was
 // reached, or when it holds many rows' worth.
-void envoyer_s_il_faut(t_session &e, const t_couverture &cv, t_ombre &o) {
-    if (o.passage || o.change - o.debut > FENETRE) envoyer(e, cv, o);
+void envoyer_s_il_faut(t_session &e, t_ombre &o) {
+    if (o.passage || o.change - o.debut > FENETRE) envoyer(e, o);
 }
 
 // The state of the MID phase, reused from record to record: the window, the
@@ -384,7 +387,7 @@ bool poser_une_date_de_chiffres(t_mid &m, const char *brut, int largeur) {
 // E from its first character to its last that is not a blank was written,
 // then its closing blanks; a blank and a double quote after E, where they
 // lay past what was written; then "E".
-void poser_entre_guillemets(t_session &e, const t_couverture &cv, t_mid &m, const char *brut, int largeur, const t_forme &f) {
+void poser_entre_guillemets(t_session &e, t_mid &m, const char *brut, int largeur, const t_forme &f) {
     ++e.l_nb_virgules_ou_guillemets;
     // Room for both: each is at most twice the value and two more.
     std::vector<char> &place = m.valeur.texte;
@@ -415,11 +418,11 @@ void poser_entre_guillemets(t_session &e, const t_couverture &cv, t_mid &m, cons
 
 // A value (its characters at brut, from which lisibles bytes may be read)
 // as it was written, and where it stood once trimmed or rewritten.
-void poser_la_valeur(t_session &e, const t_couverture &cv, t_mid &m, const char *brut, size_t lisibles, unsigned char type, int largeur) {
+void poser_la_valeur(t_session &e, t_mid &m, const char *brut, size_t lisibles, unsigned char type, int largeur) {
     t_forme f = forme_de(brut, largeur, lisibles);
     if (type == TYPE_DATE && poser_une_date_de_chiffres(m, brut, largeur)) return;
     if (type == TYPE_CARACTERES && f.special && !f.nul) {
-        poser_entre_guillemets(e, cv, m, brut, largeur, f);
+        poser_entre_guillemets(e, m, brut, largeur, f);
         return;
     }
     if (type != TYPE_DATE && !f.special && !f.nul) {
@@ -435,25 +438,25 @@ void poser_la_valeur(t_session &e, const t_couverture &cv, t_mid &m, const char 
     size_t fin = v.remplir(brut, largeur, special);
     if (type == TYPE_DATE) cas_particulier_de_la_date(v);
     if (type == TYPE_CARACTERES) v.ici = fin;
-    if (special) cas_particuliers_champ_car(e, cv, v);
+    if (special) cas_particuliers_champ_car(e, v);
     m.ombre.poser(v.octets_premiers(), v.taille, false);
     m.ombre.poser(v.texte.data(), v.ici, false);
     m.ombre.ici += static_cast<int64_t>(v.ici);
 }
 
-void poser_un_separateur(t_session &e, const t_couverture &cv, t_ombre &o) {
+void poser_un_separateur(t_session &e, t_ombre &o) {
     o.poser(",", 1, false);
     o.ici += 1;
-    envoyer_s_il_faut(e, cv, o);
+    envoyer_s_il_faut(e, o);
 }
 
 // The item being read is done with, its characters at brut: when the
 // record is written, its value with its separator.
 void finir_l_item(t_session &e, const t_couverture &cv, t_mid &m, const char *brut, size_t lisibles) {
     if (m.ecrire) {
-        poser_la_valeur(e, cv, m, brut, lisibles, cv.b_attribut_arc_info[m.item], cv.i_longueur_attribut_arc_info[m.item]);
-        envoyer_s_il_faut(e, cv, m.ombre);
-        if (m.item + 1 < cv.i_nb_attributs_utilises) poser_un_separateur(e, cv, m.ombre);
+        poser_la_valeur(e, m, brut, lisibles, cv.b_attribut_arc_info[m.item], cv.i_longueur_attribut_arc_info[m.item]);
+        envoyer_s_il_faut(e, m.ombre);
+        if (m.item + 1 < cv.i_nb_attributs_utilises) poser_un_separateur(e, m.ombre);
     }
     ++m.item;
     m.lus = 0;
@@ -469,14 +472,14 @@ void passer_les_items_lus(t_session &e, const t_couverture &cv, t_mid &m) {
 // A fault at a line end or at the end of the file while an item was read:
 // when the record is written, what that value had written so far goes into
 // the file first; then the fault is told.
-void faute_dans_l_item(t_session &e, const t_couverture &cv, t_mid &m, bool fin_de_fichier) {
+void faute_dans_l_item(t_session &e, t_mid &m, bool fin_de_fichier) {
     if (m.ecrire) {
         t_valeur &v = m.valeur;
         v.commencer(m.lus);
         bool special = false;
         v.remplir(m.brut.data(), m.lus, special);
         m.ombre.poser(v.texte.data(), v.taille, false);
-        envoyer(e, cv, m.ombre);
+        envoyer(e, m.ombre);
     }
     if (fin_de_fichier) erreur_traitement(e, "fin de fichier atteinte");
     teste_longueur_de_ligne(e);
@@ -529,10 +532,10 @@ int lire_un_morceau(t_mid &m, t_flux *flux, int n, bool &fin_de_ligne) {
 
 // The character after column 80 of a line read to its end: its line end
 // (anything else is passed over), where the line's length is tested.
-void lire_apres_la_colonne_80(t_session &e, const t_couverture &cv, t_mid &m) {
+void lire_apres_la_colonne_80(t_session &e, t_mid &m) {
     int c = e.s_arc_info->lire_caractere();
-    if (c < 0) faute_dans_l_item(e, cv, m, true);
-    if (c == '\n' && e.s_arc_info->e_texte_apres_colonne_80()) faute_dans_l_item(e, cv, m, false);
+    if (c < 0) faute_dans_l_item(e, m, true);
+    if (c == '\n' && e.s_arc_info->e_texte_apres_colonne_80()) faute_dans_l_item(e, m, false);
 }
 
 // The number of characters before the blanks that end the n at ligne.
@@ -582,15 +585,15 @@ void lire_les_items(t_session &e, const t_couverture &cv, t_mid &m, int64_t rest
             lus = lire_un_morceau(m, e.s_arc_info, n, fin_de_ligne);
             donner_aux_items(e, cv, m, m.morceau, lus, sizeof m.morceau);
             if (fin_de_ligne || lus < n) passer_les_items_lus(e, cv, m);
-            if (lus < n && !fin_de_ligne) faute_dans_l_item(e, cv, m, true);
-            if (fin_de_ligne && e.s_arc_info->e_texte_apres_colonne_80()) faute_dans_l_item(e, cv, m, false);
+            if (lus < n && !fin_de_ligne) faute_dans_l_item(e, m, true);
+            if (fin_de_ligne && e.s_arc_info->e_texte_apres_colonne_80()) faute_dans_l_item(e, m, false);
             m.lire = !fin_de_ligne;
         }
         donner_aux_items(e, cv, m, nullptr, n - lus, 0);
         m.colonne += n;
         reste -= n;
         if (m.colonne == LARGEUR_LIGNE) {
-            if (m.lire) lire_apres_la_colonne_80(e, cv, m);
+            if (m.lire) lire_apres_la_colonne_80(e, m);
             m.lire = true;
             m.colonne = 0;
         }
@@ -600,7 +603,7 @@ void lire_les_items(t_session &e, const t_couverture &cv, t_mid &m, int64_t rest
 // The record's n bookkeeping characters from the line in place, when it
 // holds them before its closing blanks (what the reader copies then, into
 // t_ligne_lue); false, nothing read, otherwise.
-bool lire_les_comptables_en_place(t_session &e, const t_couverture &cv, int n) {
+bool lire_les_comptables_en_place(t_session &e, int n) {
     t_flux::t_vue_e00 vue{};
     if (n <= 0 || !e.s_arc_info->voir_ligne_e00(0, vue) || l_sans_blancs_finals(vue.octets, vue.longueur) < static_cast<size_t>(n)) {
         return false;
@@ -618,7 +621,7 @@ bool lire_les_comptables_en_place(t_session &e, const t_couverture &cv, int n) {
 bool ecrire_un_enregistrement(t_session &e, const t_couverture &cv, t_mid &m, bool ecrire, int64_t largeur) {
     int fixes = cv.i_type_voulu_de_fichier == TYPE_LIGNES ? 69 : 39;
     if (cv.e_info_en_double) fixes = cv.i_largeur_comptables;  // reals by byte size
-    bool en_place = lire_les_comptables_en_place(e, cv, fixes);
+    bool en_place = lire_les_comptables_en_place(e, fixes);
     if (!en_place) lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, fixes, e.s_arc_info);
     teste_longueur_de_ligne(e);
     m.ecrire = ecrire;
@@ -635,18 +638,18 @@ bool ecrire_un_enregistrement(t_session &e, const t_couverture &cv, t_mid &m, bo
         int n = reste < 32 ? reste : 32;
         m.ombre.poser(virgules, static_cast<size_t>(n), false);
         m.ombre.ici += n;
-        envoyer_s_il_faut(e, cv, m.ombre);
+        envoyer_s_il_faut(e, m.ombre);
         reste -= n;
     }
     m.ombre.poser("\r\n", 2, true);
     m.ombre.ici += 2;
-    envoyer(e, cv, m.ombre);
+    envoyer(e, m.ombre);
     return m.lire && m.colonne != 0;
 }
 
 // After the last record: the rest of its line, which no record reads, is
 // passed over so that its length is tested too.
-void finir_la_ligne(t_session &e, const t_couverture &cv) {
+void finir_la_ligne(t_session &e) {
     int c = 0;
     do c = e.s_arc_info->lire_caractere();
     while (c >= 0 && c != '\n');
@@ -746,7 +749,7 @@ void creation_du_fichier_mid(t_session &e, const t_couverture &cv) {
             ligne_entamee = ecrire_un_enregistrement(e, cv, m, true, largeur);
         }
     }
-    if (ligne_entamee) finir_la_ligne(e, cv);
+    if (ligne_entamee) finir_la_ligne(e);
     FCLOSE(e, &e.s_anneaux);
     // What longer values put past the last row must not stay after it. The
     // rows still held are written first, so that a full disk is told as such.
@@ -755,7 +758,7 @@ void creation_du_fichier_mid(t_session &e, const t_couverture &cv) {
         erreur_systeme(e, "écriture de \"%s\" sur fichier", "");
     }
     e.sortie->fin_de_phase();
-    if (e.l_nb_virgules_ou_guillemets > 0) montre_probleme_virgule_guil(e, cv);
+    if (e.l_nb_virgules_ou_guillemets > 0) montre_probleme_virgule_guil(e);
 }
 
 static void preliminaires_du_fichier_mid(t_session &e, const t_couverture &cv) {
@@ -767,7 +770,7 @@ static void affiche_pourcent_conver_mid(t_session &e, const t_couverture &cv, in
     POURCENTAGE(e, cv.l_nb_labels > 0 ? static_cast<int>((r + 1) * 100 / cv.l_nb_labels) : 100);
 }
 
-static void montre_probleme_virgule_guil(t_session &e, const t_couverture &cv) {
+static void montre_probleme_virgule_guil(t_session &e) {
     bool un = e.l_nb_virgules_ou_guillemets == 1;
     avertissement(e, "%lld %s%s%s", static_cast<long long>(e.l_nb_virgules_ou_guillemets),
                   un ? "champ de type caractère contient un ou plusieurs\n"

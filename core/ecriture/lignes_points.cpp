@@ -15,7 +15,10 @@
 #include "ecriture/limites_rapports.h"
 #include "lecture/lecture_e00.h"
 #include "lecture/type_couverture.h"
-#include "support/enveloppes.h"
+#include "support/ecran.h"
+#include "support/entiers.h"
+#include "support/fichiers.h"
+#include "support/textes.h"
 #include "support/messages.h"
 
 namespace {
@@ -126,7 +129,7 @@ int64_t l_copier_une_suite(t_session &e, const t_couverture &cv, int64_t rang, b
 
 // One rank of the index file: its 10 characters, and its line end when
 // avec_fin.
-int64_t lire_index(t_session &e, const t_couverture &cv, bool avec_fin) {
+int64_t lire_index(t_session &e, bool avec_fin) {
     char enregistrement[16];
     lire_enregistrement(e, enregistrement, 10, avec_fin, e.idx_arcs.s_flux);
     bool lu = false;
@@ -181,14 +184,14 @@ static void ecrire_ligne_point_isole(t_session &e, const t_couverture &cv, const
 
 // The number of points of an arc and the rank of its first point; an arc
 // number outside the arc section is refused.
-int64_t l_nb_points_de_l_arc(t_session &e, const t_couverture &cv, int64_t arc, int64_t &debut) {
+int64_t l_nb_points_de_l_arc(t_session &e, int64_t arc, int64_t &debut) {
     int64_t numero = arc < 0 ? -arc : arc;
     if (numero < 1 || numero > e.l_nb_arcs) {
         erreur_traitement(e, "l'arc n°%lld n'existe pas dans le fichier ARC/INFO", static_cast<long long>(arc));
     }
     FSEEK(e, e.idx_arcs.s_flux, (numero - 1) * 12 + e.i_longueur_msg_idx_arcs);
-    debut = lire_index(e, cv, true);
-    int64_t suivant = lire_index(e, cv, false);
+    debut = lire_index(e, true);
+    int64_t suivant = lire_index(e, false);
     return suivant - debut;
 }
 
@@ -196,7 +199,7 @@ void creation_du_fichier_lignes_mif(t_session &e, const t_couverture &cv) {
     preliminaire_commun_a_tout_mif(e, cv);
     for (int64_t k = 1; k <= e.l_nb_arcs; ++k) {
         int64_t debut = 0;
-        int64_t c = l_nb_points_de_l_arc(e, cv, k, debut);
+        int64_t c = l_nb_points_de_l_arc(e, k, debut);
         if (c <= 0) {
             // An arc without points gives a row without an object.
             FPRINTF(e, e.map_info.s_flux, "None\n");
@@ -287,7 +290,7 @@ void ecrire_nb_points_de_la_suite(t_session &e, const t_couverture &cv, int64_t 
     FSEEK(e, e.map_info.s_flux, pos);
     const char *format = texte_voulu(e, cv, &t_type_voulu::t_format_nb_points, 10);
     if (n > type_voulu(e, cv, 10).l_nb_points_max && e.i_option_2 == OPTION_REDUCTION) {
-        reduction_de_l_arc(e, cv, pos, n);
+        reduction_de_l_arc(e, pos, n);
     } else {
         char compte[32];
         size_t longueur = 0;

@@ -52,4 +52,4 @@ void ecrire_nb_points_de_la_suite(t_session &e, const t_couverture &cv, int64_t 
 // The number of points of the arc (its sign aside) and, in debut, the rank
 // of its first point in the coordinates file, from the index file; a number
 // outside 1 to l_nb_arcs is a processing error.
-int64_t l_nb_points_de_l_arc(t_session &e, const t_couverture &cv, int64_t arc, int64_t &debut);
+int64_t l_nb_points_de_l_arc(t_session &e, int64_t arc, int64_t &debut);

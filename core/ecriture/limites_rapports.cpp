@@ -6,7 +6,8 @@
 
 #include "ecriture/limites_rapports.h"
 #include "lecture/type_couverture.h"
-#include "support/enveloppes.h"
+#include "support/ecran.h"
+#include "support/fichiers.h"
 #include "support/messages.h"
 #include "support/sortie.h"
 
@@ -26,7 +27,7 @@ void teste_nb_points_max(t_session &e, const t_couverture &cv, int64_t n) {
 
 // The object declares 1 point and keeps its first; each following point
 // line is blanked over its own length, so the file keeps its length.
-void reduction_de_l_arc(t_session &e, const t_couverture &cv, int64_t pos, int64_t n) {
+void reduction_de_l_arc(t_session &e, int64_t pos, int64_t n) {
     FPRINTF(e, e.map_info.s_flux, "   1");
     FSEEK(e, e.map_info.s_flux, pos + 12);
     char ligne[TAILLE_LIGNE_LUE];

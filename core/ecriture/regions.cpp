@@ -11,12 +11,13 @@
 #include "ecriture/limites_rapports.h"
 #include "lecture/lecture_e00.h"
 #include "lecture/type_couverture.h"
-#include "support/enveloppes.h"
+#include "support/entiers.h"
+#include "support/fichiers.h"
 #include "support/messages.h"
 
 // Steps of this piece only, defined below.
 static void saut_du_polygone_universel(t_session &e, const t_couverture &cv);
-static void lecture_numero_d_arc(t_session &e, const t_couverture &cv, int64_t &n);
+static void lecture_numero_d_arc(t_session &e, int64_t &n);
 static void ouvrir_region(t_session &e, const t_couverture &cv, int64_t &parties, int64_t &pos);
 static void ecrire_nb_parties_de_region(t_session &e, const t_couverture &cv, int64_t pos, int64_t parties);
 static void lecture_et_ecriture_polygones(t_session &e, const t_couverture &cv, int64_t entrees, int64_t &parties);
@@ -66,11 +67,11 @@ static void saut_du_polygone_universel(t_session &e, const t_couverture &cv) {
     int64_t entrees = lire_en_tete_de_polygone(e, cv);
     for (int64_t i = 0; i < entrees; ++i) {
         int64_t n = 0;
-        lecture_numero_d_arc(e, cv, n);
+        lecture_numero_d_arc(e, n);
     }
 }
 
-static void lecture_numero_d_arc(t_session &e, const t_couverture &cv, int64_t &n) {
+static void lecture_numero_d_arc(t_session &e, int64_t &n) {
     n = lire_ligne_et_son_entier(e, e.s_arc_info, 30);
 }
 
@@ -121,14 +122,14 @@ static void lecture_et_ecriture_polygones(t_session &e, const t_couverture &cv, 
     };
     for (int64_t i = 0; i < entrees; ++i) {
         int64_t arc = 0;
-        lecture_numero_d_arc(e, cv, arc);
+        lecture_numero_d_arc(e, arc);
         if (arc == 0) {
             fin_de_suite();
             continue;
         }
         suite_ouverte = true;
         int64_t premier_rang = 0;
-        int64_t c = l_nb_points_de_l_arc(e, cv, arc, premier_rang);
+        int64_t c = l_nb_points_de_l_arc(e, arc, premier_rang);
         if (c <= 0) continue;
         if (debut_d_anneau) {
             ouvrir_suite_de_points(e, cv, pos, n);

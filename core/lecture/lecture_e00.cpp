@@ -10,7 +10,9 @@
 #endif
 
 #include "lecture/lecture_e00.h"
-#include "support/enveloppes.h"
+#include "support/ecran.h"
+#include "support/fichiers.h"
+#include "support/textes.h"
 #include "support/messages.h"
 
 // Steps of this piece only, defined below.

@@ -11,7 +11,8 @@
 
 #include "lecture/projection.h"
 #include "lecture/lecture_e00.h"
-#include "support/enveloppes.h"
+#include "support/ecran.h"
+#include "support/fichiers.h"
 #include "support/messages.h"
 
 // Steps of this piece only, defined below.

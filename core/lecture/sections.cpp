@@ -8,7 +8,8 @@
 #include "lecture/sections.h"
 #include "lecture/lecture_e00.h"
 #include "lecture/projection.h"
-#include "support/enveloppes.h"
+#include "support/fichiers.h"
+#include "support/textes.h"
 #include "support/messages.h"
 
 namespace {

@@ -8,7 +8,9 @@
 #include "lecture/lecture_e00.h"
 #include "lecture/projection.h"
 #include "lecture/sections.h"
-#include "support/enveloppes.h"
+#include "support/ecran.h"
+#include "support/fichiers.h"
+#include "support/textes.h"
 #include "support/messages.h"
 #include "support/sortie.h"
 

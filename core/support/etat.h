@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "support/flux.h"
+#include "support/textes.h"
 
 class t_sortie;
 
@@ -30,7 +31,6 @@ enum : int {
     OPTION_REDUCTION = 8,    // r (second code)
 };
 
-constexpr int TAILLE_MESSAGE = 246;  // 245 characters and the zero
 constexpr int TAILLE_LIGNE_LUE = 82;  // 80 characters, line end, zero (E00 lines are read 80 wide)
 // A point's text: x then y, 14 characters each in single precision, 21 in
 // double precision; the buffers hold the longer one and the zero.

@@ -1,16 +1,13 @@
-// The four kinds of message, the user stop and the clean exit. Every way out
-// of a run that is not its normal end passes through sortie_propre, which
-// only unwinds: the protected call at the top of the run (executer_protege)
-// runs `nettoyer`, which says nothing, and answers status 1.
+// The four kinds of message: composed, cut, framed, shown; the two errors
+// then take the clean exit.
 #include <cstdarg>
 #include <cstring>
 
 #include "support/messages.h"
-#include "support/enveloppes.h"
-#include "support/plateforme.h"
+#include "support/arret.h"
+#include "support/ecran.h"
 #include "support/sortie.h"
-
-const char *const TEXTE_ARRET_UTILISATEUR = "\nArrêt du programme par l'utilisateur\n";
+#include "support/textes.h"
 
 namespace {
 
@@ -61,15 +58,4 @@ void erreur_traitement(t_contexte &e, const char *format, ...) {
 // The wanted type reached a branch that no type takes: the level says where.
 void erreur_au_niveau(t_contexte &e, int niveau) {
     erreur_traitement(e, "type de fichier indéfini ( niveau %d )", niveau);
-}
-
-void sortie_propre(t_contexte &) { throw t_fin_de_course{1}; }
-
-// Takes the clean exit when a user stop is pending. Called by every guarded
-// operation; the signal handler itself only records the stop.
-void prendre_l_arret_en_attente(t_contexte &e) {
-    if (!g_arret_demande) return;
-    g_arret_demande = 0;
-    e.sortie->texte(TEXTE_ARRET_UTILISATEUR);
-    sortie_propre(e);
 }

@@ -1,12 +1,16 @@
 // TMa_classe (see conversion.h).
 #include "conversion.h"
 
+#include <windows.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "../core/conduite/phases.h"
+#include "../core/support/pages_de_code.h"
 #include "fenetre_principale.h"
 
 TMa_classe::TMa_classe(TFenPrinc &fenetre_principale)
@@ -16,13 +20,31 @@ TMa_classe::TMa_classe(TFenPrinc &fenetre_principale)
 
 TMa_classe::~TMa_classe() { delete affichage; }
 
+namespace {
+// A name in the ANSI code page (the dialog's, a dropped file's) in UTF-8,
+// as the core takes every name.
+std::string ansi_en_utf8(const char *ansi) {
+    int n = MultiByteToWideChar(CP_ACP, 0, ansi, -1, nullptr, 0);
+    if (n <= 0) return ansi;
+    std::wstring large(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansi, -1, &large[0], n);
+    int m = WideCharToMultiByte(CP_UTF8, 0, large.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (m <= 0) return ansi;
+    std::string utf8(static_cast<size_t>(m), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, large.c_str(), -1, &utf8[0], m, nullptr, nullptr);
+    utf8.resize(static_cast<size_t>(m - 1));
+    return utf8;
+}
+}  // namespace
+
 void TMa_classe::Convertir(char *nom) {
     // Every run starts from a fresh state, whatever an earlier run left.
     t_etat etat;
     etat.sortie = this;
     etat.jeu_remplacement = JEU_CP1252;
     char programme[] = "Nom du programme";
-    char *arguments[] = {programme, nom, nullptr};
+    std::string nom_utf8 = ansi_en_utf8(nom);
+    char *arguments[] = {programme, &nom_utf8[0], nullptr};
     int statut = executer_conversion(etat, 2, arguments).statut;
     // The clean exit has closed and removed what the run had opened: the
     // program ends there.
@@ -76,4 +98,7 @@ bool TMa_classe::question(const char *) { return true; }
 
 void TMa_classe::pause(int) {}
 
-int TMa_classe::i_colonnes(const char *texte_nom) const { return static_cast<int>(std::strlen(texte_nom)); }
+// Names reach the core in UTF-8: a character is one column.
+int TMa_classe::i_colonnes(const char *texte_nom) const {
+    return i_nb_caracteres_utf8(texte_nom, std::strlen(texte_nom));
+}

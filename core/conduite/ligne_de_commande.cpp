@@ -167,6 +167,7 @@ bool e_teste_usage(t_contexte &e, t_options &o, int argc, char **argv) {
     } else {
         FPRINTF_STDOUT(e, "Trop de paramètres !\n");
         montre_usage(e);
+        sortie_propre(e);  // nothing converted: a script must see it
     }
     return reponse;
 }
@@ -195,7 +196,8 @@ static void test_du_deuxieme_parametre(t_contexte &e, t_options &o, bool &repons
     }
     FPRINTF_STDOUT(e, "\"");
     FPRINTF_STDOUT(e, argv[2]);
-    FPRINTF_STDOUT(e, "\" paramètre inconnu");
+    FPRINTF_STDOUT(e, "\" paramètre inconnu\n");
+    sortie_propre(e);  // nothing converted: a script must see it
 }
 
 static void parametres_corrects(t_options &o, bool &reponse, const char *argument) {

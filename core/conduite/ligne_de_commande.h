@@ -9,7 +9,8 @@
 // Reads the arguments (argv[0] the program): --projection and --double are
 // taken out first, wherever they stand (argv is reordered in place), then
 // the rules of the command line decide; fills o. Answers whether a
-// conversion runs.
+// conversion runs; an unknown option or too many arguments show their text
+// and take the clean exit (status 1: nothing was converted).
 bool e_teste_usage(t_contexte &e, t_options &o, int argc, char **argv);
 // On the birthday (UTC date of the core's clock), where the output allows
 // it, shows the greeting with its pauses; e_anniversaire says it was shown.

@@ -133,7 +133,7 @@ namespace {
 // created it and it is still marked.
 void fermer_et_effacer(t_fichier_cree &fichier) noexcept {
     fermer_sans_rapport(&fichier.s_flux);
-    if (fichier.e_a_effacer) std::remove(fichier.t_nom);
+    if (fichier.e_a_effacer) e_effacer_fichier(fichier.t_nom);
     fichier.e_a_effacer = false;
 }
 

@@ -149,7 +149,7 @@ void fermer_sans_rapport(t_flux **flux) noexcept {
 
 void REMOVE(t_contexte &e, const char *nom) {
     verifier_arret(e);
-    if (std::remove(nom) != 0) avertissement(e, "effacement fichier de travail impossible : %s", std::strerror(errno));
+    if (!e_effacer_fichier(nom)) avertissement(e, "effacement fichier de travail impossible : %s", std::strerror(errno));
 }
 
 void FFLUSH(t_contexte &e, t_flux *flux) {

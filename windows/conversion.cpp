@@ -5,25 +5,31 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "../core/conduite/phases.h"
-#include "fenetre_principale.h"
 
-TMa_classe::TMa_classe(TFenPrinc &fenetre_principale)
-    : affichage(new (std::nothrow) TAffichage(fenetre_principale, fenetre_principale.bitmap)) {
-    fenetre_principale.erreur->Verifier_creation(affichage, "TAffichage", "TMa_classe::TMa_classe().");
+TMa_classe::TMa_classe(HWND fenetre, HBITMAP bitmap, LONG largeur_bitmap, TErreur &erreur)
+    : affichage(new (std::nothrow) TAffichage(fenetre, bitmap, largeur_bitmap)) {
+    erreur.Verifier_creation(affichage, "TAffichage", "TMa_classe::TMa_classe().");
 }
 
 TMa_classe::~TMa_classe() { delete affichage; }
 
-void TMa_classe::Convertir(char *nom) {
+void TMa_classe::Convertir(char *nom, const t_choix &choix, bool e_analyse_seule) {
     // Every run starts from a fresh state, whatever an earlier run left.
     t_etat etat;
     etat.sortie = this;
     etat.jeu_remplacement = JEU_CP1252;
+    // The command line the console would be given: the name itself, then
+    // the options (the core may rewrite their letters in place).
     char programme[] = "Nom du programme";
-    char *arguments[] = {programme, nom, nullptr};
-    int statut = executer_conversion(etat, 2, arguments);
+    std::vector<std::string> options = arguments_du_choix(choix, e_analyse_seule);
+    std::vector<char *> arguments = {programme, nom};
+    for (std::string &option : options) arguments.push_back(&option[0]);
+    arguments.push_back(nullptr);
+    int statut = executer_conversion(etat, static_cast<int>(arguments.size() - 1), arguments.data());
     // The clean exit has closed and removed what the run had opened: the
     // program ends there.
     if (statut != 0) std::exit(statut);

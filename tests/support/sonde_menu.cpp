@@ -3,7 +3,7 @@
 // into sonde_menu.txt beside the library, then refuses to stay loaded (so
 // that each load reads afresh). The lines: one for each menu
 // ("menu|&Fichiers"), then one for each of its items: its identifier, its
-// states (coche, radio, grise, or -) and its text ("101|-|&Ouvrir";
+// marks (coche, coche,radio, grise, or -) and its text ("101|-|&Ouvrir";
 // "separateur" alone). Texts in the program's code page (1252).
 #include <windows.h>
 
@@ -11,10 +11,14 @@
 
 namespace {
 
+// What the item shows: a check mark, or a bullet ("coche,radio"), greyed or
+// not. The radio type of an unchecked item shows nothing, and systems differ
+// in whether they keep it: it is not reported.
 std::string etats(const MENUITEMINFOA &infos) {
     std::string texte;
-    if ((infos.fState & MFS_CHECKED) != 0) texte += "coche,";
-    if ((infos.fType & MFT_RADIOCHECK) != 0) texte += "radio,";
+    if ((infos.fState & MFS_CHECKED) != 0) {
+        texte += (infos.fType & MFT_RADIOCHECK) != 0 ? "coche,radio," : "coche,";
+    }
     if ((infos.fState & MFS_GRAYED) != 0) texte += "grise,";
     if (texte.empty()) return "-";
     texte.pop_back();

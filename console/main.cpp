@@ -1,7 +1,10 @@
 // The console program: KERDAN nomfich[.E00] [option].
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "../core/conduite/phases.h"
+#include "../core/support/plateforme.h"
 #include "sortie_console.h"
 
 int main(int argc, char **argv) {
@@ -10,7 +13,13 @@ int main(int argc, char **argv) {
     t_etat etat;
     etat.sortie = &sortie;
     etat.jeu_remplacement = JEU_CP850;
-    int statut = executer_conversion(etat, argc, argv);
+    // The arguments as the user typed them (on Windows the wide command
+    // line, in UTF-8 like every text of the core).
+    std::vector<std::string> arguments = arguments_du_programme(argc, argv);
+    std::vector<char *> pointeurs;
+    for (std::string &argument : arguments) pointeurs.push_back(&argument[0]);
+    pointeurs.push_back(nullptr);
+    int statut = executer_conversion(etat, static_cast<int>(arguments.size()), pointeurs.data());
     // The argument texts end where they end (the unknown-option complaint has
     // no line end); a conversion's display ends on a line of its own.
     if (etat.e_allocations_faites) {

@@ -323,7 +323,8 @@ void t_sortie_console::terminer() {
 
 void t_sortie_console::pause(int secondes) { std::this_thread::sleep_for(std::chrono::seconds(secondes)); }
 
+// The core's texts, names included, are UTF-8 whatever the code page they
+// are shown in: a character takes one column.
 int t_sortie_console::i_colonnes(const char *t) const {
-    if (page_ != t_page_de_code::UTF8) return static_cast<int>(std::char_traits<char>::length(t));
     return i_nb_caracteres_utf8(t, std::char_traits<char>::length(t));
 }

@@ -8,9 +8,13 @@
 // The first byte may choose the run: a control byte (below 0x20, but not a
 // tab or a line end) is taken off the text; its low four bits pick the option
 // argument, its bit 0x10 the terminal form of the screen (cursor moves)
-// instead of the pipe form. Any other first byte is part of the text, which
-// is then converted with no option (the fuzzer) or under every option (the
-// replay of the seeds).
+// instead of the pipe form. A second control byte after it is taken off too:
+// its low four bits pick the long options (bit 0 --projection, bit 1
+// --double, and so on through OPTIONS_LONGUES), its bit 0x10 puts them after
+// the option letter instead of before the file name. Any other first byte is
+// part of the text, which is then converted with no option (the fuzzer) or
+// under every option and every set of long options (the replay of the
+// seeds).
 #pragma once
 
 #include <cstdint>
@@ -35,6 +39,36 @@ namespace kerdan_fuzz {
 inline const char *const OPTIONS[] = {nullptr, "?", "a",  "l", "r", "ar", "lr", "ra",
                                       "rl",    "x", "A",  "L", "R", "AR", "RL", "?a"};
 constexpr int NB_OPTIONS = 16;
+
+// The long options, by bit of the second control byte. Bits past the table
+// ask for nothing.
+inline const char *const OPTIONS_LONGUES[] = {"--projection", "--double"};
+constexpr int NB_OPTIONS_LONGUES = sizeof OPTIONS_LONGUES / sizeof OPTIONS_LONGUES[0];
+static_assert(NB_OPTIONS_LONGUES <= 4, "four bits of the second control byte");
+
+// How a run is asked for: the option letter's index, the screen form, the
+// long options (bits) and where they stand among the arguments.
+struct t_demande {
+    int option = 0;
+    bool terminal = false;
+    unsigned longues = 0;
+    bool longues_apres = false;
+};
+
+// The arguments of the run: the long options before the file name or after
+// the option letter, wherever the demand puts them.
+inline std::vector<std::string> arguments(const std::string &entree, const t_demande &d) {
+    std::vector<std::string> longues;
+    for (int i = 0; i < NB_OPTIONS_LONGUES; ++i) {
+        if ((d.longues >> i) & 1u) longues.emplace_back(OPTIONS_LONGUES[i]);
+    }
+    std::vector<std::string> args = {"kerdan"};
+    if (!d.longues_apres) args.insert(args.end(), longues.begin(), longues.end());
+    args.push_back(entree);
+    if (OPTIONS[d.option] != nullptr) args.emplace_back(OPTIONS[d.option]);
+    if (d.longues_apres) args.insert(args.end(), longues.begin(), longues.end());
+    return args;
+}
 
 // The console form without what only a person at a console needs: no stop
 // handler taken from the fuzzer, no greeting and no pause on the birthday.
@@ -93,9 +127,9 @@ inline std::string lire(const std::string &nom) {
     return octets;
 }
 
-// One conversion of the text under the option of that index. Answers the
-// status; the screen goes to *ecran when asked.
-inline int convertir_texte(const uint8_t *texte, size_t n, int option, bool terminal, std::string *ecran = nullptr) {
+// One conversion of the text as the demand says. Answers the status; the
+// screen goes to *ecran when asked.
+inline int convertir_texte(const uint8_t *texte, size_t n, const t_demande &demande, std::string *ecran = nullptr) {
     const std::string &r = repertoire();
     const std::string entree = r + "/f.e00";
     {
@@ -106,13 +140,12 @@ inline int convertir_texte(const uint8_t *texte, size_t n, int option, bool term
     std::string sortie_ecran;
     int statut;
     {
-        auto *faux = new t_terminal_factice(terminal, "");
+        auto *faux = new t_terminal_factice(demande.terminal, "");
         faux->rediriger(&sortie_ecran);
         t_sortie_fuzz sortie(faux);
         t_etat etat;
         etat.sortie = &sortie;
-        std::vector<std::string> args = {"kerdan", entree};
-        if (OPTIONS[option] != nullptr) args.emplace_back(OPTIONS[option]);
+        std::vector<std::string> args = arguments(entree, demande);
         std::vector<char *> argv;
         for (auto &a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -131,26 +164,51 @@ inline int convertir_texte(const uint8_t *texte, size_t n, int option, bool term
 
 inline bool e_octet_de_commande(uint8_t c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
 
+// The option letter's index, the screen form, then the long options, each
+// from a control byte in front of the text (taken off it); false when the
+// text has none.
+inline bool e_demande_en_tete(const uint8_t *&donnees, size_t &n, t_demande &demande) {
+    if (n == 0 || !e_octet_de_commande(donnees[0])) return false;
+    demande.option = donnees[0] & 0x0F;
+    demande.terminal = (donnees[0] & 0x10) != 0;
+    ++donnees;
+    --n;
+    if (n > 0 && e_octet_de_commande(donnees[0])) {
+        demande.longues = donnees[0] & 0x0Fu;
+        demande.longues_apres = (donnees[0] & 0x10) != 0;
+        ++donnees;
+        --n;
+    }
+    return true;
+}
+
 // The fuzzer's entry: one conversion per input.
 inline void executer_une_entree(const uint8_t *donnees, size_t n) {
-    if (n > 0 && e_octet_de_commande(donnees[0])) {
-        convertir_texte(donnees + 1, n - 1, donnees[0] & 0x0F, (donnees[0] & 0x10) != 0);
-    } else {
-        convertir_texte(donnees, n, 0, false);
-    }
+    t_demande demande;
+    e_demande_en_tete(donnees, n, demande);
+    convertir_texte(donnees, n, demande);
 }
 
 // The replay of a kept input: a text that names its run is run so; a plain
-// E00 text under every option, in both forms of the screen.
+// E00 text under every option with every set of long options (before the
+// name), in both forms of the screen. Answers the number of runs.
 inline int rejouer_une_entree(const uint8_t *donnees, size_t n) {
-    if (n > 0 && e_octet_de_commande(donnees[0])) {
-        executer_une_entree(donnees, n);
+    t_demande demande;
+    if (e_demande_en_tete(donnees, n, demande)) {
+        convertir_texte(donnees, n, demande);
         return 1;
     }
-    for (int option = 0; option < NB_OPTIONS; ++option) {
-        for (bool terminal : {false, true}) convertir_texte(donnees, n, option, terminal);
+    int executions = 0;
+    for (demande.option = 0; demande.option < NB_OPTIONS; ++demande.option) {
+        for (demande.longues = 0; demande.longues < (1u << NB_OPTIONS_LONGUES); ++demande.longues) {
+            for (bool terminal : {false, true}) {
+                demande.terminal = terminal;
+                convertir_texte(donnees, n, demande);
+                ++executions;
+            }
+        }
     }
-    return 2 * NB_OPTIONS;
+    return executions;
 }
 
 }  // namespace kerdan_fuzz

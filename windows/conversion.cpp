@@ -1,6 +1,8 @@
 // TMa_classe (see conversion.h).
 #include "conversion.h"
 
+#include <windows.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "../core/conduite/phases.h"
+#include "../core/support/pages_de_code.h"
 
 TMa_classe::TMa_classe(HWND fenetre, HBITMAP bitmap, LONG largeur_bitmap, TErreur &erreur)
     : affichage(new (std::nothrow) TAffichage(fenetre, bitmap, largeur_bitmap)) {
@@ -17,7 +20,7 @@ TMa_classe::TMa_classe(HWND fenetre, HBITMAP bitmap, LONG largeur_bitmap, TErreu
 
 TMa_classe::~TMa_classe() { delete affichage; }
 
-void TMa_classe::Convertir(char *nom, const t_choix &choix, bool e_analyse_seule) {
+void TMa_classe::Convertir(const std::string &nom, const t_choix &choix, bool e_analyse_seule) {
     // Every run starts from a fresh state, whatever an earlier run left.
     t_etat etat;
     etat.sortie = this;
@@ -25,8 +28,9 @@ void TMa_classe::Convertir(char *nom, const t_choix &choix, bool e_analyse_seule
     // The command line the console would be given: the name itself, then
     // the options (the core may rewrite their letters in place).
     char programme[] = "Nom du programme";
+    std::string nom_utf8 = nom;
     std::vector<std::string> options = arguments_du_choix(choix, e_analyse_seule);
-    std::vector<char *> arguments = {programme, nom};
+    std::vector<char *> arguments = {programme, &nom_utf8[0]};
     for (std::string &option : options) arguments.push_back(&option[0]);
     arguments.push_back(nullptr);
     int statut = executer_conversion(etat, static_cast<int>(arguments.size() - 1), arguments.data());
@@ -82,4 +86,7 @@ bool TMa_classe::question(const char *) { return true; }
 
 void TMa_classe::pause(int) {}
 
-int TMa_classe::i_colonnes(const char *texte_nom) const { return static_cast<int>(std::strlen(texte_nom)); }
+// Names reach the core in UTF-8: a character is one column.
+int TMa_classe::i_colonnes(const char *texte_nom) const {
+    return i_nb_caracteres_utf8(texte_nom, std::strlen(texte_nom));
+}

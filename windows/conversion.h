@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "../core/support/sortie.h"
 #include "affichage.h"
 #include "choix.h"
@@ -20,9 +22,10 @@ public:
     TMa_classe(const TMa_classe &) = delete;
     TMa_classe &operator=(const TMa_classe &) = delete;
 
-    // Converts the file with those choices, or only analyses it; returns
-    // after a normal end. The clean exit ends the program with status 1.
-    void Convertir(char *nom, const t_choix &choix, bool e_analyse_seule);
+    // Converts the file (its name in UTF-8, as the core takes every name)
+    // with those choices, or only analyses it; returns after a normal end.
+    // The clean exit ends the program with status 1.
+    void Convertir(const std::string &nom, const t_choix &choix, bool e_analyse_seule);
 
     // What the core shows, in its Windows forms.
     bool texte(const char *texte) override;

@@ -139,7 +139,7 @@ void TFenPrinc::pendant_la_conversion(bool en_cours) {
     DragAcceptFiles(HWindow, en_cours ? FALSE : TRUE);
 }
 
-void TFenPrinc::convertir(char *nom, bool e_analyse_seule, const char *lieu) {
+void TFenPrinc::convertir(const std::string &nom, bool e_analyse_seule, const char *lieu) {
     auto *conversion = new (std::nothrow) TMa_classe(HWindow, bitmap, infos_bitmap.bmWidth, *erreur);
     erreur->Verifier_creation(conversion, "TMa_classe", lieu);
     conversion->Convertir(nom, choix_, e_analyse_seule);
@@ -183,7 +183,7 @@ void TFenPrinc::fichiers_deposes(HDROP depot) {
     for (const std::string &chemin : fichiers) {
         std::memcpy(nom_fichier, chemin.c_str(), chemin.size() + 1);
         // A run that ends on an error ends the program here.
-        convertir(nom_fichier, false, "TFenPrinc::fichiers_deposes().");
+        convertir(utf8_depuis_ansi(nom_fichier), false, "TFenPrinc::fichiers_deposes().");
     }
     pendant_la_conversion(false);
 }
@@ -191,10 +191,8 @@ void TFenPrinc::fichiers_deposes(HDROP depot) {
 void TFenPrinc::Fichiers_au_depart(const std::vector<std::string> &fichiers, bool e_analyse_seule) {
     if (fichiers.empty()) return;
     pendant_la_conversion(true);
-    for (std::string chemin : fichiers) {
-        // The name as given, whatever its length (no dialog to hold it).
-        convertir(&chemin[0], e_analyse_seule, "TFenPrinc::Fichiers_au_depart().");
-    }
+    // The names as given (in UTF-8), whatever their length: no dialog holds them.
+    for (const std::string &chemin : fichiers) convertir(chemin, e_analyse_seule, "TFenPrinc::Fichiers_au_depart().");
     pendant_la_conversion(false);
 }
 
@@ -210,14 +208,14 @@ bool TFenPrinc::choisir_un_fichier(const char *lieu) {
 void TFenPrinc::Menu_Ouvrir() {
     if (!choisir_un_fichier("TFenPrinc::Menu_Ouvrir().")) return;
     pendant_la_conversion(true);
-    convertir(nom_fichier, false, "TFenPrinc::Menu_Ouvrir().");
+    convertir(utf8_depuis_ansi(nom_fichier), false, "TFenPrinc::Menu_Ouvrir().");
     pendant_la_conversion(false);
 }
 
 void TFenPrinc::Menu_Analyser() {
     if (!choisir_un_fichier("TFenPrinc::Menu_Analyser().")) return;
     pendant_la_conversion(true);
-    convertir(nom_fichier, true, "TFenPrinc::Menu_Analyser().");
+    convertir(utf8_depuis_ansi(nom_fichier), true, "TFenPrinc::Menu_Analyser().");
     pendant_la_conversion(false);
 }
 

@@ -67,9 +67,9 @@ private:
     void pendant_la_conversion(bool en_cours);
     // The file dialog on "*.E00"; whether a file was chosen (in nom_fichier).
     bool choisir_un_fichier(const char *lieu);
-    // Converts (or analyses) the file named in nom (lieu: the place named by
-    // a failed creation).
-    void convertir(char *nom, bool e_analyse_seule, const char *lieu);
+    // Converts (or analyses) the file named in nom, in UTF-8 (lieu: the
+    // place named by a failed creation).
+    void convertir(const std::string &nom, bool e_analyse_seule, const char *lieu);
     // The Options menu's marks, from choix_.
     void montrer_les_choix();
     // An item of the Options menu chosen: the choice changed, shown, saved.

@@ -4,14 +4,23 @@
 // (or, when it names none, the choices saved by the Options menu).
 #include <windows.h>
 
-#include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "../core/support/plateforme.h"
 #include "choix.h"
 #include "erreur.h"
 #include "fenetre_principale.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    t_depart depart = lire_ligne_de_commande(__argc, __argv, choix_enregistres());
+    // The arguments as the user gave them, in UTF-8 (the wide command line),
+    // as the console program takes them.
+    std::vector<std::string> arguments = arguments_du_programme(__argc, __argv);
+    std::vector<char *> pointeurs;
+    for (std::string &argument : arguments) pointeurs.push_back(&argument[0]);
+    pointeurs.push_back(nullptr);
+    t_depart depart =
+        lire_ligne_de_commande(static_cast<int>(arguments.size()), pointeurs.data(), choix_enregistres());
     if (!depart.erreur.empty()) {
         TErreur erreur;
         erreur.Erreur_traitement(depart.erreur.c_str());

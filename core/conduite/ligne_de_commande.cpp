@@ -160,6 +160,7 @@ bool e_teste_usage(t_etat &e, int argc, char **argv) {
     } else {
         FPRINTF_STDOUT(e, "Trop de paramètres !\n");
         montre_usage(e);
+        sortie_propre(e);  // nothing converted: a script must see it
     }
     return reponse;
 }
@@ -212,7 +213,8 @@ static void test_du_deuxieme_parametre(t_etat &e, bool &reponse, char **argv) {
     }
     FPRINTF_STDOUT(e, "\"");
     FPRINTF_STDOUT(e, argv[2]);
-    FPRINTF_STDOUT(e, "\" paramètre inconnu");
+    FPRINTF_STDOUT(e, "\" paramètre inconnu\n");
+    sortie_propre(e);  // nothing converted: a script must see it
 }
 
 static void parametres_corrects(t_etat &e, bool &reponse, const char *argument) {

@@ -8,7 +8,9 @@
 // "--help" and "-h" the usage text, "--version" the version line (no run).
 // Reads the arguments (argv[0] the program): --projection and --double are
 // taken out first, wherever they stand (argv is reordered in place), then
-// the rules of the command line decide. Answers whether a conversion runs.
+// the rules of the command line decide. Answers whether a conversion runs;
+// an unknown option or too many arguments show their text and take the
+// clean exit (status 1: nothing was converted).
 bool e_teste_usage(t_etat &e, int argc, char **argv);
 // One argument read as the command line reads it, into e's option fields:
 // a long option (--projection, --double) sets its flag; an option code ("?",

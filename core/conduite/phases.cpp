@@ -123,8 +123,8 @@ namespace {
 // The outputs that this run created and that are still marked: a clean exit
 // taken before every file of the run was open leaves the folder as it was.
 void effacer_les_sorties_creees(t_etat &e) {
-    if (e.e_map_info_a_effacer) std::remove(e.t_fichier_map_info);
-    if (e.e_mid_a_effacer) std::remove(e.t_fichier_mid);
+    if (e.e_map_info_a_effacer) e_effacer_fichier(e.t_fichier_map_info);
+    if (e.e_mid_a_effacer) e_effacer_fichier(e.t_fichier_mid);
     e.e_map_info_a_effacer = false;
     e.e_mid_a_effacer = false;
 }

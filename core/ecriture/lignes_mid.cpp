@@ -615,8 +615,7 @@ bool lire_les_comptables_en_place(t_etat &e, int n) {
 // one empty field for each trailing item, the line end. Answers whether
 // the record ends inside a line that nothing has read to its end.
 bool ecrire_un_enregistrement(t_etat &e, t_mid &m, bool ecrire, int64_t largeur) {
-    int fixes = e.i_type_voulu_de_fichier == TYPE_LIGNES ? 69 : 39;
-    if (e.e_info_en_double) fixes = e.i_largeur_comptables;  // reals by byte size
+    int fixes = e.i_largeur_comptables;  // as their definitions say: 69 and 39 with 4-byte reals
     bool en_place = lire_les_comptables_en_place(e, fixes);
     if (!en_place) lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, fixes, e.s_arc_info);
     teste_longueur_de_ligne(e);
@@ -656,7 +655,7 @@ void finir_la_ligne(t_etat &e) {
 // against what the analysis lets through and the bookkeeping values
 // against a line: a table beyond them is refused, not read.
 int64_t l_largeur_des_items(t_etat &e, t_mid &m) {
-    int fixes = e.e_info_en_double ? e.i_largeur_comptables : 0;
+    int fixes = e.i_largeur_comptables;
     int64_t largeur = 0;
     int plus_large = 0;
     bool bon = fixes >= 0 && fixes < LARGEUR_LIGNE;

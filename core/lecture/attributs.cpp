@@ -16,14 +16,18 @@ static void teste_validite_de_l_attribut(t_etat &e, unsigned char type, int &lon
 namespace {
 constexpr int LONGUEUR_LECTURE = TAILLE_LIGNE_LUE;
 
-// The width of an item stands in the four columns from offset 15, right
-// after a name of at most 15 characters: blanks, then digits up to offset
-// 18. A name of 16 characters takes the first of these columns, and what
-// is left there is no width.
+// The width of an item stands after its name, which takes at most 16
+// columns: in the three columns from offset 16, or in the four from offset
+// 15 when the name is shorter (a width of four digits, up to 4096, then
+// fills offset 15). A name of 16 characters, which fills offset 15 itself,
+// leaves the width its own three columns: its last character, a digit
+// included, is never read as part of the width. Blanks, then digits up to
+// offset 18.
 bool e_lire_largeur(const char *ligne, int &largeur) {
-    constexpr size_t DEBUT = 15, FIN = 19;
+    constexpr size_t NOM = 16, FIN = 19;
     if (std::strlen(ligne) < FIN) return false;
-    size_t i = DEBUT;
+    bool nom_de_16 = std::memchr(ligne, ' ', NOM) == nullptr;
+    size_t i = nom_de_16 ? NOM : NOM - 1;
     while (i < FIN && ligne[i] == ' ') ++i;
     if (i == FIN) return false;
     int valeur = 0;
@@ -76,7 +80,8 @@ static void teste_enregistrements_par_objet(t_etat &e) {
 }
 
 // The characters that the item defined on the line just read takes in a
-// record (an INFO part in double precision: its reals by byte size).
+// record: a real by its byte size, in single as in double precision (an
+// export may give AREA and PERIMETER 8 bytes in an IFO 2 part).
 static int i_largeur_dans_l_enregistrement(t_etat &e) {
     unsigned char type = std::strlen(e.t_ligne_lue) > 35 ? static_cast<unsigned char>(e.t_ligne_lue[35] - '0')
                                                          : static_cast<unsigned char>(0);
@@ -114,7 +119,7 @@ void recuperation_attributs_labels(t_etat &e) {
     e.i_largeur_comptables = 0;
     for (int i = 0; i < comptables; ++i) {
         lire_ligne_de_la_table(e);
-        if (e.e_info_en_double) e.i_largeur_comptables += i_largeur_dans_l_enregistrement(e);
+        e.i_largeur_comptables += i_largeur_dans_l_enregistrement(e);
     }
     if (e.i_largeur_comptables >= 80) {
         erreur_traitement(e, "l'en-tête de la table \"%s\" est illisible dans le fichier ARC/INFO", table);

@@ -95,6 +95,30 @@ void lire_jusqu_avant_le_mot_inclu(t_etat &e, const char *mot) {
     }
 }
 
+bool e_nomme_la_table(const char *ligne, const char *suffixe) {
+    constexpr size_t COLONNES_DU_NOM = 32;
+    size_t n = 0;
+    while (n < COLONNES_DU_NOM && ligne[n] != '\0') ++n;
+    while (n > 0 && (ligne[n - 1] == ' ' || ligne[n - 1] == '\n' || ligne[n - 1] == '\r')) --n;
+    size_t l = std::strlen(suffixe);
+    return n > l && std::memchr(ligne, ' ', n) == nullptr && std::strncmp(ligne + n - l, suffixe, l) == 0;
+}
+
+void lire_jusqu_avant_la_table(t_etat &e, const char *suffixe) {
+    char cherche[TAILLE_LIGNE_LUE];
+    copier_en_majuscules(cherche, sizeof cherche, suffixe);
+    for (;;) {
+        bool fin = false;
+        lire_sauf_eol(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info, fin);
+        if (fin) arret_car_mot_introuvable(e, cherche, 1);
+        mise_en_majuscules(e.t_ligne_lue, static_cast<int64_t>(std::strlen(e.t_ligne_lue)));
+        if (e_nomme_la_table(e.t_ligne_lue, cherche)) {
+            reculer_d_une_ligne(e);
+            return;
+        }
+    }
+}
+
 // Moves before the next line that names one of the tables the analysis
 // knows, or that closes the INFO part: tables of other names, in any order,
 // are passed over whatever their records hold. At the end of the file the

@@ -17,6 +17,14 @@ extern const char *const CHIFFRES_ET_SIGNES;
 void lire_fichier_jusqu_a_trouver(t_etat &e, const char *mot);
 // Reads up to the line that holds mot anywhere; the stream is left before it.
 void lire_jusqu_avant_le_mot_inclu(t_etat &e, const char *mot);
+// Whether the line is the header of a table whose name (its first 32
+// columns, closing blanks aside, one word) ends with suffixe: "ROADS.PAT"
+// for ".PAT", never the subclass table "ROADS.PATLANDUSE".
+bool e_nomme_la_table(const char *ligne, const char *suffixe);
+// Reads up to the header of the first table whose name ends with suffixe
+// (letter case aside); the stream is left before it. At the end of the
+// file suffixe is said missing as a word within a line.
+void lire_jusqu_avant_la_table(t_etat &e, const char *suffixe);
 // Reads up to the line that names a known INFO table (.AAT .BND .LUT .PAT
 // .TIC) or EOI; the stream is left before it. At the end of the file
 // mot_si_absent is said missing, as a word within a line (inclu 1) or at its start (0).

@@ -2,6 +2,7 @@
 // the ARC section, the polygon (PAL) or label (LAB) section, and the INFO
 // tables (.AAT, .BND, .LUT, .PAT, .TIC), with the bounds that decide between
 // degrees and planar coordinates.
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,7 +28,9 @@ bool e_deuxieme_mot_entier(const char *ligne, long &valeur) {
     return lu;
 }
 
-// Four single-precision reals of 14 characters ("%14f%14f%14f%14f").
+// Four single-precision reals of 14 characters ("%14f%14f%14f%14f"); a
+// value that is no finite number (NaN, an infinity, past the float range)
+// is not read, as a point of that form would be refused.
 bool e_lire_quatre_reels(const char *ligne, float valeurs[4]) {
     const char *p = ligne;
     for (int i = 0; i < 4; ++i) {
@@ -40,7 +43,7 @@ bool e_lire_quatre_reels(const char *ligne, float valeurs[4]) {
         }
         char *fin = nullptr;
         valeurs[i] = std::strtof(champ, &fin);
-        if (fin == champ) return false;
+        if (fin == champ || !std::isfinite(valeurs[i])) return false;
         p += fin - champ;
     }
     return true;
@@ -149,7 +152,9 @@ bool e_ligne_de_donnees(t_etat &e, t_compteur_d_enregistrements &compteur) {
 }
 
 // The bounds of an INFO part in double precision: the record that starts
-// at debut, taken across its lines; the stream is left where it was.
+// at debut, taken across its lines; the stream is left where it was. The
+// MIF copies each text as it stands: one that is not wholly a finite number
+// is not read.
 bool e_lire_bords_en_double(t_etat &e, int64_t debut, float bords[4]) {
     int64_t ici = e.s_arc_info->position();
     FSEEK(e, e.s_arc_info, debut);
@@ -158,8 +163,10 @@ bool e_lire_bords_en_double(t_etat &e, int64_t debut, float bords[4]) {
     FSEEK(e, e.s_arc_info, ici);
     for (int i = 0; i < 4; ++i) {
         char *fin = nullptr;
-        bords[i] = std::strtof(textes[i], &fin);
-        if (fin == textes[i]) return false;
+        double valeur = std::strtod(textes[i], &fin);
+        while (*fin == ' ') ++fin;
+        if (fin == textes[i] || *fin != '\0' || !std::isfinite(valeur)) return false;
+        bords[i] = std::strtof(textes[i], nullptr);  // past the float range: an infinity, which compares
     }
     return true;
 }

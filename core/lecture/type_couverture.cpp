@@ -28,7 +28,7 @@ void analyse_couverture_de_points(t_etat &e) {
     lire_jusqu_avant_le_mot_inclu(e, ".BND");
     lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info);
     lire_table_des_bords(e, ".BND");
-    lire_jusqu_avant_le_mot_inclu(e, ".PAT");
+    lire_jusqu_avant_la_table(e, ".PAT");
 }
 
 void analyse_des_tables_info(t_etat &e) {
@@ -45,7 +45,9 @@ void analyse_des_tables_info(t_etat &e) {
             lire_table_des_bords(e, ".BND");
         } else if (std::strstr(ligne, ".LUT")) {
             lire_table_des_couleurs(e, ".LUT");
-        } else if (std::strstr(ligne, ".PAT")) {
+        } else if (e_nomme_la_table(ligne, ".PAT")) {
+            // The coverage's own polygon table; a subclass table
+            // (".PATLANDUSE") is passed over below, as unknown.
             lire_table_des_polygones(e, position, ".PAT");
         } else if (std::strstr(ligne, ".TIC")) {
             lire_table_des_points_de_calage(e, ".TIC");

@@ -270,7 +270,7 @@ void FCLOSE(t_etat &e, t_flux **flux, bool rapport) {
 
 void REMOVE(t_etat &e, const char *nom, bool rapport) {
     if (rapport) verifier_arret(e);
-    if (std::remove(nom) != 0 && rapport) {
+    if (!e_effacer_fichier(nom) && rapport) {
         avertissement(e, "effacement fichier de travail impossible : %s", std::strerror(errno));
     }
 }

@@ -1,12 +1,22 @@
 // The few services of the operating system that the core needs beyond the
 // standard library: the files under the stream layer, the user stop, free
-// space of the work drive, the current drive, file existence, the clock.
+// space of the work drive, the current drive, file existence, the clock,
+// and the program's arguments. File names are UTF-8 on Windows (the wide
+// names of the system, converted), bytes as they are on POSIX systems.
 // One implementation for POSIX systems and one for Windows, the build takes
 // the one of its target; nothing else in the core depends on the platform.
 #pragma once
 
 #include <csignal>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+// The program's arguments as the core reads them (argv[0] first): on POSIX
+// systems argv as it is; on Windows the wide command line, each argument
+// converted to UTF-8, so that a name outside the ANSI code page stays the
+// name the user typed (never a best-fit look-alike).
+std::vector<std::string> arguments_du_programme(int argc, char **argv);
 
 // The system's files under the stream layer (flux.cpp), by descriptor
 // number; every failure leaves the system's error number in errno.
@@ -55,6 +65,10 @@ bool e_noms_avec_lecteur();
 
 // True when a file or directory of that name exists.
 bool e_fichier_existe(const char *nom);
+
+// Removes the named file (the link itself for a link); false on failure,
+// errno set.
+bool e_effacer_fichier(const char *nom);
 
 // True when both names exist and are one file (through a link of either
 // kind, or the same name): device and inode on POSIX systems, volume and file

@@ -1,6 +1,7 @@
 // POSIX services of the core: descriptors with pread and pwrite for the
 // stream layer, signals for the user stop, statvfs for the free space of the
-// input's file system, file existence and identity, the clock.
+// input's file system, file existence and identity, the clock, the
+// arguments as they are.
 #include "support/plateforme.h"
 
 #include <cerrno>
@@ -122,6 +123,14 @@ bool e_noms_avec_lecteur() { return false; }
 bool e_fichier_existe(const char *nom) {
     struct stat st;
     return lstat(nom, &st) == 0;
+}
+
+bool e_effacer_fichier(const char *nom) { return unlink(nom) == 0; }
+
+std::vector<std::string> arguments_du_programme(int argc, char **argv) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i]);
+    return arguments;
 }
 
 bool e_meme_fichier(const char *nom_a, const char *nom_b) {

@@ -1,15 +1,18 @@
 // Windows services of the core: the C runtime's descriptors for the stream
 // layer, the console control handler for the user stop, the free space, the
-// current drive, file existence and identity, the clock.
+// current drive, file existence and identity, the clock, the wide command
+// line. The core's names are UTF-8: each call here takes the wide name.
 #include "support/plateforme.h"
 
 #include <cerrno>
 #include <ctime>
+#include <string>
 #include <direct.h>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+#include <shellapi.h>
 
 namespace {
 int drapeaux_systeme(t_acces acces) {
@@ -22,12 +25,37 @@ int drapeaux_systeme(t_acces acces) {
     return _O_RDONLY;
 }
 
+// The wide form of a UTF-8 name; false (errno EINVAL) for bytes that are no
+// UTF-8, which name no file.
+bool e_nom_large(const char *nom, std::wstring &large) {
+    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, nom, -1, nullptr, 0);
+    if (n <= 0) {
+        errno = EINVAL;
+        return false;
+    }
+    large.assign(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, nom, -1, &large[0], n);
+    large.resize(static_cast<size_t>(n - 1));
+    return true;
+}
+
+std::string en_utf8(const wchar_t *large) {
+    int n = WideCharToMultiByte(CP_UTF8, 0, large, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return std::string();
+    std::string texte(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, large, -1, &texte[0], n, nullptr, nullptr);
+    texte.resize(static_cast<size_t>(n - 1));
+    return texte;
+}
+
 // The runtime's calls move the file's own position: it is set first.
 bool e_placer(int fd, int64_t l_position) { return _lseeki64(fd, l_position, SEEK_SET) >= 0; }
 }  // namespace
 
 int i_ouvrir_fichier(const char *nom, t_acces acces, int64_t &l_taille) {
-    int fd = _open(nom, drapeaux_systeme(acces) | _O_BINARY, _S_IREAD | _S_IWRITE);
+    std::wstring large;
+    if (!e_nom_large(nom, large)) return -1;
+    int fd = _wopen(large.c_str(), drapeaux_systeme(acces) | _O_BINARY, _S_IREAD | _S_IWRITE);
     if (fd < 0) return -1;
     struct _stati64 st;
     int e = 0;
@@ -108,12 +136,35 @@ int i_disque_courant() { return _getdrive() - 1; }
 
 bool e_noms_avec_lecteur() { return true; }
 
-bool e_fichier_existe(const char *nom) { return GetFileAttributesA(nom) != INVALID_FILE_ATTRIBUTES; }
+bool e_fichier_existe(const char *nom) {
+    std::wstring large;
+    return e_nom_large(nom, large) && GetFileAttributesW(large.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool e_effacer_fichier(const char *nom) {
+    std::wstring large;
+    return e_nom_large(nom, large) && _wremove(large.c_str()) == 0;
+}
+
+std::vector<std::string> arguments_du_programme(int argc, char **argv) {
+    int n = 0;
+    LPWSTR *larges = CommandLineToArgvW(GetCommandLineW(), &n);
+    std::vector<std::string> arguments;
+    if (larges == nullptr) {
+        for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i]);
+        return arguments;
+    }
+    for (int i = 0; i < n; ++i) arguments.push_back(en_utf8(larges[i]));
+    LocalFree(larges);
+    return arguments;
+}
 
 namespace {
 // The identity of the named file: its volume and its index on the volume.
 bool identite(const char *nom, BY_HANDLE_FILE_INFORMATION &infos) {
-    HANDLE h = CreateFileA(nom, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+    std::wstring large;
+    if (!e_nom_large(nom, large)) return false;
+    HANDLE h = CreateFileW(large.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     bool bon = GetFileInformationByHandle(h, &infos) != 0;

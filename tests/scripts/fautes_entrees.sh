@@ -194,7 +194,8 @@ for nom in 'a b.e00' "l'eau \"x\".e00" '%s%n%d%%.e00' 'été.e00' $'\xff\xfe.e00
   lancer root 1 "$(ouverture "$E/$nom")" "" "$E/$nom"
 done
 # An option text with % signs is shown, upper-cased, never read as a format.
-lancer root 0 '"%S%N%X%P" paramètre inconnu.' "" "$E/q.e00" '%s%n%x%p'
+lancer root 1 '"%S%N%X%P" paramètre inconnu
+.' "" "$E/q.e00" '%s%n%x%p'
 
 # ---- Very long names: over 245 characters, and a few thousand.
 long() { printf "%${1}s" "" | tr ' ' "$2"; }

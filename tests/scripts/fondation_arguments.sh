@@ -61,18 +61,18 @@ for args in "a b c" "ROADS.E00 a r" "a b c d e" "--projection a b --double c"; d
   # shellcheck disable=SC2086
   executer $args
   { printf 'Trop de paramètres !\n'; texte_usage; } >"$ATTENDU"
-  attendu_sortie "$ATTENDU"; attendu_statut 0; sans_erreurs; attendu_fichiers ""
+  attendu_sortie "$ATTENDU"; attendu_statut 1; sans_erreurs; attendu_fichiers ""
 done
 
-# Second arguments that are no option: the complaint, upper-cased, with no
-# line end; nothing opened or created, status 0.
+# Second arguments that are no option: the complaint, upper-cased, on a
+# line of its own; nothing opened or created, status 1 (nothing converted).
 while IFS='|' read -r parametre affiche; do
   CAS="paramètre inconnu '$parametre'"
   nouveau_cas inconnu
   cp "$ECHANTILLON" "$REP/roads.e00"
   executer roads.e00 "$parametre"
-  printf '"%s" paramètre inconnu' "$affiche" >"$ATTENDU"
-  attendu_sortie "$ATTENDU"; attendu_statut 0; sans_erreurs; attendu_fichiers "roads.e00 "
+  printf '"%s" paramètre inconnu\n' "$affiche" >"$ATTENDU"
+  attendu_sortie "$ATTENDU"; attendu_statut 1; sans_erreurs; attendu_fichiers "roads.e00 "
 done <<'FIN'
 x|X
 aa|AA
@@ -115,7 +115,8 @@ executer '?' '?'
 printf '\nErreur système : ouverture du fichier "?" impossible\n' >"$ATTENDU"
 attendu_sortie "$ATTENDU"; attendu_statut 1; sans_erreurs
 
-# At a real terminal the complaint has no line end either.
+# At a real terminal the complaint ends its line too, so that the shell's
+# prompt starts on a line of its own.
 CAS="paramètre inconnu sur un terminal"
 nouveau_cas terminal
 python3 - "$KERDAN" "$REP" <<'FIN' || echec "terminal run"
@@ -124,8 +125,8 @@ sys.path.insert(0, os.environ["ICI_LIB"])
 from pty_kerdan import Terminal
 t = Terminal([sys.argv[1], "roads.e00", "x"], sys.argv[2])
 rc = t.finir()
-attendu = '"X" paramètre inconnu'.encode()
-if rc != 0 or t.ecran != attendu:
+attendu = '"X" paramètre inconnu\r\n'.encode()
+if rc != 1 or t.ecran != attendu:
     print("status", rc, "screen", repr(t.ecran))
     sys.exit(1)
 FIN

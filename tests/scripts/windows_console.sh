@@ -78,4 +78,54 @@ cp "$valencia" "$ESSAI/"
 for ext in MIF MID; do
   identiques "$ESSAI/valencia.$ext" "$TRAVAIL/double/valencia.$ext" || echec "valencia.$ext (--double) diffère du programme Linux"
 done
+# Names outside the ANSI code page: kerdan.exe takes the wide command line
+# and opens files by their wide names, so "Ωmega.e00" converts that file and
+# never its best-fit look-alike "Omega.e00", and a missing "Ωabsent.e00" is
+# reported missing although "Oabsent.e00" exists; the screen stays in the
+# console's code page (a character it lacks shown as "?").
+en_cp850() { python3 -c 'import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().decode("utf-8").encode("cp850", "replace"))'; }
+cp "$KERDAN_CORPUS/gdal-autotest/testpoint.e00" "$ESSAI/Omega.e00"
+cp "$KERDAN_CORPUS/gdal-autotest/testpoint.e00" "$ESSAI/Oabsent.e00"
+while IFS='|' read -r nom source; do
+  mkdir -p "$TRAVAIL/larges"
+  rm -f "$TRAVAIL/larges/"*
+  cp "$source" "$TRAVAIL/larges/$nom.e00"
+  cp "$source" "$ESSAI/$nom.e00"
+  (cd "$TRAVAIL/larges" && "$KERDAN" "$nom.e00" >"$TRAVAIL/larges.ecran" </dev/null) || echec "kerdan Linux sur $nom"
+  set +e
+  (cd "$ESSAI" && wine "$KERDAN_EXE" "C:\\essai\\$nom.e00" >"$TRAVAIL/$nom.ecran" 2>/dev/null </dev/null)
+  statut=$?
+  set -e
+  [[ $statut == 0 ]] || echec "kerdan.exe sur $nom.e00 : statut $statut"
+  for ext in MIF MID; do
+    identiques "$ESSAI/$nom.$ext" "$TRAVAIL/larges/$nom.$ext" || echec "$nom.$ext absent ou différent du programme Linux"
+  done
+  en_cp850 <"$TRAVAIL/larges.ecran" >"$TRAVAIL/$nom.attendu"
+  identiques "$TRAVAIL/$nom.ecran" "$TRAVAIL/$nom.attendu" || {
+    diff <(od -c "$TRAVAIL/$nom.attendu") <(od -c "$TRAVAIL/$nom.ecran") | head -20 >&2
+    echec "écran de kerdan.exe sur $nom.e00"
+  }
+done <<FIN
+Ωmega|$KERDAN_CORPUS/gdal-autotest/testpoly.e00
+地図|$KERDAN_CORPUS/gdal-autotest/testpoly.e00
+été_€|$FIXTURES/windows/routes.e00
+FIN
+[[ ! -e "$ESSAI/Omega.MIF" && ! -e "$ESSAI/Omega.MID" ]] || echec "Ωmega.e00 a converti Omega.e00"
+set +e
+(cd "$ESSAI" && wine "$KERDAN_EXE" 'C:\essai\Ωabsent.e00' >"$TRAVAIL/absent.ecran" 2>/dev/null </dev/null)
+statut=$?
+set -e
+[[ $statut == 1 ]] || echec "Ωabsent.e00 : statut $statut au lieu de 1"
+printf '\nErreur système : ouverture du fichier "C:\\essai\\Ωabsent.e00" impossible\n' | en_cp850 >"$TRAVAIL/absent.attendu"
+identiques "$TRAVAIL/absent.ecran" "$TRAVAIL/absent.attendu" || echec "Ωabsent.e00 : écran $(od -c "$TRAVAIL/absent.ecran" | head -3)"
+[[ ! -e "$ESSAI/Oabsent.MIF" && ! -e "$ESSAI/Oabsent.MID" ]] || echec "Ωabsent.e00 a converti Oabsent.e00"
+# A refused command line ends with status 1 there too, the complaint on a
+# line of its own.
+set +e
+(cd "$ESSAI" && wine "$KERDAN_EXE" 'C:\essai\Omega.e00' x >"$TRAVAIL/inconnu.ecran" 2>/dev/null </dev/null)
+statut=$?
+set -e
+[[ $statut == 1 ]] || echec "paramètre inconnu : statut $statut au lieu de 1"
+printf '"X" paramètre inconnu\n' | en_cp850 >"$TRAVAIL/inconnu.attendu"
+identiques "$TRAVAIL/inconnu.ecran" "$TRAVAIL/inconnu.attendu" || echec "paramètre inconnu : écran $(od -c "$TRAVAIL/inconnu.ecran" | head -3)"
 echo "console : bon (${SECONDS} s)"

@@ -12,7 +12,8 @@
 #    (HKEY_CURRENT_USER\Software\Kerdan\Kerdan Windows), and a restart shows
 #    them; a saved value of the wrong type or out of range is ignored with
 #    its default, without a box;
-#  - files named on the command line are converted at start, with the
+#  - files named on the command line (a name outside the ANSI code page
+#    among them) are converted at start, with the
 #    options named there (shown in the menu, not saved) or, when it names
 #    none, with the saved choices; two option codes there are refused.
 source "$KERDAN_SOURCES/tests/support/windows_commun.sh"
@@ -29,7 +30,7 @@ copier() {
   for nom in "${@:2}"; do cp "$1" "$ESSAI/$nom.e00"; done
 }
 copier "$KERDAN_CORPUS/rarcinfo/derived/valencia_single.e00" valencia_a valencia_l valencia_cl
-copier "$KERDAN_CORPUS/gdal-autotest/testpoly.e00" testpoly testpoly_p testpoly_cl
+copier "$KERDAN_CORPUS/gdal-autotest/testpoly.e00" testpoly testpoly_p testpoly_cl Ωmega_cl Omega_cl
 copier "$KERDAN_CORPUS/arce00/cis_20170911.e00" cis_d
 "$GENERER" grille mixte 1 1100 "$TRAVAIL/grille.e00" || echec "generer_e00 grille"
 copier "$TRAVAIL/grille.e00" grille_r grille_cl
@@ -206,9 +207,13 @@ quitter >/dev/null
 # those options alone, shown in the menu, not saved until an item changes.
 reference testpoly_cl a --projection
 reference valencia_cl a --projection
-lancer_kerdwin a 'C:\essai\testpoly_cl.e00' --projection 'C:\essai\valencia_cl.e00'
+reference Ωmega_cl a --projection
+lancer_kerdwin a 'C:\essai\testpoly_cl.e00' --projection 'C:\essai\valencia_cl.e00' 'C:\essai\Ωmega_cl.e00'
 convertie testpoly_cl
 convertie valencia_cl
+# A name outside the ANSI code page is that file, never its look-alike.
+convertie Ωmega_cl
+[[ ! -e "$ESSAI/Omega_cl.MIF" ]] || echec "Ωmega_cl.e00 a converti Omega_cl.e00"
 verifier_menu 302 311
 verifier_enregistres "$illisibles"
 choisir r 302 304 311

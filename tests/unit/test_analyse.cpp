@@ -660,6 +660,45 @@ TEST(AnalyseBornes, DegresMetresKilometres) {
     }
 }
 
+// Bounds that are no finite number (NaN, an infinity, past the range of a
+// float) cannot give the coordinate system: refused, in single and in
+// double precision, wherever the value stands among the four.
+TEST(AnalyseBornes, ValeursNonFiniesRefusees) {
+    const std::string refus = erreur("la table \".BND\" ne donne pas les limites de la couverture");
+    auto finit_par = [](const std::string &texte, const std::string &fin) {
+        return texte.size() >= fin.size() && texte.compare(texte.size() - fin.size(), fin.size(), fin) == 0;
+    };
+    const std::string ancien = "\n 0.0000000E+00 0.0000000E+00 1.0000000E+01 1.0000000E+01\n";
+    const char *const mauvais[] = {"           NaN", "           nan", "           inf", "     -Infinity",
+                                   " 1.0000000E+39", "-3.4100000E+38"};
+    int n = 0;
+    for (const char *valeur : mauvais) {
+        for (int place = 0; place < 4; ++place) {
+            std::string bornes = ancien;
+            bornes.replace(1 + static_cast<size_t>(place) * 14, 14, valeur);
+            std::string nom = deposer("bornes_nan" + std::to_string(n++),
+                                      remplacer(fixture("polygones.e00"), ancien, bornes));
+            for (const char *option : {"?", ""}) {
+                t_passe p = analyser(nom, option);
+                EXPECT_EQ(p.statut, 1) << bornes;
+                EXPECT_TRUE(finit_par(p.ecran, refus)) << bornes << p.ecran;
+            }
+        }
+    }
+    // Double precision: a record of four 24-character reals, each copied
+    // into the MIF as it stands, so a text that is not wholly a number
+    // ("1.#INF", as some systems print an infinity) is refused too.
+    const std::string double_ancien = " 5.12000123456789006E+05-4.65000098765431996E+06";
+    for (const char *valeur : {"                     nan", "                    -inf", "   1.#INF000000000000000"}) {
+        std::string texte = fixture("../double/points_double.e00");
+        std::string nom = deposer("bornes_nan" + std::to_string(n++),
+                                  remplacer(texte, double_ancien, valeur + double_ancien.substr(24)));
+        t_resultat r = convertir({nom, "--double"});
+        EXPECT_EQ(r.statut, 1) << valeur;
+        EXPECT_TRUE(finit_par(r.ecran, refus)) << valeur << r.ecran;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Attribute items.
 
@@ -825,18 +864,63 @@ TEST(AnalyseAttributs, ChampsVidesEnFinDeTable) {
     EXPECT_EQ(p.etat.i_nb_attributs_utilises, 1);
 }
 
-// A name of 16 characters fills the first column of the width: no width
-// can be read there, and the line is refused with the width message.
+// A name of 16 characters fills the column before the width, which then
+// stands in its own three columns: the name's last character, a digit
+// included, is never read as part of the width. The column keeps the first
+// 15 characters of the name; every record is read at the widths declared.
 TEST(AnalyseAttributs, NomDeSeizeCaracteres) {
-    for (const char *nom16 : {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNO-", "ABCDEFGHIJKLMNO1"}) {
+    struct t_cas {
+        const char *nom;
+        int largeur;
+        char type;
+        const char *colonne;  // nullptr: the width is refused
+    };
+    const t_cas cas[] = {
+        {"ABCDEFGHIJKLMNOP", 4, '5', "  ABCDEFGHIJKLMNO Decimal (11,0)"},
+        {"ABCDEFGHIJKLMNO-", 4, '5', "  ABCDEFGHIJKLMNO Decimal (11,0)"},
+        {"ABCDEFGHIJKLMNO1", 4, '5', "  ABCDEFGHIJKLMNO Decimal (11,0)"},
+        {"ABCDEFGHIJKLMNO1", 100, '2', "  ABCDEFGHIJKLMNO Char (100)"},   // not 1100
+        {"ABCDEFGHIJKLMNO2", 999, '2', "  ABCDEFGHIJKLMNO Char (999)"},   // not 2999
+        {"ABCDEFGHIJKLMNO4", 9, '3', "  ABCDEFGHIJKLMNO Integer"},        // not 49
+        {"ABCDEFGHIJKLMNO1", 3, '5', nullptr},                            // not 13
+        {"ABCDEFGHIJKLMNO1", 0, '2', nullptr},                            // not 10
+    };
+    const std::string enregistrements = "-1.0000000E+02 4.0000000E+01          1          0\n"
+                                        " 1.0000000E+02 4.0000000E+01          2          1\n";
+    int n = 0;
+    for (const auto &c : cas) {
         char ligne[128];
-        std::snprintf(ligne, sizeof ligne, "%s%3d-1  134-1%4d-1 %c0-1  -1  -1-1%20d-", nom16, 4, 4, '5', 4);
-        std::string nom = deposer("seize", remplacer(fixture("polygones.e00"), ID_POLYGONES, ligne));
-        t_passe p = analyser(nom, "?");
-        EXPECT_EQ(p.statut, 1) << ligne;
-        EXPECT_EQ(p.ecran, ligne_analyse("polygones") +
-                               erreur(std::string("Longueur de l'attribut non prévue dans la ligne : ") + ligne + "\n"))
-            << ligne;
+        std::snprintf(ligne, sizeof ligne, "%s%3d-1  134-1%4d-1 %c0-1  -1  -1-1%20d-", c.nom, c.largeur, c.largeur,
+                      c.type, 4);
+        std::string texte = remplacer(fixture("polygones.e00"), ID_POLYGONES, ligne);
+        // Each record: the 39 characters of the bookkeeping values, then the
+        // item's value over as many characters as its width gives, in lines
+        // of 80 columns.
+        int largeur = c.type == '5' ? 11 : c.largeur;
+        std::string valeurs;
+        for (int r = 0; r < 2 && c.colonne != nullptr; ++r) {
+            std::string v = std::string(enregistrements, static_cast<size_t>(r) * 51, 39);
+            std::string valeur = c.type == '2' ? "note " + std::to_string(r + 1) : std::to_string(r + 7);
+            v += c.type == '2' ? valeur + std::string(static_cast<size_t>(largeur) - valeur.size(), ' ')
+                               : std::string(static_cast<size_t>(largeur) - valeur.size(), ' ') + valeur;
+            for (size_t k = 0; k < v.size(); k += 80) valeurs += v.substr(k, 80) + "\n";
+        }
+        if (c.colonne != nullptr) texte = remplacer(texte, enregistrements, valeurs);
+        std::string nom = deposer("seize" + std::to_string(n++), texte);
+        t_passe p = analyser(nom, "");
+        if (c.colonne == nullptr) {
+            EXPECT_EQ(p.statut, 1) << ligne;
+            EXPECT_EQ(p.ecran, ligne_analyse("polygones") +
+                                   erreur(std::string("Longueur de l'attribut non prévue dans la ligne : ") + ligne + "\n"))
+                << ligne;
+            continue;
+        }
+        ASSERT_EQ(p.statut, 0) << ligne << "\n" << p.ecran;
+        std::string mif = lire_fichier(nom.substr(0, nom.size() - 4) + ".MIF");
+        EXPECT_NE(mif.find(std::string("Columns 1\r\n") + c.colonne + "\r\nData\r\n"), std::string::npos) << ligne << mif;
+        // One polygon: the universe's record is passed over.
+        std::string attendu = c.type == '2' ? "note 2\r\n" : "8\r\n";
+        EXPECT_EQ(lire_fichier(nom.substr(0, nom.size() - 4) + ".MID"), attendu) << ligne;
     }
 }
 

@@ -634,8 +634,16 @@ TEST(LigneDeCommande, TableDesOptions) {
         b.e.t_ptr_argv_1 = nullptr;
         std::string prog = "kerdan", nom = "ROADS", parametre = c.parametre;
         char *argv[] = {prog.data(), nom.data(), parametre.data(), nullptr};
-        bool reponse = e_teste_usage(b.e, 3, argv);
+        // A refused option takes the clean exit, status 1: nothing is converted.
+        bool reponse = false;
+        int statut = 0;
+        try {
+            reponse = e_teste_usage(b.e, 3, argv);
+        } catch (const t_fin_de_course &arret) {
+            statut = arret.statut;
+        }
         EXPECT_EQ(reponse, c.conversion) << c.parametre;
+        EXPECT_EQ(statut, c.conversion ? 0 : 1) << c.parametre;
         EXPECT_EQ(b.e.i_option, c.option) << c.parametre;
         EXPECT_EQ(b.e.i_option_2, c.option_2) << c.parametre;
         if (c.conversion) {
@@ -648,7 +656,7 @@ TEST(LigneDeCommande, TableDesOptions) {
                 if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
             }
             EXPECT_EQ(b.e.t_ptr_argv_1, nullptr);
-            EXPECT_EQ(b.texte(), "\"" + majuscules + "\" paramètre inconnu") << c.parametre;
+            EXPECT_EQ(b.texte(), "\"" + majuscules + "\" paramètre inconnu\n") << c.parametre;
         }
     }
 }

@@ -266,7 +266,7 @@ TEST(EnteteMif, NomsDeColonnesNettoyes) {
                    "  A#B Char (2)\n"
                    "  __ Char (2)\n"
                    "  X____Y Char (2)\n"
-                   "  LONGNAMEABCDEFG Char (1000)\n"
+                   "  LONGNAMEABCDEFG Char (100)\n"
                    "  _A%B Char (2)\n"));
     EXPECT_EQ(lire_fichier(dossier(chemin) + "noms_colonnes.MID"), en_crlf("1,r1,n2,i3,a4,d5,x6,l7,p8\n"));
 }

@@ -52,14 +52,20 @@ reference() {
 memes_sorties() {
   identiques "$ESSAI/$1.MIF" "$CONSOLE/$1.MIF" && identiques "$ESSAI/$1.MID" "$CONSOLE/$1.MID"
 }
+# Each box is answered once where it stands (runs one after the other may
+# show several boxes of one caption in a row).
 convertie() {
-  local nom=$1 fin=$((SECONDS + 60)) boite
+  local nom=$1 fin=$((SECONDS + 90)) boite x y l h
   until memes_sorties "$nom" && absente '^(Remarque|Avertissement)$'; do
     absente '^Erreur' || echec "boîte d'erreur pendant la conversion de $nom"
     ((SECONDS < fin)) || echec "$nom.MIF et $nom.MID ne sont pas ceux de kerdan.exe"
-    for boite in Remarque Avertissement; do
-      if presente "^$boite\$"; then repondre "^$boite\$"; fi
-    done
+    boite=$(fenetre '^(Remarque|Avertissement)$' || true)
+    # (a box may close between the look and the answer)
+    if [[ -n "$boite" ]] && read -r x y l h < <(rectangle "$boite" 2>/dev/null); then
+      xdotool windowraise "$boite" >/dev/null 2>&1 || true
+      xdotool mousemove $((x + l / 2)) $((y + 10)) click 1 sleep 0.2 key Return
+      sleep 0.5
+    fi
     sleep 0.3
   done
   ! compgen -G "$ESSAI/TMP*" >/dev/null || echec "fichiers de travail restés : $(ls "$ESSAI")"

@@ -7,7 +7,8 @@
 #    a generated ring of 4400 points, the projection of a PRJ section, a
 #    double-precision export with long rings (dropped on the window);
 #  - "Analyser seulement" draws the analysis lines (with the projection's
-#    line when that option is chosen) and writes no file;
+#    line, and without the tablet remark, when that option is chosen) and
+#    writes no file;
 #  - running saves nothing; a changed item saves every choice for the user
 #    (HKEY_CURRENT_USER\Software\Kerdan\Kerdan Windows), and a restart shows
 #    them; a saved value of the wrong type or out of range is ignored with
@@ -178,10 +179,11 @@ reference testpoly_p r --projection
 ouvrir 'C:\essai\testpoly_p.e00'
 convertie testpoly_p
 grep -q '^CoordSys Earth Projection 8, 62, "m", -105' "$ESSAI/testpoly_p.MIF" || echec "testpoly_p.MIF sans la projection"
-# The analysis alone with the projection: one more line.
+# The analysis alone with the projection: its line, and no tablet remark
+# (the coordinates have their system).
 analyser 'C:\essai\testpoly.e00'
-repondre '^Remarque$'
 attendre_lignes 4 15
+absente '^(Remarque|Avertissement|Erreur.*)$' || echec "une boîte pendant l'analyse avec la projection"
 
 choisir d 301 304 311 312
 reference cis_d r --projection --double

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int CHIFFRES_MAX = 18;
-constexpr long long PLUS_PETIT = 100000000000000000LL;  // 10^17, the least 18 digits
 
 long long puissance_de_dix(int n) {
     long long p = 1;
@@ -22,37 +21,93 @@ long long puissance_de_dix(int n) {
 
 bool e_blanc(char c) { return c == ' ' || c == '\t'; }
 
+bool e_chiffre(char c) { return c >= '0' && c <= '9'; }
+
+constexpr long long MANTISSE = 1000000000000000LL;  // 10^15: the digits of a point's value
+constexpr int DECALAGE_EXPOSANT = 200;
+
+// A point's value, " d.ddddddddddddddE+dd" as the point check allows it,
+// as one integer that orders the values as they are: the power of ten of
+// the first digit (offset to stay positive) then the 15 digits, its sign
+// the value's. False for any other text (the writers refuse it).
+bool e_cle_du_point(const char *t, long long &cle) {
+    if ((t[0] != ' ' && t[0] != '-') || !e_chiffre(t[1]) || t[2] != '.' || t[17] != 'E' ||
+        (t[18] != '+' && t[18] != '-') || !e_chiffre(t[19]) || !e_chiffre(t[20])) {
+        return false;
+    }
+    long long m = t[1] - '0';
+    for (int i = 3; i < 17; ++i) {
+        if (!e_chiffre(t[i])) return false;
+        m = m * 10 + (t[i] - '0');
+    }
+    int exposant = (t[19] - '0') * 10 + (t[20] - '0');
+    if (t[18] == '-') exposant = -exposant;
+    if (m == 0) {
+        cle = 0;
+        return true;
+    }
+    while (m < MANTISSE / 10) {  // a first digit 0: the digits moved up
+        m *= 10;
+        --exposant;
+    }
+    cle = (exposant + DECALAGE_EXPOSANT) * MANTISSE + m;
+    if (t[0] == '-') cle = -cle;
+    return true;
+}
+
+t_decimal decimal_de_la_cle(long long cle) {
+    t_decimal d;
+    if (cle == 0) return d;
+    d.signe = cle < 0 ? -1 : 1;
+    long long a = cle < 0 ? -cle : cle;
+    d.chiffres = (a % MANTISSE) * 1000;  // 15 digits to 18
+    d.exposant = static_cast<int>(a / MANTISSE) - DECALAGE_EXPOSANT;
+    return d;
+}
+
 // The extent of the points read: minimum x, minimum y, maximum x, maximum y.
 struct t_etendue {
-    t_decimal bornes[4];
+    long long cles[4] = {};
     bool e_vide = true;
 };
 
 // Takes a point's text (x then y, LONGUEUR_POINT_DOUBLE characters); false
-// when it is not two numbers.
+// when it is not two values in the point's form.
 bool e_prendre_point(t_etendue &t, const char *point) {
-    constexpr size_t MOITIE = LONGUEUR_POINT_DOUBLE / 2;
-    t_decimal x, y;
-    if (!e_lire_decimal(point, MOITIE, x) || !e_lire_decimal(point + MOITIE, MOITIE, y)) return false;
-    const t_decimal v[4] = {x, y, x, y};
-    for (int i = 0; i < 4; ++i) {
-        int c = i_comparer(v[i], t.bornes[i]);
-        if (t.e_vide || (i < 2 ? c < 0 : c > 0)) t.bornes[i] = v[i];
+    long long x = 0, y = 0;
+    if (!e_cle_du_point(point, x) || !e_cle_du_point(point + LONGUEUR_POINT_DOUBLE / 2, y)) return false;
+    if (t.e_vide) {
+        t.cles[0] = t.cles[2] = x;
+        t.cles[1] = t.cles[3] = y;
+        t.e_vide = false;
+        return true;
     }
-    t.e_vide = false;
+    if (x < t.cles[0]) t.cles[0] = x;
+    if (y < t.cles[1]) t.cles[1] = y;
+    if (x > t.cles[2]) t.cles[2] = x;
+    if (y > t.cles[3]) t.cles[3] = y;
     return true;
 }
 
 // Every record of the coordinates work file, from after its head; the
 // reading stops at the first record that is not whole.
 void etendue_des_arcs(t_etat &e, t_etendue &t) {
+    constexpr int64_t TAILLE = LONGUEUR_POINT_DOUBLE + 2;
+    constexpr int64_t PAR_LECTURE = 256;  // records taken at once
     t_flux *f = e.s_arcs_tmp;
     int64_t ici = f->position();
     FSEEK(e, f, e.i_longueur_msg_arcs_tmp);
-    char enregistrement[LONGUEUR_POINT_DOUBLE + 2];
-    while (f->lire_octets(enregistrement, sizeof enregistrement) &&
-           enregistrement[LONGUEUR_POINT_DOUBLE] == '\r' && enregistrement[LONGUEUR_POINT_DOUBLE + 1] == '\n' &&
-           e_prendre_point(t, enregistrement)) {
+    static_assert(TAILLE * PAR_LECTURE <= 16384, "a reading fits its buffer");
+    char enregistrements[16384];
+    bool entiers = true;
+    for (int64_t reste = (f->taille() - e.i_longueur_msg_arcs_tmp) / TAILLE; entiers && reste > 0;) {
+        int64_t n = reste < PAR_LECTURE ? reste : PAR_LECTURE;
+        if (!f->lire_octets(enregistrements, static_cast<size_t>(n * TAILLE))) break;
+        for (int64_t i = 0; entiers && i < n; ++i) {
+            const char *r = enregistrements + i * TAILLE;
+            entiers = r[TAILLE - 2] == '\r' && r[TAILLE - 1] == '\n' && e_prendre_point(t, r);
+        }
+        reste -= n;
     }
     FSEEK(e, f, ici);
 }
@@ -189,8 +244,9 @@ void bornes_englobantes(t_etat &e, std::string (&textes)[4]) {
         t_decimal borne;
         int chiffres = i_chiffres_du_texte(textes[i]);
         if (chiffres == 0 || !e_lire_decimal(textes[i].c_str(), textes[i].size(), borne)) continue;
-        int c = i_comparer(t.bornes[i], borne);
+        t_decimal point = decimal_de_la_cle(t.cles[i]);
+        int c = i_comparer(point, borne);
         bool haut = i >= 2;
-        if (haut ? c > 0 : c < 0) textes[i] = arrondi_vers_l_exterieur(t.bornes[i], chiffres, haut);
+        if (haut ? c > 0 : c < 0) textes[i] = arrondi_vers_l_exterieur(point, chiffres, haut);
     }
 }

@@ -11,10 +11,10 @@
 #include "conduite/ligne_de_commande.h"
 #include "ecriture/fichiers_travail.h"
 #include "support/ecran.h"
-#include "support/textes.h"
 #include "support/messages.h"
 #include "support/plateforme.h"
 #include "support/sortie.h"
+#include "support/textes.h"
 
 // Steps of this piece only, defined below.
 static void test_du_deuxieme_parametre(t_contexte &e, t_options &o, bool &reponse, char **argv);
@@ -134,13 +134,7 @@ void verifie_textes_fixes(t_contexte &e) {
 static int i_sans_options_longues(t_options &o, int argc, char **argv) {
     int gardes = 0;
     for (int i = 0; i < argc; ++i) {
-        if (i > 0 && std::strcmp(argv[i], "--projection") == 0) {
-            o.e_option_projection = true;
-        } else if (i > 0 && std::strcmp(argv[i], "--double") == 0) {
-            o.e_option_double = true;
-        } else {
-            argv[gardes++] = argv[i];
-        }
+        if (i == 0 || !e_option_longue_lue(o, argv[i])) argv[gardes++] = argv[i];
     }
     if (gardes < argc) argv[gardes] = nullptr;
     return gardes;
@@ -172,7 +166,18 @@ bool e_teste_usage(t_contexte &e, t_options &o, int argc, char **argv) {
     return reponse;
 }
 
-static void test_du_deuxieme_parametre(t_contexte &e, t_options &o, bool &reponse, char **argv) {
+bool e_option_longue_lue(t_options &o, const char *argument) {
+    if (std::strcmp(argument, "--projection") == 0) {
+        o.e_option_projection = true;
+    } else if (std::strcmp(argument, "--double") == 0) {
+        o.e_option_double = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool e_code_d_option_lu(t_options &o, const char *argument) {
     struct t_code {
         const char *texte;
         int option, option_2;
@@ -183,16 +188,29 @@ static void test_du_deuxieme_parametre(t_contexte &e, t_options &o, bool &repons
         {"AR", OPTION_ARCS_FERMES, OPTION_REDUCTION}, {"RA", OPTION_ARCS_FERMES, OPTION_REDUCTION},
         {"LR", OPTION_LIGNES, OPTION_REDUCTION},      {"RL", OPTION_LIGNES, OPTION_REDUCTION},
     };
-    o.i_option = OPTION_AUCUNE;
-    o.i_option_2 = OPTION_AUCUNE;
-    mise_en_majuscules(argv[2], static_cast<int64_t>(std::strlen(argv[2])));
+    // Every code has at most two letters: a longer text is none of them.
+    char majuscules[4] = {};
+    if (std::strlen(argument) >= sizeof majuscules) return false;
+    std::strcpy(majuscules, argument);
+    mise_en_majuscules(majuscules, static_cast<int64_t>(std::strlen(majuscules)));
     for (const t_code &code : CODES) {
-        if (std::strcmp(argv[2], code.texte) == 0) {
+        if (std::strcmp(majuscules, code.texte) == 0) {
             o.i_option = code.option;
             o.i_option_2 = code.option_2;
-            parametres_corrects(o, reponse, argv[1]);
-            return;
+            return true;
         }
+    }
+    return false;
+}
+
+static void test_du_deuxieme_parametre(t_contexte &e, t_options &o, bool &reponse, char **argv) {
+    o.i_option = OPTION_AUCUNE;
+    o.i_option_2 = OPTION_AUCUNE;
+    // The complaint below shows the argument in capitals.
+    mise_en_majuscules(argv[2], static_cast<int64_t>(std::strlen(argv[2])));
+    if (e_code_d_option_lu(o, argv[2])) {
+        parametres_corrects(o, reponse, argv[1]);
+        return;
     }
     FPRINTF_STDOUT(e, "\"");
     FPRINTF_STDOUT(e, argv[2]);

@@ -8,4 +8,4 @@
 // section read again from its start, one row to s_mid_info for each arc
 // (the user ID, second number of its header) or label (its user ID, first
 // number of its record), in the order the MIF objects were written.
-void creation_du_fichier_mid_sans_table(t_etat &e);
+void creation_du_fichier_mid_sans_table(t_session &e, const t_couverture &cv);

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "lecture/compression.h"
-#include "support/enveloppes.h"
+#include "support/ecran.h"
+#include "support/fichiers.h"
+#include "support/textes.h"
 #include "support/messages.h"
 #include "support/source_compressee.h"
 

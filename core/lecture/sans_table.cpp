@@ -5,7 +5,9 @@
 
 #include "lecture/sans_table.h"
 #include "lecture/lecture_e00.h"
-#include "support/enveloppes.h"
+#include "support/ecran.h"
+#include "support/fichiers.h"
+#include "support/textes.h"
 #include "support/messages.h"
 
 namespace {

@@ -29,7 +29,7 @@ int64_t l_apres_la_ligne(int fd, int64_t taille, int64_t debut, bool *contient) 
 
 }  // namespace
 
-void lire_en_lignes_e00(t_etat &e, t_flux *flux, t_source_compressee *&source) {
+void lire_en_lignes_e00(t_session &e, t_flux *flux, t_source_compressee *&source) {
     if (!e.e_option_compresse || !t_source_compressee::e_contenu_compresse(e.t_fichier_arc_info)) {
         flux->lignes_e00();
         return;
@@ -39,7 +39,7 @@ void lire_en_lignes_e00(t_etat &e, t_flux *flux, t_source_compressee *&source) {
     flux->lignes_e00(source);
 }
 
-void oublier_source(t_source_compressee *&source) {
+void oublier_source(t_source_compressee *&source) noexcept {
     delete source;
     source = nullptr;
 }
@@ -55,7 +55,7 @@ bool t_source_compressee::e_contenu_compresse(const char *nom) {
     return contient;
 }
 
-t_source_compressee::t_source_compressee(t_etat &e, const char *nom) : e_(e) {
+t_source_compressee::t_source_compressee(t_contexte &e, const char *nom) : e_(e) {
     fd_ = i_ouvrir_fichier(nom, t_acces::LECTURE, taille_);
     if (fd_ < 0) erreur_systeme(e, "ouverture de \"%s\"", nom);
     debut_du_texte_ = l_apres_la_ligne(fd_, taille_, 0, nullptr);

@@ -20,9 +20,9 @@
 // Switches flux (a reader of the input, e.t_fichier_arc_info) to E00
 // lines: under --compresse, when the content is compressed, through a new
 // source kept in *source (deleted by oublier_source) and e_lu_compresse set.
-void lire_en_lignes_e00(t_etat &e, t_flux *flux, t_source_compressee *&source);
+void lire_en_lignes_e00(t_session &e, t_flux *flux, t_source_compressee *&source);
 // Deletes the source, once its reader is closed.
-void oublier_source(t_source_compressee *&source);
+void oublier_source(t_source_compressee *&source) noexcept;
 
 class t_source_compressee : public t_source_e00 {
 public:
@@ -31,7 +31,7 @@ public:
     static bool e_contenu_compresse(const char *nom);
     // Reads the file nom (opened here, closed by the destructor); faults are
     // reported through e. A file that cannot be opened is a system error.
-    t_source_compressee(t_etat &e, const char *nom);
+    t_source_compressee(t_contexte &e, const char *nom);
     ~t_source_compressee() override;
     t_source_compressee(const t_source_compressee &) = delete;
     t_source_compressee &operator=(const t_source_compressee &) = delete;
@@ -51,7 +51,7 @@ private:
     [[noreturn]] void refuser();
     int64_t l_numero_de_ligne(int64_t position);
 
-    t_etat &e_;
+    t_contexte &e_;
     int fd_ = -1;
     int64_t taille_ = 0;
     int64_t debut_du_texte_ = 0;  // where the compressed text starts: after the header's line end

@@ -17,6 +17,7 @@
 #    among them) are converted at start, with the
 #    options named there (shown in the menu, not saved) or, when it names
 #    none, with the saved choices; two option codes there are refused.
+# Saves docs/kerdwin-options.png, the Options menu open.
 source "$KERDAN_SOURCES/tests/support/windows_commun.sh"
 preparer
 construire_sonde
@@ -186,6 +187,13 @@ attendre_lignes 4 15
 absente '^(Remarque|Avertissement|Erreur.*)$' || echec "une boîte pendant l'analyse avec la projection"
 
 choisir d 301 304 311 312
+# The menu open, kept for the documentation as docs/kerdwin-options.png.
+activer "$FENETRE"
+xdotool key --delay 150 alt+o
+sleep 1
+capture "$TRAVAIL/options.png"
+xdotool key Escape Escape
+image_stable "$TRAVAIL/options.png" "$KERDAN_SOURCES/docs/kerdwin-options.png"
 reference cis_d r --projection --double
 sonde deposer 'C:\essai\cis_d.e00' || echec "WM_DROPFILES non posté"
 convertie cis_d

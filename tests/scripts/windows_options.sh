@@ -5,7 +5,8 @@
 #  - each choice converts byte for byte as kerdan.exe does with the same
 #    arguments: closed arcs and lines on a mixed coverage, the reduction on
 #    a generated ring of 4400 points, the projection of a PRJ section, a
-#    double-precision export with long rings (dropped on the window);
+#    double-precision export with long rings (dropped on the window), whose
+#    MIF GDAL opens with the polygons it reads from the E00;
 #  - "Analyser seulement" draws the analysis lines (with the projection's
 #    line, and without the tablet remark, when that option is chosen) and
 #    writes no file;
@@ -197,6 +198,15 @@ image_stable "$TRAVAIL/options.png" "$KERDAN_SOURCES/docs/kerdwin-options.png"
 reference cis_d r --projection --double
 sonde deposer 'C:\essai\cis_d.e00' || echec "WM_DROPFILES non posté"
 convertie cis_d
+# GDAL opens the window's MIF with the polygons it reads from the E00 and
+# the system of its PRJ section.
+command -v ogrinfo >/dev/null || echec "outil manquant : ogrinfo (gdal-bin)"
+compte() { ogrinfo -ro -so -al "$@" 2>/dev/null | sed -n 's/^Feature Count: //p'; }
+polygones_e00=$(compte "$ESSAI/cis_d.e00" PAL)
+polygones_mif=$(compte "$ESSAI/cis_d.MIF")
+[[ -n "$polygones_e00" && "$polygones_e00" == "$polygones_mif" ]] ||
+  echec "GDAL : « $polygones_mif » polygones dans cis_d.MIF, « $polygones_e00 » dans l'E00"
+ogrinfo -ro -so -al "$ESSAI/cis_d.MIF" 2>/dev/null | grep -q '^PROJCRS' || echec "GDAL : cis_d.MIF sans système projeté"
 statut=$(quitter)
 [[ "$statut" == 0 ]] || echec "« &Quitter » : statut $statut"
 verifier_enregistres "$(printf '%s\n' 'Conversion REG_DWORD 0x0' 'Double REG_DWORD 0x1' 'Projection REG_DWORD 0x1' 'Reduction REG_DWORD 0x1')"

@@ -71,6 +71,9 @@ convertie() {
     fi
     sleep 0.3
   done
+}
+# Once the last run is over (a next one may already hold its own).
+sans_fichier_de_travail() {
   ! compgen -G "$ESSAI/TMP*" >/dev/null || echec "fichiers de travail restés : $(ls "$ESSAI")"
 }
 
@@ -158,17 +161,20 @@ verifier_enregistres "$(printf '%s\n' 'Conversion REG_DWORD 0x1' 'Double REG_DWO
 reference valencia_a a
 ouvrir 'C:\essai\valencia_a.e00'
 convertie valencia_a
+sans_fichier_de_travail
 
 choisir l 303
 reference valencia_l l
 ouvrir 'C:\essai\valencia_l.e00'
 convertie valencia_l
+sans_fichier_de_travail
 
 choisir t 301
 choisir r 301 304
 reference grille_r r
 ouvrir 'C:\essai\grille_r.e00'
 convertie grille_r
+sans_fichier_de_travail
 # The ring was reduced: without "r" the MIF differs.
 mkdir -p "$TRAVAIL/sans_r"
 cp "$ESSAI/grille_r.e00" "$TRAVAIL/sans_r/"
@@ -180,6 +186,7 @@ choisir p 301 304 311
 reference testpoly_p r --projection
 ouvrir 'C:\essai\testpoly_p.e00'
 convertie testpoly_p
+sans_fichier_de_travail
 grep -q '^CoordSys Earth Projection 8, 62, "m", -105' "$ESSAI/testpoly_p.MIF" || echec "testpoly_p.MIF sans la projection"
 # The analysis alone with the projection: its line, and no tablet remark
 # (the coordinates have their system).
@@ -198,6 +205,7 @@ image_stable "$TRAVAIL/options.png" "$KERDAN_SOURCES/docs/kerdwin-options.png"
 reference cis_d r --projection --double
 sonde deposer 'C:\essai\cis_d.e00' || echec "WM_DROPFILES non posté"
 convertie cis_d
+sans_fichier_de_travail
 # GDAL opens the window's MIF with the polygons it reads from the E00 and
 # the system of its PRJ section.
 command -v ogrinfo >/dev/null || echec "outil manquant : ogrinfo (gdal-bin)"
@@ -239,6 +247,7 @@ convertie testpoly_cl
 convertie valencia_cl
 # A name outside the ANSI code page is that file, never its look-alike.
 convertie Ωmega_cl
+sans_fichier_de_travail
 [[ ! -e "$ESSAI/Omega_cl.MIF" ]] || echec "Ωmega_cl.e00 a converti Omega_cl.e00"
 verifier_menu 302 311
 verifier_enregistres "$illisibles"
@@ -250,6 +259,7 @@ quitter >/dev/null
 reference grille_cl ar --projection
 lancer_kerdwin 'C:\essai\grille_cl.e00'
 convertie grille_cl
+sans_fichier_de_travail
 verifier_menu 302 304 311
 quitter >/dev/null
 

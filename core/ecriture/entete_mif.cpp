@@ -1,10 +1,14 @@
 // The MIF header: version, delimiter, the coordinate system (the coverage's
 // projection when --projection found it, with the coverage's bounds copied
-// as the E00 spells them when the coordinates are planar), the column list cleaned of the characters MapInfo refuses in a
-// name, and the Data line after which the objects follow.
+// as the E00 spells them when the coordinates are planar, or widened to hold
+// every double-precision point), the column list cleaned of the characters
+// MapInfo refuses in a name, and the Data line after which the objects
+// follow.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "ecriture/bornes.h"
 #include "ecriture/entete_mif.h"
 #include "lecture/lecture_e00.h"
 #include "support/enveloppes.h"
@@ -21,16 +25,18 @@ const char *const MOTS_DES_TYPES[] = {"", "Date", "Char", "Integer", "Float", "D
 void enlever_fin_de_ligne(char *texte) { texte[std::strcspn(texte, "\r\n")] = '\0'; }
 
 // The bounds of an INFO part in double precision: the four 24-character
-// texts of the .BND record as they stand, taken across its lines.
+// texts of the .BND record, taken across its lines, as they stand or
+// widened to hold every point.
 void ecrire_bornes_en_double(t_etat &e) {
     int64_t ici = e.s_arc_info->position();
     FSEEK(e, e.s_arc_info, e.l_pos_coordonnees_tablettes);
     char t[4][LARGEUR_REEL_DOUBLE + 1] = {};
     lire_valeurs_d_enregistrement(e, e.s_arc_info, LARGEUR_REEL_DOUBLE, 4, t[0]);
-    char ligne[4 * LARGEUR_REEL_DOUBLE + 32];
-    std::snprintf(ligne, sizeof ligne, "bounds (%s,%s) (%s,%s)\n", t[0], t[1], t[2], t[3]);
-    FPRINTF(e, e.s_map_info, ligne);
     FSEEK(e, e.s_arc_info, ici);
+    std::string textes[4] = {t[0], t[1], t[2], t[3]};
+    bornes_englobantes(e, textes);
+    std::string ligne = "bounds (" + textes[0] + "," + textes[1] + ") (" + textes[2] + "," + textes[3] + ")\n";
+    FPRINTF(e, e.s_map_info, ligne.c_str());
 }
 
 }  // namespace
@@ -68,11 +74,13 @@ static void ecrire_systeme_de_projection(t_etat &e) {
         lire_sauf_eol_et_test_eof(e, morceau, 14, e.s_arc_info);
         enlever_fin_de_ligne(morceau);
     }
-    char ligne[96];
-    std::snprintf(ligne, sizeof ligne, "bounds (%14s,%14s) (%14s,%14s)\n", morceaux[0], morceaux[1], morceaux[2],
-                  morceaux[3]);
-    FPRINTF(e, e.s_map_info, ligne);
     FSEEK(e, e.s_arc_info, ici);
+    std::string textes[4] = {morceaux[0], morceaux[1], morceaux[2], morceaux[3]};
+    bornes_englobantes(e, textes);
+    char ligne[96];
+    std::snprintf(ligne, sizeof ligne, "bounds (%14s,%14s) (%14s,%14s)\n", textes[0].c_str(), textes[1].c_str(),
+                  textes[2].c_str(), textes[3].c_str());
+    FPRINTF(e, e.s_map_info, ligne);
 }
 
 // Cuts the item name out of its definition line and makes it a MIF name.

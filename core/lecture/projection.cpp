@@ -11,11 +11,14 @@
 
 #include "lecture/projection.h"
 #include "lecture/lecture_e00.h"
+#include "lecture/section_prj.h"
+#include "lecture/zones_etat.h"
 #include "support/enveloppes.h"
 #include "support/messages.h"
 
 // Steps of this piece only, defined below.
 static bool e_lire_section(t_etat &e, std::vector<std::string> &lues);
+
 
 namespace {
 
@@ -26,162 +29,50 @@ constexpr size_t NB_LIGNES_MAX = 4096;
 // in metres, those of the MIF in the clause's unit.
 constexpr double PIEDS_PAR_METRE = 3937.0 / 1200.0;
 
+// The UTM false northing of the south, which a shift of that size (either
+// sign) says.
+constexpr double NORD_DU_SUD = 10000000;
+
+// The datum words and MapInfo's numbers for the same datum; zones: the
+// datum of the state plane zones (27 or 83), 0 for none.
 struct t_datum {
     const char *mot;
     int code;
+    int zones;
 };
-const t_datum DATUMS[] = {{"NAD27", 62}, {"NAD83", 74}, {"WGS84", 104}, {"WGS72", 103}, {"EUR", 28}, {"ED50", 28}};
+const t_datum DATUMS[] = {{"NAD27", 62, 27}, {"NAD83", 74, 83}, {"WGS84", 104, 0}, {"WGS72", 103, 0},
+                          {"EUR", 28, 0},    {"ED50", 28, 0},   {"ED79", 29, 0},   {"AGD66", 12, 0},
+                          {"AGD84", 13, 0},  {"OSGB36", 79, 0}, {"TOKYO", 97, 0},  {"SAD69", 92, 0}};
 
 struct t_unite {
     const char *mot;
     const char *mif;  // nullptr: degrees, for the geographic projection only
     bool e_pieds;
 };
-const t_unite UNITES[] = {{"METERS", "m", false}, {"FEET", "survey ft", true}, {"DD", nullptr, false}};
+const t_unite UNITES[] = {{"METERS", "m", false},
+                          {"FEET", "survey ft", true},
+                          {"DD", nullptr, false},
+                          {"DEGREES", nullptr, false}};
 
-enum t_genre { GEOGRAPHIQUE, UTM, TRANSVERSE, CONIQUE };
+enum t_genre { GEOGRAPHIQUE, UTM, TRANSVERSE, CONIQUE, PLAN_ETAT, POLAIRE };
 struct t_projection {
     const char *mot;
     t_genre genre;
-    int type;         // MapInfo's projection type
-    int parametres;   // the values the section must give after "Parameters"
+    int type;        // MapInfo's projection type (a state plane's is its zone's)
+    int parametres;  // the values the section must give after "Parameters"
 };
 const t_projection PROJECTIONS[] = {
-    {"GEOGRAPHIC", GEOGRAPHIQUE, 1, 0}, {"UTM", UTM, 8, 0}, {"TRANSVERSE", TRANSVERSE, 8, 5},
-    {"LAMBERT", CONIQUE, 3, 6},         {"ALBERS", CONIQUE, 9, 6},
+    {"GEOGRAPHIC", GEOGRAPHIQUE, 1, 0}, {"UTM", UTM, 8, 0},       {"TRANSVERSE", TRANSVERSE, 8, 5},
+    {"LAMBERT", CONIQUE, 3, 6},         {"ALBERS", CONIQUE, 9, 6}, {"STATEPLANE", PLAN_ETAT, 0, 0},
+    {"POLAR", POLAIRE, 20, 4},
 };
 
-const char *const MOTS_CLES[] = {"PROJECTION", "ZONE", "DATUM", "SPHEROID", "UNITS",
-                                 "ZUNITS",     "XSHIFT", "YSHIFT", "PARAMETERS"};
-enum { PROJECTION, ZONE, DATUM, SPHEROIDE, UNITES_, ZUNITES, XSHIFT, YSHIFT, PARAMETRES, NB_MOTS_CLES };
-
-// What the section says: each keyword's value (empty when absent) and the
-// parameter values in their order.
-struct t_section {
-    std::string valeurs[NB_MOTS_CLES];
-    bool e_present[NB_MOTS_CLES] = {};
-    std::vector<std::string> parametres;
+// What the clause says after its datum and unit: MapInfo's projection type
+// and its parameters in MapInfo's order, in the clause's unit.
+struct t_forme {
+    int type = 0;
+    std::vector<double> valeurs;
 };
-
-std::string en_majuscules(std::string t) {
-    for (char &c : t) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return t;
-}
-
-bool e_blanc(char c) { return c == ' ' || c == '\t'; }
-
-std::string sans_blancs_autour(const std::string &t) {
-    size_t debut = 0, fin = t.size();
-    while (debut < fin && e_blanc(t[debut])) ++debut;
-    while (fin > debut && e_blanc(t[fin - 1])) --fin;
-    return t.substr(debut, fin - debut);
-}
-
-// The line without its comment and its surrounding blanks.
-std::string sans_commentaire(const std::string &ligne) {
-    return sans_blancs_autour(ligne.substr(0, ligne.find("/*")));
-}
-
-std::vector<std::string> mots(const std::string &t) {
-    std::vector<std::string> liste;
-    size_t i = 0;
-    while (i < t.size()) {
-        while (i < t.size() && e_blanc(t[i])) ++i;
-        size_t debut = i;
-        while (i < t.size() && !e_blanc(t[i])) ++i;
-        if (i > debut) liste.push_back(t.substr(debut, i - debut));
-    }
-    return liste;
-}
-
-bool e_chiffres(const std::string &t, size_t &i) {
-    size_t debut = i;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-    return i > debut;
-}
-
-// A decimal number: a sign, digits with at most one point, an exponent.
-bool e_decimal(const std::string &t, bool signe_permis, double &valeur) {
-    size_t i = 0;
-    if (signe_permis && i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-    bool avant = e_chiffres(t, i);
-    bool apres = false;
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        apres = e_chiffres(t, i);
-    }
-    if (!avant && !apres) return false;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-        if (!e_chiffres(t, i)) return false;
-    }
-    if (i != t.size()) return false;
-    valeur = std::strtod(t.c_str(), nullptr);
-    return std::isfinite(valeur);
-}
-
-bool e_entier_sans_signe(const std::string &t, double &valeur) {
-    size_t i = 0;
-    return e_chiffres(t, i) && i == t.size() && e_decimal(t, false, valeur);
-}
-
-// "DDD MM SS.SSS": the sign of the degrees' text is the value's.
-bool e_degres_minutes_secondes(const std::vector<std::string> &champs, double &valeur) {
-    const std::string &texte_degres = champs[0];
-    bool negatif = texte_degres[0] == '-';
-    std::string sans_signe = negatif || texte_degres[0] == '+' ? texte_degres.substr(1) : texte_degres;
-    double degres = 0, minutes = 0, secondes = 0;
-    if (!e_entier_sans_signe(sans_signe, degres) || !e_entier_sans_signe(champs[1], minutes) ||
-        !e_decimal(champs[2], false, secondes) || minutes >= 60 || secondes >= 60) {
-        return false;
-    }
-    double absolu = degres + minutes / 60.0 + secondes / 3600.0;
-    valeur = negatif ? -absolu : absolu;
-    return true;
-}
-
-// The line's keyword, when its first word is one: its index, else -1.
-int i_mot_cle(const std::string &ligne) {
-    std::vector<std::string> liste = mots(ligne);
-    if (liste.empty()) return -1;
-    std::string premier = en_majuscules(liste[0]);
-    for (int i = 0; i < NB_MOTS_CLES; ++i) {
-        if (premier == MOTS_CLES[i]) return i;
-    }
-    return -1;
-}
-
-// The value after the keyword, up to the comment.
-std::string valeur_du_mot_cle(const std::string &ligne) {
-    std::string t = sans_commentaire(ligne);
-    size_t i = 0;
-    while (i < t.size() && !e_blanc(t[i])) ++i;
-    return sans_blancs_autour(t.substr(i));
-}
-
-bool e_ranger_la_ligne(const std::string &ligne, t_section &s, std::string &raison) {
-    if (sans_commentaire(ligne).empty()) return true;
-    int mot = i_mot_cle(ligne);
-    if (mot < 0) {
-        if (s.e_present[PARAMETRES]) {
-            s.parametres.push_back(sans_commentaire(ligne));
-            return true;
-        }
-        raison = "mot \"" + mots(ligne)[0] + "\" inconnu";
-        return false;
-    }
-    if (s.e_present[mot]) {
-        raison = "mot \"" + mots(ligne)[0] + "\" répété";
-        return false;
-    }
-    s.e_present[mot] = true;
-    s.valeurs[mot] = valeur_du_mot_cle(ligne);
-    if (mot == PARAMETRES && !s.valeurs[mot].empty()) s.parametres.push_back(s.valeurs[mot]);
-    return true;
-}
 
 template <typename T, size_t N>
 const T *trouver(const T (&table)[N], const std::string &valeur) {
@@ -207,28 +98,29 @@ const T *entree(const T (&table)[N], const std::string &valeur, const char *abse
 }
 
 // A shift's value (absent: 0), or the reason.
-bool e_decalage(const t_section &s, int mot, double &valeur, std::string &raison) {
+bool e_decalage(const t_section_prj &s, int mot, double &valeur, std::string &raison) {
     valeur = 0;
     if (s.valeurs[mot].empty()) return true;
-    if (e_decimal(s.valeurs[mot], true, valeur)) return true;
+    if (e_nombre_decimal(s.valeurs[mot], true, valeur)) return true;
     raison = "décalage \"" + s.valeurs[mot] + "\" illisible";
     return false;
 }
 
-bool e_zone(const t_section &s, double &zone, std::string &raison) {
-    const std::string &t = s.valeurs[ZONE];
-    if (t.empty()) {
-        raison = "zone absente";
-        return false;
-    }
-    if (e_entier_sans_signe(t, zone) && zone >= 1 && zone <= 60) return true;
-    raison = "zone \"" + t + "\" illisible";
+// The shifts: none, but for the false northing of UTM's south when sud
+// is given (nullptr: no shift at all).
+bool e_decalages_permis(const t_section_prj &s, bool *sud, std::string &raison) {
+    double x = 0, y = 0;
+    if (!e_decalage(s, MOT_XSHIFT, x, raison) || !e_decalage(s, MOT_YSHIFT, y, raison)) return false;
+    if (sud != nullptr) *sud = std::fabs(y) == NORD_DU_SUD;
+    if (sud != nullptr && *sud) y = 0;
+    if (x == 0 && y == 0) return true;
+    raison = "décalage \"" + s.valeurs[x != 0 ? MOT_XSHIFT : MOT_YSHIFT] + "\" non nul";
     return false;
 }
 
-bool e_parametres(const t_section &s, const t_projection &p, std::vector<double> &valeurs, std::string &raison) {
-    if (s.parametres.size() != static_cast<size_t>(p.parametres)) {
-        raison = std::to_string(s.parametres.size()) + " paramètres au lieu de " + std::to_string(p.parametres);
+bool e_parametres(const t_section_prj &s, size_t nombre, std::vector<double> &valeurs, std::string &raison) {
+    if (s.parametres.size() != nombre) {
+        raison = std::to_string(s.parametres.size()) + " paramètres au lieu de " + std::to_string(nombre);
         return false;
     }
     for (size_t i = 0; i < s.parametres.size(); ++i) {
@@ -250,101 +142,153 @@ std::string nombre(double v) {
 
 double en_unite(double metres, const t_unite &u) { return u.e_pieds ? metres * PIEDS_PAR_METRE : metres; }
 
-// The parameters of the clause, in MapInfo's order, from the section's
-// values (UTM: the zone and the false northing of the south).
-std::vector<double> valeurs_du_clause(const t_projection &p, const t_unite &u, const std::vector<double> &v,
-                                      double zone, double nord) {
-    switch (p.genre) {
-    case GEOGRAPHIQUE: return {};
-    case UTM: return {6 * zone - 183, 0, 0.9996, en_unite(500000, u), en_unite(nord, u)};
-    case TRANSVERSE: return {v[1], v[2], v[0], en_unite(v[3], u), en_unite(v[4], u)};
-    case CONIQUE: return {v[2], v[3], v[0], v[1], en_unite(v[4], u), en_unite(v[5], u)};
+// UTM's zone: the Zone line's, or, without one, the zone of the point that
+// the two parameters give (longitude, latitude; south below the equator).
+// A longitude on the edge of two zones names neither.
+bool e_zone_utm(const t_section_prj &s, double &zone, bool &sud, std::string &raison) {
+    std::vector<double> v;
+    if (!s.valeurs[MOT_ZONE].empty() || s.parametres.empty()) {
+        const std::string &t = s.valeurs[MOT_ZONE];
+        if (t.empty()) {
+            raison = "zone absente";
+            return false;
+        }
+        if (!e_entier_sans_signe(t, zone) || zone < 1 || zone > 60) {
+            raison = "zone \"" + t + "\" illisible";
+            return false;
+        }
+        return e_decalages_permis(s, &sud, raison) && e_parametres(s, 0, v, raison);
     }
-    return {};
+    if (!e_decalages_permis(s, nullptr, raison) || !e_parametres(s, 2, v, raison)) return false;
+    double rang = (v[0] + 180) / 6;
+    if (!(v[0] > -180 && v[0] < 180) || !(std::fabs(v[1]) <= 90) || rang == std::floor(rang)) {
+        raison = "point \"" + s.parametres[0] + "\" \"" + s.parametres[1] + "\" hors d'une zone UTM";
+        return false;
+    }
+    zone = std::floor(rang) + 1;
+    sud = v[1] < 0;
+    return true;
+}
+
+bool e_forme_utm(const t_section_prj &s, const t_unite &u, t_forme &f, std::string &raison) {
+    double zone = 0;
+    bool sud = false;
+    if (!e_zone_utm(s, zone, sud, raison)) return false;
+    f.type = 8;
+    f.valeurs = {6 * zone - 183, 0, 0.9996, en_unite(500000, u), en_unite(sud ? NORD_DU_SUD : 0, u)};
+    return true;
+}
+
+// The zone that "Fipszone" names on the datum, from the table of the EPSG
+// definitions. The "Zone" line of a state plane section numbers the zones
+// otherwise (3101 there is not FIPS 3101), so a section that has one is
+// refused, with or without "Fipszone".
+bool e_forme_plan_etat(const t_section_prj &s, const t_datum &d, const t_unite &u, t_forme &f,
+                       std::string &raison) {
+    std::vector<double> v;
+    if (!e_decalages_permis(s, nullptr, raison) || !e_parametres(s, 0, v, raison)) return false;
+    const std::string &texte = s.valeurs[MOT_FIPSZONE];
+    double code = 0;
+    if (!s.valeurs[MOT_ZONE].empty()) {
+        raison = "zone \"" + s.valeurs[MOT_ZONE] + "\" : seul le code FIPS (Fipszone) est repris";
+        return false;
+    }
+    if (texte.empty()) {
+        raison = "zone FIPS absente";
+        return false;
+    }
+    if (texte.size() > 4 || !e_entier_sans_signe(texte, code)) {
+        raison = "zone FIPS \"" + texte + "\" illisible";
+        return false;
+    }
+    const t_zone_etat *z = nullptr;
+    for (size_t i = 0; i < NB_ZONES_ETAT; ++i) {
+        if (ZONES_ETAT[i].fips == static_cast<int>(code) && ZONES_ETAT[i].datum == d.zones) z = &ZONES_ETAT[i];
+    }
+    if (z == nullptr || z->genre == ZONE_SANS_FORME) {
+        raison = "zone FIPS \"" + texte + "\" " + (z ? "oblique, sans forme MapInfo" : "inconnue") + " sur le datum \"" +
+                 s.valeurs[MOT_DATUM] + "\"";
+        return false;
+    }
+    // The definition's false origin, in the clause's unit.
+    double facteur = z->e_pieds == u.e_pieds ? 1 : u.e_pieds ? PIEDS_PAR_METRE : 1 / PIEDS_PAR_METRE;
+    const double *p = z->parametres;
+    f.type = z->genre == ZONE_TRANSVERSE ? 8 : 3;
+    f.valeurs = z->genre == ZONE_TRANSVERSE ? std::vector<double>{p[0], p[1], p[2]}
+                                            : std::vector<double>{p[0], p[1], p[2], p[3]};
+    f.valeurs.push_back(z->abscisse * facteur);
+    f.valeurs.push_back(z->ordonnee * facteur);
+    return true;
+}
+
+// The polar stereographic projection (central meridian, latitude of true
+// scale, false easting and northing): MapInfo's stereographic says it when
+// the scale is true at the pole itself.
+bool e_forme_polaire(const std::vector<double> &v, const t_section_prj &s, const t_unite &u, t_forme &f,
+                     std::string &raison) {
+    if (std::fabs(v[1]) != 90) {
+        raison = "latitude d'échelle vraie \"" + s.parametres[1] + "\" hors des pôles";
+        return false;
+    }
+    f.type = 20;
+    f.valeurs = {v[0], v[1], 1, en_unite(v[2], u), en_unite(v[3], u)};
+    return true;
+}
+
+// The parameters of the clause, in MapInfo's order, from the section's.
+bool e_forme(const t_section_prj &s, const t_projection &p, const t_datum &d, const t_unite &u, t_forme &f,
+             std::string &raison) {
+    if (p.genre == UTM) return e_forme_utm(s, u, f, raison);
+    if (p.genre == PLAN_ETAT) return e_forme_plan_etat(s, d, u, f, raison);
+    std::vector<double> v;
+    if (!e_decalages_permis(s, nullptr, raison) || !e_parametres(s, static_cast<size_t>(p.parametres), v, raison)) {
+        return false;
+    }
+    f.type = p.type;
+    switch (p.genre) {
+    case TRANSVERSE: f.valeurs = {v[1], v[2], v[0], en_unite(v[3], u), en_unite(v[4], u)}; break;
+    case CONIQUE: f.valeurs = {v[2], v[3], v[0], v[1], en_unite(v[4], u), en_unite(v[5], u)}; break;
+    case POLAIRE: return e_forme_polaire(v, s, u, f, raison);
+    default: break;
+    }
+    return true;
 }
 
 // The units against the projection: degrees for the geographic one alone.
-bool e_unites_permises(const t_projection &p, const t_unite &u, const t_section &s, std::string &raison) {
+bool e_unites_permises(const t_projection &p, const t_unite &u, const t_section_prj &s, std::string &raison) {
     if ((p.genre == GEOGRAPHIQUE) == (u.mif == nullptr)) return true;
-    raison = "unités \"" + s.valeurs[UNITES_] + "\" impossibles en projection \"" + s.valeurs[PROJECTION] + "\"";
-    return false;
-}
-
-// The shifts: none, but for the false northing of UTM's south.
-bool e_decalages_permis(const t_projection &p, const t_section &s, double &nord, std::string &raison) {
-    double x = 0, y = 0;
-    if (!e_decalage(s, XSHIFT, x, raison) || !e_decalage(s, YSHIFT, y, raison)) return false;
-    nord = 0;
-    if (p.genre == UTM && y == -10000000) {
-        nord = 10000000;
-        y = 0;
-    }
-    if (x == 0 && y == 0) return true;
-    raison = "décalage \"" + s.valeurs[x != 0 ? XSHIFT : YSHIFT] + "\" non nul";
+    raison = "unités \"" + s.valeurs[MOT_UNITES] + "\" impossibles en projection \"" + s.valeurs[MOT_PROJECTION] + "\"";
     return false;
 }
 
 }  // namespace
 
-std::vector<std::string> lignes_de_projection(const std::vector<std::string> &lues) {
-    std::vector<std::string> lignes;
-    bool ouverte = false;  // the last logical line may still be continued
-    for (const std::string &lue : lues) {
-        if (!lue.empty() && lue[0] == '~') {
-            if (lue.size() == 1) {
-                ouverte = false;
-            } else if (ouverte) {
-                lignes.back() += lue.substr(1);
-            } else {
-                lignes.push_back(lue.substr(1));
-                ouverte = true;
-            }
-        } else {
-            lignes.push_back(lue);
-            ouverte = true;
-        }
-    }
-    return lignes;
-}
-
-bool e_valeur_de_parametre(const std::string &texte, double &valeur) {
-    std::vector<std::string> champs = mots(sans_commentaire(texte));
-    if (champs.size() == 1) return e_decimal(champs[0], true, valeur);
-    if (champs.size() == 3) return e_degres_minutes_secondes(champs, valeur);
-    return false;
-}
-
 bool e_clause_de_projection(const std::vector<std::string> &lignes, bool en_degres, std::string &clause,
                             std::string &raison) {
-    t_section s;
-    for (const std::string &ligne : lignes) {
-        if (!e_ranger_la_ligne(ligne, s, raison)) return false;
-    }
+    t_section_prj s;
+    if (!e_lire_les_mots(lignes, s, raison)) return false;
     const t_projection *p =
-        entree(PROJECTIONS, s.valeurs[PROJECTION], "projection absente", "projection", "inconnue", raison);
-    const t_datum *d = p ? entree(DATUMS, s.valeurs[DATUM], "datum absent", "datum", "inconnu", raison) : nullptr;
+        entree(PROJECTIONS, s.valeurs[MOT_PROJECTION], "projection absente", "projection", "inconnue", raison);
+    const t_datum *d = p ? entree(DATUMS, s.valeurs[MOT_DATUM], "datum absent", "datum", "inconnu", raison) : nullptr;
     const t_unite *u =
-        d ? entree(UNITES, s.valeurs[UNITES_], "unités absentes", "unités", "inconnues", raison) : nullptr;
-    if (u == nullptr || !e_unites_permises(*p, *u, s, raison)) return false;
-    double zone = 0, nord = 0;
-    std::vector<double> valeurs;
-    if ((p->genre == UTM && !e_zone(s, zone, raison)) || !e_decalages_permis(*p, s, nord, raison) ||
-        !e_parametres(s, *p, valeurs, raison)) {
-        return false;
-    }
+        d ? entree(UNITES, s.valeurs[MOT_UNITES], "unités absentes", "unités", "inconnues", raison) : nullptr;
+    t_forme f;
+    if (u == nullptr || !e_unites_permises(*p, *u, s, raison) || !e_forme(s, *p, *d, *u, f, raison)) return false;
     if (p->genre == GEOGRAPHIQUE && !en_degres) {
         raison = "limites de la couverture hors des degrés";
         return false;
     }
-    clause = std::to_string(p->type) + ", " + std::to_string(d->code);
-    if (u->mif != nullptr) clause += std::string(", \"") + u->mif + "\"";
-    for (double v : valeurs_du_clause(*p, *u, valeurs, zone, nord)) {
+    // Composed aside: a clause is given whole or not at all.
+    std::string texte = std::to_string(f.type) + ", " + std::to_string(d->code);
+    if (u->mif != nullptr) texte += std::string(", \"") + u->mif + "\"";
+    for (double v : f.valeurs) {
         if (!std::isfinite(v)) {
             raison = "valeur hors limites";
             return false;
         }
-        clause += ", " + nombre(v);
+        texte += ", " + nombre(v);
     }
+    clause = texte;
     return true;
 }
 
@@ -361,16 +305,16 @@ void projection_de_la_couverture(t_etat &e) {
     e.t_projection[0] = '\0';
     std::vector<std::string> lues;
     std::string clause, raison;
+    bool prise = false;
     if (e.l_pos_section_prj < 0) {
         raison = "pas de section \"PRJ\"";
     } else if (!e_lire_section(e, lues)) {
         raison = "section \"PRJ\" illisible";
-    } else if (e_clause_de_projection(lignes_de_projection(lues), e.e_degres_decimaux, clause, raison) &&
-               clause.size() >= sizeof e.t_projection) {
-        raison = "valeur hors limites";
-        clause.clear();
+    } else if (e_clause_de_projection(lignes_de_projection(lues), e.e_degres_decimaux, clause, raison)) {
+        prise = clause.size() < sizeof e.t_projection;
+        if (!prise) raison = "valeur hors limites";
     }
-    if (clause.empty()) {
+    if (!prise) {
         remarque(e, "projection non reprise dans le fichier MIF : %s", raison.c_str());
         return;
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lecture/section_prj.h"
 #include "support/etat.h"
 
 // Called on each line that the analysis' searches read before the INFO
@@ -23,19 +24,10 @@ void noter_section_projection(t_etat &e);
 // option.
 void projection_de_la_couverture(t_etat &e);
 
-// The pure steps, called here and by the unit tests.
-//
-// The logical lines of the section from its lines as read (without their
-// line ends, the "EOP" left out): a line holding "~" alone ends a line, a
-// line that begins with "~" and goes on continues the line before.
-std::vector<std::string> lignes_de_projection(const std::vector<std::string> &lues);
-// One parameter value: "DDD MM SS.SSS" (a minus sign before the degrees,
-// "-0 30 0.0" included, makes the whole value negative) or a decimal number;
-// text after "/*" is a comment. False when it is neither.
-bool e_valeur_de_parametre(const std::string &texte, double &valeur);
-// The clause for the logical lines (keywords in the first columns, then one
-// parameter value a line after "Parameters"): true with the clause, or false
-// with the reason, in the words of the remark. en_degres: the coverage's
-// bounds are in degrees, which a geographic projection asks for.
+// The clause for the logical lines of a section (lecture/section_prj):
+// true with the clause, or false with the reason in the words of the remark
+// and the clause untouched (a clause is given whole or not at all).
+// en_degres: the coverage's bounds are in degrees, which a geographic
+// projection asks for. Called here and by the unit tests.
 bool e_clause_de_projection(const std::vector<std::string> &lignes, bool en_degres, std::string &clause,
                             std::string &raison);

@@ -164,7 +164,9 @@ static void tests_de_conversion_du_fichier(t_etat &e) {
         erreur_au_niveau(e, 1);
     }
     projection_de_la_couverture(e);
-    if (!e.e_degres_decimaux) remarque(e, "fichier en coordonnées tablettes");
+    // Planar coordinates that the MIF says in NonEarth units, unless the
+    // coverage's projection (--projection) puts them on the Earth.
+    if (!e.e_degres_decimaux && e.t_projection[0] == '\0') remarque(e, "fichier en coordonnées tablettes");
 }
 
 // Under --double, the analysis alone (option ?) says the precision of each

@@ -7,9 +7,13 @@
 #   single-precision polygons and points of tests/corpus
 #   (tests/scripts/lib/en_double.py), under each conversion they allow.
 # - A double-precision point coverage (tests/fixtures/double): its whole MIF
-#   and MID under --double (a blank before a negative y, the bounds text of
-#   a .BND record split across two lines), and without the option the
-#   double-precision refusal, as for an arc coverage.
+#   and MID under --double (a blank before a negative y, the bounds of a
+#   .BND record split across two lines widened to the points it does not
+#   hold), and without the option the double-precision refusal, as for an
+#   arc coverage.
+# - The bounds of every conversion hold every point; a single-precision
+#   .BND table that holds them stays as it is, one that does not is widened
+#   (valencia.e00 with two points moved out).
 # - A single-precision export converts byte for byte the same with --double
 #   as without it (MIF, MID, console text, status).
 # - The analysis (?) under --double says the precision of each section.
@@ -53,6 +57,7 @@ while read -r e00 option mode; do
     faute "$(basename "$e00") --double $option : statut $statut"; cat "$dossier/console"; continue
   fi
   "$py" "$lib/compare_double.py" "$e00" "$base.MIF" "$mode" || echec=1
+  "$py" "$lib/bornes_englobent.py" "$base.MIF" || echec=1
 done <<EOF2
 rarcinfo/valencia.e00 - polygones
 rarcinfo/valencia.e00 a anneaux
@@ -72,13 +77,41 @@ EOF2
 convertir "$fixtures/points_double.e00" --double @
 attendu=$tmp/attendu.mif
 printf '%s\r\n' 'Version 2' 'Delimiter ","' \
-  'CoordSys NonEarth Units "m" bounds ( 5.12000123456789006E+05,-4.65000098765431996E+06) ( 5.13000000000000990E+05, 4.65100000000001956E+06)' \
+  'CoordSys NonEarth Units "m" bounds ( 5.12000123456789000E+05,-4.65000098765432000E+06) ( 5.13000000000001000E+05, 4.65100000000002000E+06)' \
   'Columns 1' '  DOUBLE_ID Decimal (11,0)' 'Data' '' \
   'Point  5.12000123456789E+05 -4.65000098765432E+06 ' 'Point  5.13000000000001E+05 4.65100000000002E+06 ' >"$attendu"
 printf '%s\r\n' 11 12 >"$tmp/attendu.mid"
 [[ $statut -eq 0 ]] || faute "points_double.e00 --double : statut $statut"
 cmp "$attendu" "$base.MIF" || faute "points_double.MIF n'est pas celui attendu"
 cmp "$tmp/attendu.mid" "$base.MID" || faute "points_double.MID n'est pas celui attendu"
+
+# The bounds hold every point. valencia.e00's single-precision .BND table
+# already holds its double-precision points: its texts stay. A copy with two
+# points moved just outside them (a minimum x below 6.2667994E+05, a maximum
+# x above 7.5822508E+05) has those two bounds widened, rounded outward to
+# the table's 8 digits, the other two kept; GDAL reads every object.
+convertir "$KERDAN_CORPUS/rarcinfo/valencia.e00" --double @
+sed -n 3p "$base.MIF" | grep -qxF $'CoordSys NonEarth Units "m" bounds ( 6.2667994E+05, 4.2764720E+06) ( 7.5822508E+05, 4.4612490E+06)\r' ||
+  faute "valencia.e00 --double : limites $(sed -n 3p "$base.MIF")"
+"$py" - "$KERDAN_CORPUS/rarcinfo/valencia.e00" "$tmp/valencia_hors.e00" <<'PY'
+import sys
+texte = open(sys.argv[1], 'rb').read()
+for avant, apres in ((b'\n 6.26680000000000E+05', b'\n 6.26679939999999E+05'),
+                     (b'\n 7.58225000000000E+05', b'\n 7.58225080000001E+05')):
+    if avant not in texte:
+        sys.exit('ÉCHEC : point %r absent de valencia.e00' % avant)
+    texte = texte.replace(avant, apres, 1)
+open(sys.argv[2], 'wb').write(texte)
+PY
+for option in - a l; do
+  opts=(--double @); [[ $option = - ]] || opts+=("$option")
+  convertir "$tmp/valencia_hors.e00" "${opts[@]}"
+  [[ $statut -eq 0 ]] || faute "valencia_hors.e00 $option : statut $statut"
+  sed -n 3p "$base.MIF" | grep -qxF $'CoordSys NonEarth Units "m" bounds ( 6.2667993E+05, 4.2764720E+06) ( 7.5822509E+05, 4.4612490E+06)\r' ||
+    faute "valencia_hors.e00 $option : limites $(sed -n 3p "$base.MIF")"
+  "$py" "$lib/bornes_englobent.py" "$base.MIF" || echec=1
+done
+"$py" "$lib/compare_double.py" "$tmp/valencia_hors.e00" "$base.MIF" lignes || echec=1
 
 # Without the option: the double-precision refusal, for points as for arcs.
 refus='Erreur de traitement : fichier ARC/INFO en triple précision. Impossible de continuer.'

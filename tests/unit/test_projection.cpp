@@ -107,6 +107,38 @@ TEST(Projection, ClausesDeLaTable) {
         {"GEOGRAPHIC", section({"Projection    GEOGRAPHIC", "Datum         WGS84", "Units         DD"}, {}), true,
          "1, 104"},
         {"GEOGRAPHIC sans Parameters", {"Projection GEOGRAPHIC", "Datum NAD27", "Units DD"}, true, "1, 62"},
+        {"UTM sud, decalage positif",
+         section({"Projection UTM", "Zone 31", "Datum WGS84", "Units METERS", "Yshift 10000000.0"}, {}), false,
+         "8, 104, \"m\", 3, 0, 0.9996, 500000, 10000000"},
+        {"UTM sans zone", section({"Projection UTM", "Datum NAD27", "Units METERS"}, {"-104 0 0", " 40 0 0"}), false,
+         "8, 62, \"m\", -105, 0, 0.9996, 500000, 0"},
+        {"UTM sans zone, au sud", section({"Projection UTM", "Datum WGS84", "Units FEET"}, {"15.5", "-33.9"}), false,
+         "8, 104, \"survey ft\", 15, 0, 0.9996, 1640416.66666667, 32808333.3333333"},
+        {"UTM sans zone, zone 1", section({"Projection UTM", "Datum NAD83", "Units METERS"}, {"-179.5", "0.0"}), false,
+         "8, 74, \"m\", -177, 0, 0.9996, 500000, 0"},
+        {"UTM sans zone, zone 60", section({"Projection UTM", "Datum NAD83", "Units METERS"}, {"179 59 0", "-0 0 1"}),
+         false, "8, 74, \"m\", 177, 0, 0.9996, 500000, 10000000"},
+        {"GEOGRAPHIC en DEGREES", {"Projection GEOGRAPHIC", "Datum NAD27", "Units DEGREES"}, true, "1, 62"},
+        {"zone FIPS 3301 NAD83 en metres",
+         section({"Projection STATEPLANE", "Fipszone 3301", "Datum NAD83", "Units METERS"}, {}), false,
+         "3, 74, \"m\", -100.5, 47, 48.7333333333333, 47.4333333333333, 600000, 0"},
+        {"zone FIPS 3301 NAD83 en pieds",
+         section({"projection stateplane", "fipszone 3301", "datum nad83", "units feet"}, {}), false,
+         "3, 74, \"survey ft\", -100.5, 47, 48.7333333333333, 47.4333333333333, 1968500, 0"},
+        {"zone FIPS 0101 NAD27 en pieds",
+         section({"Projection STATEPLANE", "Fipszone 0101", "Datum NAD27", "Units FEET"}, {}), false,
+         "8, 62, \"survey ft\", -85.8333333333333, 30.5, 0.99996, 500000, 0"},
+        {"zone FIPS 101 NAD27 en metres, sans Parameters",
+         {"Projection STATEPLANE", "Fipszone 101", "Datum NAD27", "Units METERS"}, false,
+         "8, 62, \"m\", -85.8333333333333, 30.5, 0.99996, 152400.30480061, 0"},
+        {"zone FIPS 0407 NAD27", section({"Projection STATEPLANE", "Fipszone 0407", "Datum NAD27", "Units FEET"}, {}),
+         false,
+         "3, 62, \"survey ft\", -118.333333333333, 34.1333333333333, 34.4166666666667, 33.8666666666667, "
+         "4186692.58, 4160926.74"},
+        {"POLAR nord", section({"Projection POLAR", "Datum WGS84", "Units METERS"}, {"-100 0 0", "90 0 0", "1000", "-2000"}),
+         false, "20, 104, \"m\", -100, 90, 1, 1000, -2000"},
+        {"POLAR sud en pieds", section({"Projection POLAR", "Datum WGS84", "Units FEET"}, {"0.0", "-90.0", "0", "0"}),
+         false, "20, 104, \"survey ft\", 0, -90, 1, 0, 0"},
         {"valeur sur la ligne Parameters",
          {"Projection TRANSVERSE", "Datum NAD83", "Units METERS", "Parameters  0.9999", TRANSVERSE[1], TRANSVERSE[2],
           TRANSVERSE[3], TRANSVERSE[4]},
@@ -116,6 +148,20 @@ TEST(Projection, ClausesDeLaTable) {
         std::string clause, raison;
         EXPECT_TRUE(e_clause_de_projection(c.lignes, c.en_degres, clause, raison)) << c.nom << ": " << raison;
         EXPECT_EQ(clause, c.clause) << c.nom;
+    }
+}
+
+// The datums beside NAD27, NAD83, WGS84, WGS72 and ED50: each word and the
+// number MapInfo gives the same datum.
+TEST(Projection, AutresDatums) {
+    const std::pair<const char *, const char *> DATUMS[] = {{"ED79", "29"},   {"AGD66", "12"}, {"AGD84", "13"},
+                                                            {"OSGB36", "79"}, {"TOKYO", "97"}, {"SAD69", "92"}};
+    for (const auto &d : DATUMS) {
+        std::string clause, raison;
+        EXPECT_TRUE(e_clause_de_projection({"Projection GEOGRAPHIC", std::string("Datum ") + d.first, "Units DD"}, true,
+                                           clause, raison))
+            << d.first << ": " << raison;
+        EXPECT_EQ(clause, std::string("1, ") + d.second) << d.first;
     }
 }
 
@@ -129,8 +175,59 @@ struct t_repli {
 TEST(Projection, SectionsQuiGardentLaLigneHabituelle) {
     const t_repli CAS[] = {
         {"vide", {}, false, "projection absente"},
-        {"projection inconnue", section({"Projection STATEPLANE", "Datum NAD27", "Units FEET"}, {}), false,
-         "projection \"STATEPLANE\" inconnue"},
+        {"projection inconnue", section({"Projection MERCATOR", "Datum NAD27", "Units FEET"}, {}), false,
+         "projection \"MERCATOR\" inconnue"},
+        {"datum HPGN", section({"Projection UTM", "Zone 13", "Datum HPGN", "Units METERS"}, {}), false,
+         "datum \"HPGN\" inconnu"},
+        {"degres en zone d'etat", section({"Projection STATEPLANE", "Fipszone 0101", "Datum NAD27", "Units DEGREES"}, {}),
+         false, "unités \"DEGREES\" impossibles en projection \"STATEPLANE\""},
+        {"zone d'etat sans code FIPS", section({"Projection STATEPLANE", "Zone 3301", "Datum NAD83", "Units FEET"}, {}),
+         false, "zone \"3301\" : seul le code FIPS (Fipszone) est repris"},
+        {"zone et zone FIPS",
+         section({"Projection STATEPLANE", "Zone 3326", "Fipszone 0407", "Datum NAD27", "Units FEET"}, {}), false,
+         "zone \"3326\" : seul le code FIPS (Fipszone) est repris"},
+        {"zone d'etat absente", section({"Projection STATEPLANE", "Datum NAD83", "Units FEET"}, {}), false,
+         "zone FIPS absente"},
+        {"zone FIPS inconnue", section({"Projection STATEPLANE", "Fipszone 9999", "Datum NAD83", "Units FEET"}, {}),
+         false, "zone FIPS \"9999\" inconnue sur le datum \"NAD83\""},
+        {"zone FIPS sans zones sur le datum",
+         section({"Projection STATEPLANE", "Fipszone 3301", "Datum WGS84", "Units METERS"}, {}), false,
+         "zone FIPS \"3301\" inconnue sur le datum \"WGS84\""},
+        {"zone FIPS oblique", section({"Projection STATEPLANE", "Fipszone 5001", "Datum NAD27", "Units FEET"}, {}),
+         false, "zone FIPS \"5001\" oblique, sans forme MapInfo sur le datum \"NAD27\""},
+        {"zone FIPS de 5 chiffres",
+         section({"Projection STATEPLANE", "Fipszone 33010", "Datum NAD83", "Units FEET"}, {}), false,
+         "zone FIPS \"33010\" illisible"},
+        {"zone FIPS signee", section({"Projection STATEPLANE", "Fipszone -101", "Datum NAD83", "Units FEET"}, {}),
+         false, "zone FIPS \"-101\" illisible"},
+        {"zone d'etat et parametre",
+         section({"Projection STATEPLANE", "Fipszone 0101", "Datum NAD83", "Units FEET"}, {"0.0"}), false,
+         "1 paramètres au lieu de 0"},
+        {"zone d'etat decalee",
+         section({"Projection STATEPLANE", "Fipszone 0101", "Datum NAD83", "Units FEET", "Yshift 10000000"}, {}),
+         false, "décalage \"10000000\" non nul"},
+        {"UTM, autre decalage", section({"Projection UTM", "Zone 13", "Datum NAD27", "Units METERS", "Yshift 5000000"}, {}),
+         false, "décalage \"5000000\" non nul"},
+        {"UTM sans zone, limite de zones", section({"Projection UTM", "Datum NAD27", "Units METERS"}, {"-102 0 0", "40"}),
+         false, "point \"-102 0 0\" \"40\" hors d'une zone UTM"},
+        {"UTM sans zone, longitude -180", section({"Projection UTM", "Datum NAD27", "Units METERS"}, {"-180", "40"}),
+         false, "point \"-180\" \"40\" hors d'une zone UTM"},
+        {"UTM sans zone, latitude 91", section({"Projection UTM", "Datum NAD27", "Units METERS"}, {"-104", "91"}),
+         false, "point \"-104\" \"91\" hors d'une zone UTM"},
+        {"UTM sans zone, decale",
+         section({"Projection UTM", "Datum NAD27", "Units METERS", "Yshift 10000000"}, {"-104", "-40"}), false,
+         "décalage \"10000000\" non nul"},
+        {"UTM sans zone, un parametre", section({"Projection UTM", "Datum NAD27", "Units METERS"}, {"-104"}), false,
+         "1 paramètres au lieu de 2"},
+        {"POLAR hors du pole",
+         section({"Projection POLAR", "Datum WGS84", "Units METERS"}, {"-100 0 0", "71 0 0", "0", "0"}), false,
+         "latitude d'échelle vraie \"71 0 0\" hors des pôles"},
+        {"POLAR sans fausse origine", section({"Projection POLAR", "Datum WGS84", "Units METERS"}, {"-100", "90"}),
+         false, "2 paramètres au lieu de 4"},
+        {"valeur infinie en pieds",
+         section({"Projection TRANSVERSE", "Datum NAD83", "Units FEET"},
+                 {TRANSVERSE[0], TRANSVERSE[1], TRANSVERSE[2], "1.7e308", "0"}),
+         false, "valeur hors limites"},
         {"sans datum", section({"Projection UTM", "Zone 13", "Units METERS", "Spheroid CLARKE1866"}, {}), false,
          "datum absent"},
         {"datum inconnu", section({"Projection UTM", "Zone 13", "Datum NAD27X", "Units METERS"}, {}), false,
@@ -173,9 +270,10 @@ TEST(Projection, SectionsQuiGardentLaLigneHabituelle) {
          "mot \"Datum\" répété"},
     };
     for (const t_repli &c : CAS) {
-        std::string clause, raison;
+        std::string clause = "avant", raison;
         EXPECT_FALSE(e_clause_de_projection(c.lignes, c.en_degres, clause, raison)) << c.nom << ": " << clause;
         EXPECT_EQ(raison, c.raison) << c.nom;
+        EXPECT_EQ(clause, "avant") << c.nom << ": a refused clause is given in part";
     }
 }
 

@@ -133,13 +133,7 @@ void verifie_textes_fixes(t_etat &e) {
 static int i_sans_options_longues(t_etat &e, int argc, char **argv) {
     int gardes = 0;
     for (int i = 0; i < argc; ++i) {
-        if (i > 0 && std::strcmp(argv[i], "--projection") == 0) {
-            e.e_option_projection = true;
-        } else if (i > 0 && std::strcmp(argv[i], "--double") == 0) {
-            e.e_option_double = true;
-        } else {
-            argv[gardes++] = argv[i];
-        }
+        if (i == 0 || !e_option_longue_lue(e, argv[i])) argv[gardes++] = argv[i];
     }
     if (gardes < argc) argv[gardes] = nullptr;
     return gardes;
@@ -171,7 +165,18 @@ bool e_teste_usage(t_etat &e, int argc, char **argv) {
     return reponse;
 }
 
-static void test_du_deuxieme_parametre(t_etat &e, bool &reponse, char **argv) {
+bool e_option_longue_lue(t_etat &e, const char *argument) {
+    if (std::strcmp(argument, "--projection") == 0) {
+        e.e_option_projection = true;
+    } else if (std::strcmp(argument, "--double") == 0) {
+        e.e_option_double = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool e_code_d_option_lu(t_etat &e, const char *argument) {
     struct t_code {
         const char *texte;
         int option, option_2;
@@ -182,16 +187,29 @@ static void test_du_deuxieme_parametre(t_etat &e, bool &reponse, char **argv) {
         {"AR", OPTION_ARCS_FERMES, OPTION_REDUCTION}, {"RA", OPTION_ARCS_FERMES, OPTION_REDUCTION},
         {"LR", OPTION_LIGNES, OPTION_REDUCTION},      {"RL", OPTION_LIGNES, OPTION_REDUCTION},
     };
-    e.i_option = 0;
-    e.i_option_2 = 0;
-    mise_en_majuscules(argv[2], static_cast<int64_t>(std::strlen(argv[2])));
+    // Every code has at most two letters: a longer text is none of them.
+    char majuscules[4] = {};
+    if (std::strlen(argument) >= sizeof majuscules) return false;
+    std::strcpy(majuscules, argument);
+    mise_en_majuscules(majuscules, static_cast<int64_t>(std::strlen(majuscules)));
     for (const t_code &code : CODES) {
-        if (std::strcmp(argv[2], code.texte) == 0) {
+        if (std::strcmp(majuscules, code.texte) == 0) {
             e.i_option = code.option;
             e.i_option_2 = code.option_2;
-            parametres_corrects(e, reponse, argv[1]);
-            return;
+            return true;
         }
+    }
+    return false;
+}
+
+static void test_du_deuxieme_parametre(t_etat &e, bool &reponse, char **argv) {
+    e.i_option = 0;
+    e.i_option_2 = 0;
+    // The complaint below shows the argument in capitals.
+    mise_en_majuscules(argv[2], static_cast<int64_t>(std::strlen(argv[2])));
+    if (e_code_d_option_lu(e, argv[2])) {
+        parametres_corrects(e, reponse, argv[1]);
+        return;
     }
     FPRINTF_STDOUT(e, "\"");
     FPRINTF_STDOUT(e, argv[2]);

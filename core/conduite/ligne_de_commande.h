@@ -12,6 +12,13 @@
 // an unknown option or too many arguments show their text and take the
 // clean exit (status 1: nothing was converted).
 bool e_teste_usage(t_etat &e, int argc, char **argv);
+// One argument read as the command line reads it, into e's option fields:
+// a long option (--projection, --double) sets its flag; an option code ("?",
+// "a", "l", "r", "ar", "ra", "lr", "rl", in either case) sets i_option and
+// i_option_2. Each answers whether the argument was one; any other text
+// changes nothing. (Also read by the Windows program for its own command line.)
+bool e_option_longue_lue(t_etat &e, const char *argument);
+bool e_code_d_option_lu(t_etat &e, const char *argument);
 // On the birthday (UTC date of the core's clock), where the output allows
 // it, shows the greeting with its pauses; e_anniversaire says it was shown.
 void teste_anniversaire_debut(t_etat &e);

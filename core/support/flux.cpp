@@ -1,92 +1,15 @@
-// The buffered text stream of the core (see flux.h).
+// The pages and the text of the file layer (see flux.h): opening, the pages
+// kept in memory and their writing back, text and raw bytes read and
+// written, seeks, truncation. The E00 line mode is in flux_e00.cpp.
 #include "support/flux.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#if defined(__SSE2__) && defined(__GNUC__)
-#include <emmintrin.h>
-#endif
 
 #include "support/plateforme.h"
 
 namespace {
-
-// The first CR or LF of [debut, fin), or fin: eight bytes at a time (a byte
-// equal to one of them is found as a zero byte of the text xor'ed with it;
-// the lowest flag is always a true one).
-inline const char *jusqu_a_une_fin_de_ligne(const char *debut, const char *fin) {
-    constexpr uint64_t UNS = 0x0101010101010101ULL;
-    constexpr uint64_t HAUTS = 0x8080808080808080ULL;
-    const char *q = debut;
-#if defined(__SSE2__) && defined(__GNUC__)
-    // Sixteen bytes at a time where the processor has the instructions.
-    const __m128i lf16 = _mm_set1_epi8('\n');
-    const __m128i cr16 = _mm_set1_epi8('\r');
-    while (fin - q >= 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
-        int masque = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf16), _mm_cmpeq_epi8(v, cr16)));
-        if (masque != 0) return q + __builtin_ctz(static_cast<unsigned>(masque));
-        q += 16;
-    }
-#endif
-    while (fin - q >= 8) {
-        uint64_t v;
-        std::memcpy(&v, q, 8);
-        uint64_t lf = v ^ (UNS * '\n');
-        uint64_t cr = v ^ (UNS * '\r');
-        uint64_t drapeaux = (((lf - UNS) & ~lf) | ((cr - UNS) & ~cr)) & HAUTS;
-        if (drapeaux != 0) {
-#if defined(__GNUC__)
-            return q + __builtin_ctzll(drapeaux) / 8;
-#else
-            break;
-#endif
-        }
-        q += 8;
-    }
-    while (q < fin && *q != '\n' && *q != '\r') ++q;
-    return q;
-}
-
-// The same, where the bytes up to `lisible` may be read (those past fin
-// being of no meaning): sixteen at a time to the end, no byte left to a
-// slower look.
-inline const char *jusqu_a_une_fin_de_ligne_lisible(const char *debut, const char *fin, const char *lisible) {
-#if defined(__SSE2__) && defined(__GNUC__)
-    const __m128i lf16 = _mm_set1_epi8('\n');
-    const __m128i cr16 = _mm_set1_epi8('\r');
-    const char *q = debut;
-    while (q < fin && lisible - q >= 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
-        auto masque = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf16), _mm_cmpeq_epi8(v, cr16))));
-        if (fin - q < 16) masque &= (1u << (fin - q)) - 1;
-        if (masque != 0) return q + __builtin_ctz(masque);
-        q += 16;
-    }
-    return q < fin ? jusqu_a_une_fin_de_ligne(q, fin) : fin;
-#else
-    (void)lisible;
-    return jusqu_a_une_fin_de_ligne(debut, fin);
-#endif
-}
-
-// The first LF of [debut, fin), or fin; inline, for the many short texts
-// of the writers.
-inline const char *jusqu_a_un_lf(const char *debut, const char *fin) {
-    const char *q = debut;
-#if defined(__SSE2__) && defined(__GNUC__)
-    const __m128i lf16 = _mm_set1_epi8('\n');
-    while (fin - q >= 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
-        int masque = _mm_movemask_epi8(_mm_cmpeq_epi8(v, lf16));
-        if (masque != 0) return q + __builtin_ctz(static_cast<unsigned>(masque));
-        q += 16;
-    }
-#endif
-    while (q < fin && *q != '\n') ++q;
-    return q;
-}
 
 // ECRITURE_SANS_VIDER: the file as it is; when absent, a new one (created
 // then); a dangling link is followed and its target created.
@@ -322,199 +245,6 @@ int t_flux::lire_caractere_texte() {
     return '\r';
 }
 
-// The byte at a position as it stands on disk, -1 past the end; the
-// reading position does not move.
-int t_flux::octet(int64_t position) {
-    if (position < 0 || position >= taille_) return -1;
-    if (!(position >= base_ && position < base_ + long_)) {
-        if (!charger(position) || !(position < base_ + long_)) return -1;
-    }
-    return static_cast<unsigned char>(buf_[position - base_]);
-}
-
-void t_flux::lignes_e00() {
-    e00_ = true;
-    debut_connu_ = false;
-    limite_ = INT64_MIN;
-    blancs_ = 0;
-}
-
-// After a seek: the current line starts after the last LF before the
-// position (a LF at the position itself ends the line it is in).
-void t_flux::trouver_debut_de_ligne() {
-    int64_t p = pos_;
-    while (p > 0 && octet(p - 1) != '\n') --p;
-    debut_ligne_ = p;
-    limite_ = p + 80;
-    blancs_ = p;
-    debut_connu_ = true;
-}
-
-// The line end was just read: the next line starts here.
-int t_flux::fin_de_ligne_e00(bool lf_seul, bool apres_80) {
-    debut_ligne_lue_ = debut_ligne_;
-    lf_seul_ = lf_seul;
-    apres_80_ = apres_80;
-    debut_ligne_ = pos_;
-    limite_ = pos_ + 80;
-    blancs_ = pos_;
-    return '\n';
-}
-
-// Column 80 reached: every byte up to the line end goes by, page by page,
-// and only whether one of them is not a blank is kept.
-int t_flux::passer_apres_la_colonne_80() {
-    bool texte = false;
-    for (;;) {
-        if (!(pos_ >= base_ && pos_ < base_ + long_)) {
-            if (pos_ >= taille_ || !charger(pos_) || !(pos_ < base_ + long_)) {
-                debut_ligne_lue_ = debut_ligne_;
-                apres_80_ = texte;
-                fin_ = true;
-                return -1;
-            }
-        }
-        const char *debut = buf_ + (pos_ - base_);
-        const char *fin = buf_ + long_;
-        const char *q = jusqu_a_une_fin_de_ligne(debut, fin);
-        for (const char *p = debut; !texte && p < q; ++p) texte = *p != ' ';
-        pos_ += q - debut;
-        if (q == fin) continue;
-        ++pos_;
-        if (*q == '\n') return fin_de_ligne_e00(true, texte);
-        if (octet(pos_) == '\n') {
-            ++pos_;
-            return fin_de_ligne_e00(false, texte);
-        }
-        texte = true;  // a CR alone is a character like any other
-    }
-}
-
-// One character of an E00 line: a blank is one only when text follows it
-// before column 80; blanks that end the line read as its end.
-int t_flux::lire_caractere_e00() {
-    if (!debut_connu_) trouver_debut_de_ligne();
-    if (pos_ >= limite_) return passer_apres_la_colonne_80();
-    int64_t ici = pos_;
-    int c = lire_caractere_texte();
-    if (c == '\n') return fin_de_ligne_e00(pos_ - ici == 1, false);
-    if (c != ' ' || ici < blancs_) return c;
-    int64_t q = pos_;
-    while (q < limite_ && octet(q) == ' ') ++q;
-    if (q >= limite_) {
-        pos_ = q;
-        return passer_apres_la_colonne_80();
-    }
-    int suivant = octet(q);
-    if (suivant == '\n') {
-        pos_ = q + 1;
-        return fin_de_ligne_e00(true, false);
-    }
-    if (suivant == '\r' && octet(q + 1) == '\n') {
-        pos_ = q + 2;
-        return fin_de_ligne_e00(false, false);
-    }
-    if (suivant < 0) {
-        pos_ = q;
-        fin_ = true;
-        return -1;
-    }
-    blancs_ = q;
-    return ' ';
-}
-
-// The runs of the current page are copied as in lire_ligne, up to column
-// 80; blanks that end a run go by the character reader, which knows
-// whether text follows them.
-bool t_flux::lire_ligne_e00(char *tampon, int n) {
-    if (n >= 2 && pos_ >= base_ && pos_ < base_ + long_ && pos_ < limite_) {
-        // The usual line: whole in the page, its end (LF or CR LF) at column
-        // 80 at the latest and within the buffer; taken at once, as the
-        // steps below would take it.
-        const char *debut = buf_ + (pos_ - base_);
-        // One look for the line end over what either form may hold: n - 1
-        // characters at most, up to column 80 and its line end.
-        int64_t dispo = std::min<int64_t>(std::min<int64_t>(base_ + long_ - pos_, n - 1), limite_ - pos_ + 1);
-        const char *q = jusqu_a_une_fin_de_ligne_lisible(debut, debut + dispo, buf_ + page_);
-        int64_t fin = q - debut;  // where the line end stands
-        bool lf = fin < dispo && fin <= n - 2 && *q == '\n';
-        bool crlf = fin < dispo && fin <= n - 2 && *q == '\r' && pos_ + fin + 1 < base_ + long_ && q[1] == '\n';
-        if (lf || crlf) {
-            int64_t avant = fin;
-            while (avant > 0 && debut[avant - 1] == ' ' && pos_ + avant - 1 >= blancs_) --avant;
-            copier_octets(tampon, debut, static_cast<size_t>(avant));
-            tampon[avant] = '\n';
-            tampon[avant + 1] = '\0';
-            pos_ += fin + (lf ? 1 : 2);
-            fin_de_ligne_e00(lf, false);
-            return true;
-        }
-        // A piece that fills the buffer, whole in the page before column 80
-        // and not ending with a blank: the line goes on after it.
-        int64_t piece = n - 1;
-        if (fin >= piece && pos_ + piece <= base_ + long_ && pos_ + piece <= limite_ && debut[piece - 1] != ' ') {
-            copier_octets(tampon, debut, static_cast<size_t>(piece));
-            tampon[piece] = '\0';
-            pos_ += piece;
-            return true;
-        }
-    }
-    int i = 0;
-    while (i < n - 1) {
-        if (pos_ >= base_ && pos_ < base_ + long_ && pos_ < limite_) {
-            const char *debut = buf_ + (pos_ - base_);
-            int64_t dispo = std::min<int64_t>(std::min<int64_t>(base_ + long_ - pos_, n - 1 - i), limite_ - pos_);
-            const char *q = jusqu_a_une_fin_de_ligne(debut, debut + dispo);
-            int64_t avant = q - debut;
-            while (avant > 0 && debut[avant - 1] == ' ' && pos_ + avant - 1 >= blancs_) --avant;
-            copier_octets(tampon + i, debut, static_cast<size_t>(avant));
-            i += static_cast<int>(avant);
-            pos_ += avant;
-            if (i >= n - 1) break;
-        }
-        int c = lire_caractere();
-        if (c < 0) break;
-        tampon[i++] = static_cast<char>(c);
-        if (c == '\n') break;
-    }
-    if (i == 0) return false;
-    tampon[i] = '\0';
-    return true;
-}
-
-bool t_flux::voir_ligne_e00(size_t colonne, t_vue_e00 &vue) const {
-    if (!e00_ || fin_ || !debut_connu_ || pos_ - debut_ligne_ != static_cast<int64_t>(colonne) || pos_ < base_ ||
-        pos_ >= limite_ || pos_ >= base_ + long_) {
-        return false;
-    }
-    const char *debut = buf_ + (pos_ - base_);
-    const char *bout = buf_ + std::min<int64_t>(long_, limite_ - base_ + 1);
-    const char *q = jusqu_a_une_fin_de_ligne_lisible(debut, bout, buf_ + page_);
-    if (q == bout) return false;
-    if (*q == '\n') {
-        vue.fin = 1;
-    } else if (q + 1 < buf_ + long_ && q[1] == '\n') {
-        vue.fin = 2;
-    } else {
-        return false;  // a CR alone is a character: the reader's own case
-    }
-    vue.octets = debut;
-    vue.longueur = static_cast<size_t>(q - debut);
-    vue.lisibles = static_cast<size_t>(buf_ + long_ - debut);
-    return true;
-}
-
-size_t t_flux::copier_ligne_brute(int64_t debut, char *tampon, size_t n) {
-    size_t k = 0;
-    while (k + 1 < n) {
-        int c = octet(debut + static_cast<int64_t>(k));
-        if (c < 0 || c == '\n' || (c == '\r' && octet(debut + static_cast<int64_t>(k) + 1) == '\n')) break;
-        tampon[k++] = static_cast<char>(c);
-    }
-    if (n > 0) tampon[k] = '\0';
-    return k;
-}
-
 // The characters of the current page are taken by runs up to the next CR or
 // LF; the line end itself goes through lire_caractere.
 bool t_flux::lire_ligne(char *tampon, int n) {
@@ -570,13 +300,7 @@ bool t_flux::aller_a(int64_t position) {
         errno = EINVAL;
         return false;
     }
-    // E00 lines: a move back within the current line keeps what is known
-    // of it; any other move leaves the line and its start to be found again.
-    if (e00_ && !(debut_connu_ && position >= debut_ligne_ && position <= pos_)) {
-        debut_connu_ = false;
-        limite_ = INT64_MIN;
-        apres_80_ = false;
-    }
+    if (e00_) quitter_la_ligne_e00(position, source_ == nullptr);
     pos_ = position;
     fin_ = false;
     return true;
@@ -596,10 +320,7 @@ bool t_flux::ecrire_brut(const char *octets, size_t n) {
         int64_t i = pos_ - base_;
         int64_t k = std::min<int64_t>(static_cast<int64_t>(n), page_ - i);
         std::memcpy(buf_ + i, octets, static_cast<size_t>(k));
-        marquer_sale(i, i + k);
-        if (i + k > long_) long_ = i + k;
-        pos_ += k;
-        if (pos_ > taille_) taille_ = pos_;
+        compter_ecrits(i, k);
         octets += k;
         n -= static_cast<size_t>(k);
     }
@@ -640,10 +361,7 @@ bool t_flux::ecrire(const char *texte, size_t longueur) {
                 buf_[i + k] = '\r';
                 buf_[i + k + 1] = '\n';
             }
-            marquer_sale(i, i + total);
-            if (i + total > long_) long_ = i + total;
-            pos_ += total;
-            if (pos_ > taille_) taille_ = pos_;
+            compter_ecrits(i, total);
         } else {
             if (k > 0 && !ecrire_brut(p, static_cast<size_t>(k))) return false;
             if (lf && !ecrire_brut("\r\n", 2)) return false;

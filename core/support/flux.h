@@ -13,67 +13,20 @@
 // for another is written back if it was changed; the least recently used
 // page goes first.
 //
-// A stream may also read its lines as E00 lines (lignes_e00): each line is
-// then seen as its first 80 characters, without the blanks that end it.
-// Whatever lies past column 80 is passed over as it streams by (nothing of
-// it is kept), and the stream remembers whether it held anything but
-// blanks. Positions stay byte offsets on disk.
+// A stream may also read its lines as E00 lines (lignes_e00, in
+// flux_e00.cpp): each line is then seen as its first 80 characters, without
+// the blanks that end it. Whatever lies past column 80 is passed over as it
+// streams by (nothing of it is kept), and the stream remembers whether it
+// held anything but blanks. The bytes of the lines come from the file's
+// pages, or from a source (source_e00.h) that decodes another form of the
+// file; either way, the start of a line is a byte offset on disk.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#if defined(__SSE2__) && defined(__GNUC__)
-#include <emmintrin.h>
-#endif
 
-// Copies n bytes between places that do not overlap; the short ones of the
-// writers (a point, a record: 16 to 64 bytes) by two fixed copies that may
-// overlap each other, without a call.
-inline void copier_octets(char *destination, const char *source, size_t n) {
-    if (n >= 16 && n <= 32) {
-        std::memcpy(destination, source, 16);
-        std::memcpy(destination + n - 16, source + n - 16, 16);
-    } else if (n > 32 && n <= 64) {
-        std::memcpy(destination, source, 32);
-        std::memcpy(destination + n - 32, source + n - 32, 32);
-    } else {
-        std::memcpy(destination, source, n);
-    }
-}
-
-// The high bit of each of the 8 bytes at p that is a CR or a LF (and maybe
-// of bytes after a first one): none when the word holds neither.
-inline uint64_t drapeaux_de_fin_de_ligne(const char *p) {
-    constexpr uint64_t UNS = 0x0101010101010101ULL;
-    constexpr uint64_t HAUTS = 0x8080808080808080ULL;
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    uint64_t lf = v ^ (UNS * '\n');
-    uint64_t cr = v ^ (UNS * '\r');
-    return (((lf - UNS) & ~lf) | ((cr - UNS) & ~cr)) & HAUTS;
-}
-
-// Whether the n bytes hold a CR or a LF; 8 to 32 bytes in two looks that
-// may overlap, read straight from the bytes.
-inline bool e_fin_de_ligne_dans(const char *octets, size_t n) {
-    if (n >= 16 && n <= 32) {
-#if defined(__SSE2__) && defined(__GNUC__)
-        const __m128i lf = _mm_set1_epi8('\n');
-        const __m128i cr = _mm_set1_epi8('\r');
-        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(octets));
-        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(octets + n - 16));
-        __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, lf), _mm_cmpeq_epi8(a, cr)),
-                                 _mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr)));
-        return _mm_movemask_epi8(m) != 0;
-#else
-        return (drapeaux_de_fin_de_ligne(octets) | drapeaux_de_fin_de_ligne(octets + 8) |
-                drapeaux_de_fin_de_ligne(octets + n - 16) | drapeaux_de_fin_de_ligne(octets + n - 8)) != 0;
-#endif
-    }
-    if (n >= 8 && n < 16) return (drapeaux_de_fin_de_ligne(octets) | drapeaux_de_fin_de_ligne(octets + n - 8)) != 0;
-    return std::memchr(octets, '\n', n) != nullptr || std::memchr(octets, '\r', n) != nullptr;
-}
+#include "support/octets.h"
+#include "support/source_e00.h"
 
 class t_flux {
 public:
@@ -108,15 +61,6 @@ public:
             }
         }
         return lire_caractere_lent();
-    }
-    // In place, for the writers that move fixed-size pieces from one stream
-    // to another without a copy between. voir: the next n bytes as they stand
-    // on disk when the current page holds them whole (nullptr otherwise: the
-    // caller then reads them as usual); the position does not move until
-    // avancer(n). Not for E00 lines, which have voir_champ_e00.
-    const char *voir(size_t n) const {
-        if (e00_ || pos_ < base_ || pos_ + static_cast<int64_t>(n) > base_ + long_) return nullptr;
-        return buf_ + (pos_ - base_);
     }
     // The next n characters of the current E00 line, in place, when they
     // stand in memory before column 80, hold no line end and do not end with
@@ -197,6 +141,7 @@ public:
         if (une_fin) {
             lf_seul_ = dernier_lf_seul;
             apres_80_ = false;
+            if (pos_ == fin_fenetre_) passer_a_la_ligne_suivante();
         }
         if (autre_fin) prendre_fin_de_ligne();  // the steps of the line reader
         return pris;
@@ -248,14 +193,7 @@ public:
         }
         return buf_ + (pos_ - base_);
     }
-    void ecrits(size_t k) {
-        int64_t i = pos_ - base_;
-        auto n = static_cast<int64_t>(k);
-        marquer_sale(i, i + n);
-        if (i + n > long_) long_ = i + n;
-        pos_ += n;
-        if (pos_ > taille_) taille_ = pos_;
-    }
+    void ecrits(size_t k) { compter_ecrits(pos_ - base_, static_cast<int64_t>(k)); }
     // Takes the line end when it is what lire_caractere would give next,
     // and nothing else: any other character stays to be read.
     void prendre_fin_de_ligne() {
@@ -276,8 +214,8 @@ public:
                 return;
             }
         }
-        int64_t ici = pos_;
-        if (lire_caractere() != '\n') aller_a(ici);
+        int64_t ici = position();
+        if (lire_caractere() != '\n') revenir_dans_la_ligne(ici);
     }
     // Reads one line of at most n - 1 characters, keeping its "\n", and
     // terminates it. Answers false when nothing at all could be read.
@@ -296,8 +234,10 @@ public:
         return lire_octets_lent(destination, n);
     }
 
-    // From now on the lines are read as E00 lines (see above).
-    void lignes_e00();
+    // From now on the lines are read as E00 lines (see above), their bytes
+    // from the position on taken from source when one is given (it must
+    // outlive the reading; the stream's pages are then left aside).
+    void lignes_e00(t_source_e00 *source = nullptr);
     // The line whose end was read last (E00 lines): where it starts on disk,
     // whether it ended with a LF alone, whether it held text past column 80.
     int64_t debut_ligne_lue() const { return debut_ligne_lue_; }
@@ -316,13 +256,8 @@ public:
     bool ecrire_octets(const char *octets, size_t n) {
         if (ecriture_ && !defaut_ && buf_ != nullptr && pos_ >= base_ && pos_ <= base_ + long_ &&
             pos_ + static_cast<int64_t>(n) <= base_ + page_) {
-            int64_t i = pos_ - base_;
-            auto k = static_cast<int64_t>(n);
-            copier_octets(buf_ + i, octets, n);
-            marquer_sale(i, i + k);
-            if (i + k > long_) long_ = i + k;
-            pos_ += k;
-            if (pos_ > taille_) taille_ = pos_;
+            copier_octets(buf_ + (pos_ - base_), octets, n);
+            compter_ecrits(pos_ - base_, static_cast<int64_t>(n));
             return true;
         }
         return ecrire_octets_lent(octets, n);
@@ -331,11 +266,8 @@ public:
     bool ecrire_caractere(char c) {
         if (c != '\n' && ecriture_ && !defaut_ && pos_ >= base_ && pos_ <= base_ + long_ && pos_ < base_ + page_ &&
             buf_ != nullptr) {
-            int64_t i = pos_ - base_;
-            buf_[i] = c;
-            marquer_sale(i, i + 1);
-            if (i + 1 > long_) long_ = i + 1;
-            if (++pos_ > taille_) taille_ = pos_;
+            buf_[pos_ - base_] = c;
+            compter_ecrits(pos_ - base_, 1);
             return true;
         }
         return ecrire(&c, 1);
@@ -380,8 +312,18 @@ private:
     bool lire_octets_lent(char *destination, size_t n);
     int lire_caractere_texte();
     int lire_caractere_e00();
-    int octet(int64_t position);
+    int octet(int64_t position, int64_t ligne);
+    int caractere_e00();
+    bool charger_e00(int64_t &position, int64_t ligne);
+    void passer_a_la_ligne_suivante();
+    void laisser_la_fenetre();
     void trouver_debut_de_ligne();
+    void quitter_la_ligne_e00(int64_t position, bool dans_la_ligne);
+    void revenir_dans_la_ligne(int64_t position) {
+        if (e00_) quitter_la_ligne_e00(position, true);
+        pos_ = position;
+        fin_ = false;
+    }
     int fin_de_ligne_e00(bool lf_seul, bool apres_80);
     int passer_apres_la_colonne_80();
     bool lire_ligne_e00(char *tampon, int n);
@@ -398,6 +340,14 @@ private:
             if (debut < sale_debut_) sale_debut_ = debut;
             if (fin > sale_fin_) sale_fin_ = fin;
         }
+    }
+    // The k bytes just put at index i of the current page: they differ from
+    // the file, the page holds them, the position and the size pass them.
+    void compter_ecrits(int64_t i, int64_t k) {
+        marquer_sale(i, i + k);
+        if (i + k > long_) long_ = i + k;
+        pos_ += k;
+        if (pos_ > taille_) taille_ = pos_;
     }
     bool ecrire_page(t_page &page, int indice);
     void ranger_courante();
@@ -435,4 +385,10 @@ private:
     int64_t debut_ligne_lue_ = 0;
     bool lf_seul_ = false;
     bool apres_80_ = false;
+    // E00 lines from a source: its current window is the current page. The
+    // reader that reaches fin_fenetre_ (-1: nowhere), the end of a window
+    // that ends its line, goes on at suivante_, where the next line starts.
+    t_source_e00 *source_ = nullptr;
+    int64_t fin_fenetre_ = -1;
+    int64_t suivante_ = 0;
 };

@@ -661,6 +661,39 @@ TEST(LigneDeCommande, TableDesOptions) {
     }
 }
 
+// One argument read alone, as the Windows program reads its own command
+// line: an option code in either case (the text left as it is) or a long
+// option sets its fields; any other text changes nothing.
+TEST(LigneDeCommande, UnArgumentLuSeul) {
+    struct {
+        const char *argument;
+        bool code, longue;
+        int option, option_2;
+        bool projection, double_precision;
+    } cas[] = {
+        {"a", true, false, 6, 0, false, false},          {"Lr", true, false, 7, 8, false, false},
+        {"?", true, false, 5, 0, false, false},          {"rA", true, false, 6, 8, false, false},
+        {"--projection", false, true, 99, 99, true, false}, {"--double", false, true, 99, 99, false, true},
+        {"--Double", false, false, 99, 99, false, false}, {"arl", false, false, 99, 99, false, false},
+        {"x", false, false, 99, 99, false, false},       {"", false, false, 99, 99, false, false},
+        {"C:\\essai\\a", false, false, 99, 99, false, false},
+    };
+    for (const auto &c : cas) {
+        t_banc b;
+        b.e.i_option = 99;
+        b.e.i_option_2 = 99;
+        const std::string avant = c.argument;
+        EXPECT_EQ(e_code_d_option_lu(b.e, c.argument), c.code) << c.argument;
+        EXPECT_EQ(e_option_longue_lue(b.e, c.argument), c.longue) << c.argument;
+        EXPECT_EQ(b.e.i_option, c.option) << c.argument;
+        EXPECT_EQ(b.e.i_option_2, c.option_2) << c.argument;
+        EXPECT_EQ(b.e.e_option_projection, c.projection) << c.argument;
+        EXPECT_EQ(b.e.e_option_double, c.double_precision) << c.argument;
+        EXPECT_EQ(avant, c.argument);
+        EXPECT_EQ(b.texte(), "");
+    }
+}
+
 TEST(LigneDeCommande, UnSeulArgument) {
     t_banc b;
     std::string prog = "kerdan", nom = "roads";

@@ -1,27 +1,279 @@
-// The file layer: CR LF on disk, text reading of CR LF and LF-only lines,
-// seeks inside and outside the window, truncation.
+// The pages and the text of the file layer, under the conditions the
+// writers put them through: CR LF on disk, CR LF and LF-only lines read
+// alike, seeks inside and outside the pages, a file read backwards byte by
+// byte, raw records across page edges, bytes put in place, truncation, and
+// positions past 2 GiB in a sparse file.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 #include "../../core/support/flux.h"
 #include "../support/conversion.h"
 
-TEST(Flux, EcritCrLfEtRelitEnTexte) {
-    std::string rep = repertoire_temporaire("flux1");
-    t_flux *f = t_flux::ouvrir((rep + "a.txt").c_str(), t_flux::ECRITURE_LECTURE);
-    ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(f->ecrire("ab\ncd\n", 6));
-    EXPECT_EQ(f->position(), 8);
+namespace {
+
+t_flux *ouvrir(const std::string &nom, t_flux::t_mode mode) {
+    t_flux *f = t_flux::ouvrir(nom.c_str(), mode);
+    EXPECT_NE(f, nullptr) << nom;
+    return f;
+}
+
+void fermer(t_flux *f) {
+    EXPECT_TRUE(f->fermer());
+    delete f;
+}
+
+// Every line of the file, read through lire_ligne with a large buffer.
+std::vector<std::string> lignes(t_flux *f) {
+    std::vector<std::string> r;
+    char tampon[512];
+    while (f->lire_ligne(tampon, sizeof tampon)) r.emplace_back(tampon);
+    return r;
+}
+
+// A text of n bytes whose every byte tells its position.
+std::string motif(size_t n) {
+    std::string s(n, ' ');
+    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>('a' + (i * 7 + i / 26) % 26);
+    return s;
+}
+
+}  // namespace
+
+// A "\n" written is CR LF on disk, and reads back as one "\n" through the
+// same stream.
+TEST(Flux, UnSautDeLigneEcritDevientCrLf) {
+    std::string rep = repertoire_temporaire("ff-crlf");
+    t_flux *f = ouvrir(rep + "a", t_flux::ECRITURE_LECTURE);
+    ASSERT_TRUE(f->ecrire("Version 2\n\nData\n", 16));
+    EXPECT_EQ(f->position(), 19);  // 16 characters, 3 line ends of 2 bytes
+    EXPECT_EQ(f->taille(), 19);
     ASSERT_TRUE(f->aller_a(0));
     char ligne[16];
     ASSERT_TRUE(f->lire_ligne(ligne, sizeof ligne));
-    EXPECT_STREQ(ligne, "ab\n");
-    EXPECT_EQ(f->position(), 4);
-    ASSERT_TRUE(f->fermer());
-    delete f;
-    EXPECT_EQ(lire_fichier(rep + "a.txt"), "ab\r\ncd\r\n");
+    EXPECT_STREQ(ligne, "Version 2\n");
+    EXPECT_EQ(f->position(), 11);
+    fermer(f);
+    EXPECT_EQ(lire_fichier(rep + "a"), "Version 2\r\n\r\nData\r\n");
+}
+
+TEST(Flux, LitCrLfEtLfSeulCommeUnSautDeLigne) {
+    std::string rep = repertoire_temporaire("ff-lecture");
+    // CR LF, LF alone, a lone CR (an ordinary character), a last line without end.
+    ecrire_fichier(rep + "a", "un\r\ndeux\ntr\rois\r\n\r\n\nfin");
+    t_flux *f = ouvrir(rep + "a", t_flux::LECTURE);
+    std::vector<std::string> attendu = {"un\n", "deux\n", "tr\rois\n", "\n", "\n", "fin"};
+    EXPECT_EQ(lignes(f), attendu);
+    EXPECT_TRUE(f->e_fin());
+    EXPECT_EQ(f->position(), 23);  // byte positions on disk
+    // Positions are byte offsets: "deux" starts at byte 4 whatever came before.
+    ASSERT_TRUE(f->aller_a(4));
+    EXPECT_FALSE(f->e_fin());
+    char t[16];
+    ASSERT_TRUE(f->lire_ligne(t, sizeof t));
+    EXPECT_STREQ(t, "deux\n");
+    EXPECT_EQ(f->position(), 9);
+    // A CR LF met half-way: starting on its LF reads an empty line.
+    ASSERT_TRUE(f->aller_a(3));
+    ASSERT_TRUE(f->lire_ligne(t, sizeof t));
+    EXPECT_STREQ(t, "\n");
+    fermer(f);
+}
+
+TEST(Flux, LigneCoupeeALaTailleDuTampon) {
+    std::string rep = repertoire_temporaire("ff-coupe");
+    ecrire_fichier(rep + "a", "abcdefgh\r\nij\r\n");
+    t_flux *f = ouvrir(rep + "a", t_flux::LECTURE);
+    char t[8];
+    ASSERT_TRUE(f->lire_ligne(t, 5));  // at most 4 characters
+    EXPECT_STREQ(t, "abcd");
+    ASSERT_TRUE(f->lire_ligne(t, 5));
+    EXPECT_STREQ(t, "efgh");
+    ASSERT_TRUE(f->lire_ligne(t, 5));  // the line end left over
+    EXPECT_STREQ(t, "\n");
+    ASSERT_TRUE(f->lire_ligne(t, 5));
+    EXPECT_STREQ(t, "ij\n");
+    EXPECT_FALSE(f->e_fin());
+    std::strcpy(t, "garde");
+    EXPECT_FALSE(f->lire_ligne(t, 5));  // nothing read: the buffer is left alone
+    EXPECT_STREQ(t, "garde");
+    EXPECT_TRUE(f->e_fin());
+    fermer(f);
+}
+
+// Count fields reserved as blanks and written over later, inside the window.
+TEST(Flux, ReecritureDansLaFenetre) {
+    std::string rep = repertoire_temporaire("ff-dans");
+    t_flux *f = ouvrir(rep + "a", t_flux::ECRITURE_LECTURE);
+    ASSERT_TRUE(f->ecrire("Pline ", 6));
+    int64_t champ = f->position();
+    ASSERT_TRUE(f->ecrire("          \n", 11));
+    ASSERT_TRUE(f->ecrire("1 2\n3 4\n", 8));
+    int64_t fin = f->position();
+    ASSERT_TRUE(f->aller_a(champ));
+    ASSERT_TRUE(f->ecrire("2", 1));
+    ASSERT_TRUE(f->aller_a(fin));
+    ASSERT_TRUE(f->ecrire("Pline 1\n", 8));
+    fermer(f);
+    EXPECT_EQ(lire_fichier(rep + "a"), "Pline 2         \r\n1 2\r\n3 4\r\nPline 1\r\n");
+}
+
+// A file of several windows: writes far back and far ahead, reads across the
+// window's edges, every byte where it belongs.
+TEST(Flux, SautsHorsDeLaFenetre) {
+    std::string rep = repertoire_temporaire("ff-hors");
+    const int64_t n = 3 * t_flux::CAPACITE + 12345;
+    std::string contenu = motif(static_cast<size_t>(n));
+    t_flux *f = ouvrir(rep + "a", t_flux::ECRITURE_LECTURE);
+    ASSERT_TRUE(f->ecrire(contenu.data(), contenu.size()));
+    EXPECT_EQ(f->taille(), n);
+    // Back to the first window, then to the third, then past the end.
+    const int64_t places[] = {10, 2 * t_flux::CAPACITE + 5, t_flux::CAPACITE - 2, n - 3};
+    for (int64_t p : places) {
+        ASSERT_TRUE(f->aller_a(p));
+        ASSERT_TRUE(f->ecrire("XYZ", 3));
+        contenu.replace(static_cast<size_t>(p), 3, "XYZ");
+    }
+    ASSERT_TRUE(f->aller_a(n + 2));  // beyond the end: a hole of zeros
+    ASSERT_TRUE(f->ecrire("!", 1));
+    contenu += std::string(2, '\0') + "!";
+    EXPECT_EQ(f->taille(), n + 3);
+    // Read everything back through the same stream, from the start.
+    ASSERT_TRUE(f->aller_a(0));
+    std::string relu;
+    for (int c; (c = f->lire_caractere()) >= 0;) relu += static_cast<char>(c);
+    EXPECT_TRUE(relu == contenu);
+    fermer(f);
+    EXPECT_TRUE(lire_fichier(rep + "a") == contenu);
+}
+
+// Arcs are read from their end: one step back at a time over more than a window.
+TEST(Flux, LectureAReculons) {
+    std::string rep = repertoire_temporaire("ff-recul");
+    const int64_t n = t_flux::CAPACITE + t_flux::CAPACITE / 2 + 77;
+    std::string contenu = motif(static_cast<size_t>(n));
+    ecrire_fichier(rep + "a", contenu);
+    t_flux *f = ouvrir(rep + "a", t_flux::LECTURE);
+    bool tout_bon = true;
+    for (int64_t p = n - 1; p >= 0; --p) {
+        ASSERT_TRUE(f->aller_a(p));
+        int c = f->lire_caractere();
+        if (c != static_cast<unsigned char>(contenu[static_cast<size_t>(p)])) {
+            tout_bon = false;
+            ADD_FAILURE() << "position " << p;
+            break;
+        }
+        EXPECT_EQ(f->position(), p + 1);
+    }
+    EXPECT_TRUE(tout_bon);
+    fermer(f);
+}
+
+TEST(Flux, CrLfACheval) {
+    // A CR LF whose CR is the last byte of a window still reads as one line end.
+    std::string rep = repertoire_temporaire("ff-cheval");
+    std::string contenu(static_cast<size_t>(t_flux::CAPACITE - 1), 'x');
+    contenu += "\r\nfin\r\n";
+    ecrire_fichier(rep + "a", contenu);
+    t_flux *f = ouvrir(rep + "a", t_flux::LECTURE);
+    ASSERT_TRUE(f->aller_a(t_flux::CAPACITE - 3));
+    EXPECT_EQ(f->lire_caractere(), 'x');
+    EXPECT_EQ(f->lire_caractere(), 'x');
+    EXPECT_EQ(f->lire_caractere(), '\n');
+    EXPECT_EQ(f->position(), t_flux::CAPACITE + 1);
+    char t[16];
+    ASSERT_TRUE(f->lire_ligne(t, sizeof t));
+    EXPECT_STREQ(t, "fin\n");
+    EXPECT_EQ(f->lire_caractere(), -1);
+    EXPECT_TRUE(f->e_fin());
+    fermer(f);
+}
+
+TEST(Flux, Troncature) {
+    std::string rep = repertoire_temporaire("ff-tronque");
+    t_flux *f = ouvrir(rep + "a", t_flux::ECRITURE_LECTURE);
+    ASSERT_TRUE(f->ecrire("1,a\n2,b\n3,c\n", 12));
+    ASSERT_TRUE(f->aller_a(10));
+    ASSERT_TRUE(f->tronquer());
+    EXPECT_EQ(f->taille(), 10);
+    EXPECT_EQ(f->position(), 10);
+    ASSERT_TRUE(f->ecrire("9\n", 2));
+    ASSERT_TRUE(f->aller_a(0));
+    EXPECT_EQ(lignes(f), (std::vector<std::string>{"1,a\n", "2,b\n", "9\n"}));
+    fermer(f);
+    EXPECT_EQ(lire_fichier(rep + "a"), "1,a\r\n2,b\r\n9\r\n");
+
+    // Truncating a file larger than the window, from far behind the window.
+    f = ouvrir(rep + "b", t_flux::ECRITURE_LECTURE);
+    std::string grand = motif(static_cast<size_t>(2 * t_flux::CAPACITE));
+    ASSERT_TRUE(f->ecrire(grand.data(), grand.size()));
+    ASSERT_TRUE(f->aller_a(100));
+    ASSERT_TRUE(f->tronquer());
+    ASSERT_TRUE(f->aller_a(0));
+    std::string relu;
+    for (int c; (c = f->lire_caractere()) >= 0;) relu += static_cast<char>(c);
+    EXPECT_EQ(relu, grand.substr(0, 100));
+    fermer(f);
+    EXPECT_EQ(std::filesystem::file_size(rep + "b"), 100u);
+}
+
+TEST(Flux, OuvertureRefuseeSansRienCreer) {
+    std::string rep = repertoire_temporaire("ff-refus");
+    EXPECT_EQ(t_flux::ouvrir((rep + "absent").c_str(), t_flux::LECTURE), nullptr);
+    EXPECT_FALSE(fichier_existe(rep + "absent"));
+    // A directory is no file, for reading or for writing.
+    EXPECT_EQ(t_flux::ouvrir(rep.c_str(), t_flux::LECTURE), nullptr);
+    EXPECT_EQ(t_flux::ouvrir(rep.c_str(), t_flux::ECRITURE_LECTURE), nullptr);
+    // A read-only stream refuses writes.
+    ecrire_fichier(rep + "a", "x");
+    t_flux *f = ouvrir(rep + "a", t_flux::LECTURE);
+    EXPECT_FALSE(f->ecrire("y", 1));
+    fermer(f);
+    EXPECT_EQ(lire_fichier(rep + "a"), "x");
+}
+
+// Positions past 2 GiB and 4 GiB: a sparse file, so nothing big is written.
+TEST(Flux, PositionsAuDelaDeDeuxGio) {
+    std::string rep = repertoire_temporaire("ff-grand");
+    std::string nom = rep + "a";
+    const int64_t loin = (int64_t{5} << 30) + 17;  // 5 GiB and a little
+    {
+        std::filesystem::path p(nom);
+        ecrire_fichier(nom, "");
+        std::error_code erreur;
+        std::filesystem::resize_file(p, static_cast<uintmax_t>(loin), erreur);
+        struct stat st;
+        if (erreur || stat(nom.c_str(), &st) != 0 || st.st_blocks * 512 > (1 << 20)) {
+            std::filesystem::remove(p);
+            GTEST_SKIP() << "no sparse files here";
+        }
+    }
+    t_flux *f = ouvrir(nom, t_flux::ECRITURE_LECTURE);  // empties it again
+    ASSERT_TRUE(f->aller_a(loin));
+    ASSERT_TRUE(f->ecrire("x\ny\n", 4));
+    EXPECT_EQ(f->position(), loin + 6);
+    EXPECT_EQ(f->taille(), loin + 6);
+    ASSERT_TRUE(f->aller_a((int64_t{3} << 30)));  // inside the hole
+    EXPECT_EQ(f->lire_caractere(), 0);
+    fermer(f);
+    EXPECT_EQ(static_cast<int64_t>(std::filesystem::file_size(nom)), loin + 6);
+
+    f = ouvrir(nom, t_flux::LECTURE);
+    EXPECT_EQ(f->taille(), loin + 6);
+    ASSERT_TRUE(f->aller_a(loin + 3));
+    char t[8];
+    ASSERT_TRUE(f->lire_ligne(t, sizeof t));
+    EXPECT_STREQ(t, "y\n");
+    EXPECT_EQ(f->position(), loin + 6);
+    ASSERT_TRUE(f->aller_a(loin));
+    ASSERT_TRUE(f->lire_ligne(t, sizeof t));
+    EXPECT_STREQ(t, "x\n");
+    fermer(f);
+    std::filesystem::remove(nom);
 }
 
 // Raw records: read whole across the edges of the pages kept in memory (each
@@ -60,8 +312,8 @@ TEST(Flux, OctetsBrutsAuTraversDesPages) {
 // Lines written as raw bytes (ecrire_octets, CR LF already there), or put
 // in place in the page (place, ecrits) where it has room, give the file that
 // the same lines written as text give, across page edges and with a field
-// filled in afterwards, as the MIF writers do; read back in place (voir)
-// where a page holds them whole, they are those bytes.
+// filled in afterwards, as the MIF writers do; the current page read back in
+// place holds those bytes.
 TEST(Flux, OctetsEcritsCommeLeTexte) {
     std::string rep = repertoire_temporaire("flux-ecriture-brute");
     t_flux *texte = t_flux::ouvrir((rep + "t").c_str(), t_flux::ECRITURE_LECTURE);
@@ -102,20 +354,17 @@ TEST(Flux, OctetsEcritsCommeLeTexte) {
     }
     EXPECT_GT(en_place, 100);
     EXPECT_GT(a_cote, 0);  // the page edges were met
-    // In place, the bytes read back: whole in a page, or refused there.
+    // The bytes read back in place, from the current page as it stands.
     char octet = 0;
     ASSERT_TRUE(sur_place->aller_a(0));
     ASSERT_TRUE(sur_place->lire_octets(&octet, 1));  // its page becomes the current one
-    ASSERT_TRUE(sur_place->aller_a(0));
+    int64_t debut = -1, longueur = 0;
+    const char *page = sur_place->page_courante(debut, longueur);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(debut, 0);
+    EXPECT_EQ(longueur, t_flux::PAGE);
     const std::string attendu_debut = "1234\r\na\r\n";
-    const char *vus = sur_place->voir(attendu_debut.size());
-    ASSERT_NE(vus, nullptr);
-    EXPECT_EQ(std::string(vus, attendu_debut.size()), attendu_debut);
-    ASSERT_TRUE(sur_place->aller_a(t_flux::PAGE - 3));
-    ASSERT_TRUE(sur_place->lire_octets(&octet, 1));
-    ASSERT_TRUE(sur_place->aller_a(t_flux::PAGE - 3));
-    EXPECT_EQ(sur_place->voir(6), nullptr);
-    EXPECT_NE(sur_place->voir(3), nullptr);
+    EXPECT_EQ(std::string(page, attendu_debut.size()), attendu_debut);
     ASSERT_TRUE(texte->fermer());
     ASSERT_TRUE(brut->fermer());
     ASSERT_TRUE(sur_place->fermer());

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "../../core/lecture/lecture_e00.h"
 #include "../../core/support/flux.h"
 #include "../support/conversion.h"
 
@@ -37,7 +36,7 @@ std::vector<t_ligne_vue> lignes_e00(const std::string &nom, const std::string &o
 
 }  // namespace
 
-TEST(LignesE00, LignesVuesSur80Colonnes) {
+TEST(FluxE00, LignesVuesSur80Colonnes) {
     const std::string x80(80, 'x');
     struct t_cas {
         std::string octets;
@@ -65,7 +64,7 @@ TEST(LignesE00, LignesVuesSur80Colonnes) {
 
 // Points of 28 characters, a peek at the line end after each, as the arc
 // work files read them: a line padded with blanks reads as the short one.
-TEST(LignesE00, PiecesDUneLigneRembourree) {
+TEST(FluxE00, PiecesDUneLigneRembourree) {
     const std::string p1 = " 2.0000000E+05 1.2000000E+06", p2 = " 2.5000000E+05 1.2000000E+06";
     for (const std::string &fin : {std::string("\r\n"), std::string(60, ' ') + "\r\n"}) {
         std::string rep = repertoire_temporaire("e00-pieces");
@@ -90,7 +89,7 @@ TEST(LignesE00, PiecesDUneLigneRembourree) {
 
 // The line just read starts where it starts on disk, however long it was:
 // a seek there reads it again; its raw bytes can be copied for a message.
-TEST(LignesE00, DebutDeLaLigneLue) {
+TEST(FluxE00, DebutDeLaLigneLue) {
     std::string rep = repertoire_temporaire("e00-debut");
     std::string longue = "EXP  0 " + std::string(5000, 'd') + "/W.E00";
     ecrire_fichier(rep + "a", "x\r\n" + longue + "\r\nARC  2\n");
@@ -174,7 +173,7 @@ bool lire_piece(t_flux *f, char *t, int n) {
 // peek at the next character do, on lines of every shape: pieces of 28
 // characters, blanks before and after them, CR LF or LF, a lone CR, lines
 // past column 80, empty lines, and the edge of a page.
-TEST(LignesE00, ChampsEtFinsDeLigneCommeLeLecteur) {
+TEST(FluxE00, ChampsEtFinsDeLigneCommeLeLecteur) {
     std::string octets;
     t_hasard hasard{12345u};
     const std::string sortes = " -+.0123456789E\tx";
@@ -254,7 +253,7 @@ TEST(LignesE00, ChampsEtFinsDeLigneCommeLeLecteur) {
 // from column 0 or after a first piece, across the edge of a page; a line
 // the reader must handle itself (past column 80, a lone CR, cut by the page,
 // another column) is not shown.
-TEST(LignesE00, LigneVueEnPlaceCommeLeLecteur) {
+TEST(FluxE00, LigneVueEnPlaceCommeLeLecteur) {
     std::string octets;
     t_hasard hasard{4242u};
     const std::string sortes = " -.09Ex\t";
@@ -316,33 +315,163 @@ TEST(LignesE00, LigneVueEnPlaceCommeLeLecteur) {
     delete vite;
 }
 
-// The one-look check of a single-precision point accepts exactly what the
-// rule of the format accepts, position by position: every byte value put
-// at every position of a good point.
-TEST(LignesE00, FormeDUnPointEnUnCoup) {
-    auto permis = [](int position, unsigned char c) {  // 0-based within a value of 14
-        bool chiffre = c >= '0' && c <= '9';
-        switch (position) {
-        case 0: return c == ' ' || c == '-';
-        case 2: return c == '.';
-        case 10: return c == 'E';
-        case 11: return c == '-' || c == '+';
-        default: return chiffre;
+namespace {
+
+// A source that serves given lines (each with its line end) at positions of
+// its own, as a decoder of a shorter or longer form of the file does: line i
+// starts at debuts[i]; one line in three comes in windows of `largeur` bytes.
+class t_source_factice : public t_source_e00 {
+public:
+    std::vector<std::string> lignes;
+    std::vector<int64_t> debuts;  // one more: where the bytes end
+    int64_t largeur = 37;
+    int appels = 0;
+
+    bool lire(int64_t ligne, int64_t position, char *tampon, int64_t capacite, t_fenetre_e00 &fenetre) override {
+        ++appels;
+        size_t i = 0;
+        while (i < lignes.size() && debuts[i] != ligne) ++i;
+        if (i == lignes.size()) {
+            if (ligne != debuts.back()) ADD_FAILURE() << "line " << ligne << " asked";
+            return false;
         }
+        const std::string &l = lignes[i];
+        if (position < ligne || position >= ligne + static_cast<int64_t>(l.size())) {
+            ADD_FAILURE() << "position " << position << " asked in line " << ligne;
+            return false;
+        }
+        auto colonne = static_cast<size_t>(position - ligne);
+        size_t plus = i % 3 == 0 ? static_cast<size_t>(largeur) : l.size();
+        size_t n = std::min({plus, l.size() - colonne, static_cast<size_t>(capacite)});
+        std::memcpy(tampon, l.data() + colonne, n);
+        fenetre.longueur = static_cast<int64_t>(n);
+        fenetre.suivante = colonne + n == l.size() ? debuts[i + 1] : position + static_cast<int64_t>(n);
+        return true;
+    }
+};
+
+}  // namespace
+
+// Lines from a source read as the same lines from the file: the same texts,
+// line ends, flags and end, by every way of reading (lines, pieces,
+// characters, the line end taken alone, the line seen in place), while every
+// position the stream gives is the source's own (a line start where the
+// source puts it, the column added inside a line), and a seek to a line
+// start read before reads that line again.
+TEST(FluxE00, LignesDUneSourceCommeCellesDuFichier) {
+    t_hasard h{20261225};
+    t_source_factice source;
+    std::string octets;
+    std::vector<int64_t> debuts_fichier;
+    int64_t debut = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string l;
+        switch (h(8)) {
+        case 0: l = ""; break;
+        case 1: l = std::string(1 + h(30), 'a' + static_cast<char>(h(26))) + std::string(h(5), ' '); break;
+        case 2: l = std::string(80, 'x') + std::string(h(40), ' '); break;
+        case 3: l = std::string(80 + h(200), 'y'); break;
+        case 4: l = "  1 " + std::string(h(70), ' ') + "2" + std::string(h(3), ' '); break;
+        case 5: l = "a\rb" + std::string(h(3), ' '); break;
+        case 6: l = " 1.2345678E+03-9.8765432E-01 1.2345678E+03-9.8765432E-01"; break;
+        default: l = std::to_string(h(100000)); break;
+        }
+        l += h(2) ? "\r\n" : "\n";
+        debuts_fichier.push_back(static_cast<int64_t>(octets.size()));
+        octets += l;
+        source.lignes.push_back(l);
+        source.debuts.push_back(debut);
+        debut += 1 + h(60);  // shorter or longer than the line, as a decoder's input may be
+    }
+    debuts_fichier.push_back(static_cast<int64_t>(octets.size()));
+    source.debuts.push_back(debut);
+    // A position of the file as the source gives it.
+    auto selon_la_source = [&](int64_t p) {
+        size_t i = 0;
+        while (i + 1 < debuts_fichier.size() && debuts_fichier[i + 1] <= p) ++i;
+        return source.debuts[i] + (p - debuts_fichier[i]);
     };
-    const std::string bon = " 1.2345678E+03-9.8765432E-01";
-    char point[TAILLE_POINT + 2] = {};
-    std::memcpy(point, bon.c_str(), bon.size());
-    EXPECT_TRUE(e_point_simple_valide(point));
-    int refus = 0;
-    for (int position = 0; position < LONGUEUR_POINT_SIMPLE; ++position) {
-        for (int octet = 0; octet < 256; ++octet) {
-            std::memcpy(point, bon.c_str(), bon.size());
-            point[position] = static_cast<char>(octet);
-            bool attendu = permis(position % 14, static_cast<unsigned char>(octet));
-            ASSERT_EQ(e_point_simple_valide(point), attendu) << position << " " << octet;
-            refus += attendu ? 0 : 1;
+    std::string rep = repertoire_temporaire("e00-source");
+    ecrire_fichier(rep + "a", octets);
+    ecrire_fichier(rep + "b", "ignored: the source gives the bytes");
+    t_flux *ref = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
+    t_flux *src = t_flux::ouvrir((rep + "b").c_str(), t_flux::LECTURE);
+    ASSERT_NE(ref, nullptr);
+    ASSERT_NE(src, nullptr);
+    ref->lignes_e00();
+    src->lignes_e00(&source);
+    std::vector<int64_t> vus;  // line starts the stream gave
+    int pas = 0, sauts = 0, en_place = 0;
+    std::string journal;  // the last steps, for a failure's message
+    while (!ref->e_fin() && pas < 100000) {
+        ++pas;
+        std::string a, b;
+        char ta[82], tb[82];
+        t_flux::t_vue_e00 va{}, vb{};
+        unsigned geste = h(6);
+        journal = journal.substr(journal.size() > 40 ? journal.size() - 40 : 0) + std::to_string(geste);
+        switch (geste) {
+        case 0:
+        case 1:
+            if (ref->lire_ligne(ta, sizeof ta)) a = ta;
+            if (src->lire_ligne(tb, sizeof tb)) b = tb;
+            break;
+        case 2: {
+            int n = 1 + static_cast<int>(h(28));
+            if (ref->lire_ligne(ta, n + 1)) a = ta;
+            if (src->lire_ligne(tb, n + 1)) b = tb;
+            break;
+        }
+        case 3:
+            a = std::to_string(ref->lire_caractere());
+            b = std::to_string(src->lire_caractere());
+            break;
+        case 4:
+            ref->prendre_fin_de_ligne();
+            src->prendre_fin_de_ligne();
+            break;
+        default: {
+            bool oa = ref->voir_ligne_e00(0, va), ob = src->voir_ligne_e00(0, vb);
+            a = oa ? std::string(va.octets, va.longueur) : "-";
+            b = ob ? std::string(vb.octets, vb.longueur) : "-";
+            // Only a line whole in its window is seen from the source.
+            if (oa && !ob) b = a;
+            if (oa && ob) {
+                ASSERT_EQ(va.fin, vb.fin);
+                ref->prendre_ligne_e00(va.longueur, va.fin);
+                src->prendre_ligne_e00(vb.longueur, vb.fin);
+                ++en_place;
+            }
+            break;
+        }
+        }
+        ASSERT_EQ(a, b) << "step " << pas << " after " << journal;
+        ASSERT_EQ(selon_la_source(ref->position()), src->position()) << "step " << pas << " after " << journal;
+        ASSERT_EQ(ref->e_fin(), src->e_fin()) << "step " << pas << " after " << journal;
+        ASSERT_EQ(ref->e_fin_lf_seul(), src->e_fin_lf_seul()) << "step " << pas << " after " << journal;
+        ASSERT_EQ(ref->e_texte_apres_colonne_80(), src->e_texte_apres_colonne_80()) << "step " << pas << " after " << journal;
+        ASSERT_EQ(selon_la_source(ref->debut_ligne_lue()), src->debut_ligne_lue()) << "step " << pas << " after " << journal;
+        if (ref->position() == ref->debut_ligne_lue() || std::string(a).find('\n') != std::string::npos) {
+            vus.push_back(ref->position());
+        }
+        // Now and then back to one of the last line starts given, as the
+        // readers step back.
+        if (h(50) == 0 && !vus.empty()) {
+            int64_t p = vus[vus.size() - 1 - h(static_cast<unsigned>(std::min<size_t>(vus.size(), 10)))];
+            size_t i = 0;
+            while (i < debuts_fichier.size() && debuts_fichier[i] != p) ++i;
+            if (i < debuts_fichier.size()) {
+                ASSERT_TRUE(ref->aller_a(p));
+                ASSERT_TRUE(src->aller_a(source.debuts[i]));
+                journal += "S";
+                ++sauts;
+            }
         }
     }
-    EXPECT_GT(refus, 6000);
+    EXPECT_TRUE(ref->e_fin());
+    EXPECT_GT(sauts, 50);
+    EXPECT_GT(en_place, 40);
+    EXPECT_GT(source.appels, 1500);
+    delete ref;
+    delete src;
 }

@@ -33,7 +33,7 @@ void TMa_classe::Convertir(const std::string &nom, const t_choix &choix, bool e_
     std::vector<char *> arguments = {programme, &nom_utf8[0]};
     for (std::string &option : options) arguments.push_back(&option[0]);
     arguments.push_back(nullptr);
-    int statut = executer_conversion(etat, static_cast<int>(arguments.size() - 1), arguments.data());
+    int statut = executer_conversion(etat, static_cast<int>(arguments.size() - 1), arguments.data()).statut;
     // The clean exit has closed and removed what the run had opened: the
     // program ends there.
     if (statut != 0) std::exit(statut);

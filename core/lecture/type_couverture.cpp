@@ -197,15 +197,20 @@ static void rapporte_la_precision(t_etat &e) {
 
 namespace {
 
+const char *const REPERAGE_POLYGONES = "      Repérage des polygones ouverts sous ARC/INFO par les commandes :";
+const char *const REPERAGE_ARCS_FERMES = "      Repérage des arcs fermés ouverts sous ARC/INFO par les commandes :";
+
 const t_type_voulu TYPES_VOULUS[] = {
     {TYPE_POLYGONES, 3.0f, ECRIVAIN_POLYGONES, "Region ", "", "%4lld", NB_POINTS_POLY_MAX, "Nombre de polygones",
-     "Nombre de polygones ouverts", "polygone", "polygones", ".PAT", true, false, false, "      Repérage des polygones ouverts sous ARC/INFO par les commandes :", "si le nombre de polygones inclus n'est pas trop grand\n"},
+     "Nombre de polygones ouverts", "polygone", "polygones", ".PAT", true, false, false,
+     REPERAGE_POLYGONES, "si le nombre de polygones inclus n'est pas trop grand\n"},
     {TYPE_LIGNES, 3.0f, ECRIVAIN_LIGNES, nullptr, "Pline ", "%-4lld", NB_POINTS_ARCS_MAX, "Nombre de lignes", nullptr,
-     "arc simple", "arcs simples", ".AAT", false, false, true, "      Repérage des polygones ouverts sous ARC/INFO par les commandes :", ""},
+     "arc simple", "arcs simples", ".AAT", false, false, true, REPERAGE_POLYGONES, ""},
     {TYPE_POINTS, 0.5f, ECRIVAIN_POINTS, nullptr, nullptr, nullptr, 0, "Nombre de points", nullptr, nullptr, nullptr,
-     ".PAT", false, false, false, "      Repérage des polygones ouverts sous ARC/INFO par les commandes :", ""},
+     ".PAT", false, false, false, REPERAGE_POLYGONES, ""},
     {TYPE_ARCS_FERMES, 3.0f, ECRIVAIN_POLYGONES, "", "Pline ", "%-4lld", NB_POINTS_ARCS_MAX, "Nombre d'arcs fermés",
-     "Nombre d'arcs fermés ouverts", "arc fermé", "arcs fermés", ".PAT", true, true, false, "      Repérage des arcs fermés ouverts sous ARC/INFO par les commandes :", ""},
+     "Nombre d'arcs fermés ouverts", "arc fermé", "arcs fermés", ".PAT", true, true, false,
+     REPERAGE_ARCS_FERMES, ""},
 };
 
 }  // namespace

@@ -29,8 +29,8 @@ inline void FPRINTF_LIGNE(t_contexte &e, t_flux *flux, const char *ligne, size_t
     if (!flux->ecrire_octets(ligne, n)) ligne_non_ecrite(e, ligne, n);
 }
 // Opens nom into *flux (the caller owns it; FCLOSE frees it). Modes: "r"
-// reads; "w+t" creates or empties; "w+xt" creates a new file only; "r+t"
-// writes without emptying, creating the file when absent. A failure answers
+// reads; "w+t" creates or empties; "w+xt" creates a new file only; "w+xs"
+// the same, with the pages of an output. A failure answers
 // false with *flux nullptr, or is a system error when rapport.
 bool e_FOPEN(t_contexte &e, t_flux **flux, const char *nom, const char *mode, bool rapport);
 // Reads one line of at most n characters (fewer past 80) into tampon, its
@@ -59,7 +59,8 @@ void FFLUSH(t_contexte &e, t_flux *flux);
 // Moves flux to the position (0 for a negative one; the stream refuses only
 // a negative position, so the move cannot fail). Honours no user stop.
 void FSEEK(t_contexte &e, t_flux *flux, int64_t position);
-// Opens nom for reading into *flux; a failure is a system error.
+// Opens nom for reading into *flux; a failure is a system error. (The name
+// stays from the days it opened the outputs too; it opens the input only.)
 void ouvrir_fichier_test_ecriture(t_contexte &e, t_flux **flux, const char *nom);
 // The size of the file in bytes; the position of flux is left as it was.
 int64_t l_taille_fichier_flux(t_flux *flux);

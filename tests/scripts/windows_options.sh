@@ -232,10 +232,12 @@ choisir c 301 304 311 312 313
 reference wetlands_c r --projection --double --compresse
 ouvrir 'C:\essai\wetlands_c.e00'
 convertie wetlands_c
+sans_fichier_de_travail
 choisir s 301 304 311 312 313 314
 reference routes_s r --projection --double --compresse --sans-table
 ouvrir 'C:\essai\routes_s.e00'
 convertie routes_s
+sans_fichier_de_travail
 statut=$(quitter)
 [[ "$statut" == 0 ]] || echec "« &Quitter » : statut $statut"
 verifier_enregistres "$(valeurs 0 1 1 1 1 1)"

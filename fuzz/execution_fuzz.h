@@ -149,7 +149,7 @@ inline int convertir_texte(const uint8_t *texte, size_t n, const t_demande &dema
         std::vector<char *> argv;
         for (auto &a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        statut = executer_conversion(etat, static_cast<int>(args.size()), argv.data());
+        statut = executer_conversion(etat, static_cast<int>(args.size()), argv.data()).statut;
         sortie.terminer();
     }
     if (statut != 0 && statut != 1) violation("statut", std::to_string(statut));

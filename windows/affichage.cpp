@@ -4,11 +4,10 @@
 #include <cstring>
 #include <new>
 
-#include "fenetre_principale.h"
 
-TAffichage::TAffichage(TFenPrinc &fenetre_principale, HBITMAP bitmap_principal)
-    : fenetre(fenetre_principale), bitmap(bitmap_principal), erreur(new (std::nothrow) TErreur),
-      memoire(nullptr) {
+TAffichage::TAffichage(HWND fenetre_principale, HBITMAP bitmap_principal, LONG largeur)
+    : fenetre(fenetre_principale), bitmap(bitmap_principal), largeur_bitmap(largeur),
+      erreur(new (std::nothrow) TErreur), memoire(nullptr) {
     if (erreur == nullptr) creation_erreur_impossible("new ( TErreur ), dans TAffichage::TAffichage().");
     memoire = new (std::nothrow) TMemoire;
     erreur->Verifier_creation(memoire, "TMemoire", "TAffichage::TAffichage().");
@@ -22,16 +21,16 @@ TAffichage::~TAffichage() {
 
 void TAffichage::Effacer() {
     RECT client;
-    GetClientRect(fenetre.HWindow, &client);
+    GetClientRect(fenetre, &client);
     HDC contexte = memoire->Contexte_compatible();
     HGDIOBJ ancien_bitmap = SelectObject(contexte, bitmap);
     HGDIOBJ ancienne_brosse = SelectObject(contexte, GetStockObject(WHITE_BRUSH));
     FillRect(contexte, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     SelectObject(contexte, ancienne_brosse);
-    InvalidateRect(fenetre.HWindow, nullptr, FALSE);
+    InvalidateRect(fenetre, nullptr, FALSE);
     SelectObject(contexte, ancien_bitmap);
     DeleteDC(contexte);
-    UpdateWindow(fenetre.HWindow);
+    UpdateWindow(fenetre);
     y = -6;
 }
 
@@ -57,10 +56,10 @@ int TAffichage::Ecrire(int16_t x_texte, int16_t y_texte, const char *texte) {
     // wider than the measure (accented letters from a linked font), and the
     // part beyond it would stay unseen until the next full repaint.
     RECT change = {x_texte, y_texte, x_texte + taille.cx, y_texte + taille.cy};
-    if (fenetre.infos_bitmap.bmWidth > change.right) change.right = fenetre.infos_bitmap.bmWidth;
-    InvalidateRect(fenetre.HWindow, &change, FALSE);
+    if (largeur_bitmap > change.right) change.right = largeur_bitmap;
+    InvalidateRect(fenetre, &change, FALSE);
     SelectObject(contexte, ancien_bitmap);
     DeleteDC(contexte);
-    UpdateWindow(fenetre.HWindow);
+    UpdateWindow(fenetre);
     return 0;
 }

@@ -1,5 +1,6 @@
 // The display surface of a conversion: its lines drawn one below the other
-// on the main window's backing bitmap, shown at once.
+// on the main window's backing bitmap, shown at once. It knows the window
+// only by its handle, and the bitmap by its handle and its width.
 #pragma once
 
 #include <windows.h>
@@ -8,11 +9,11 @@
 
 #include "erreur.h"
 
-class TFenPrinc;
-
 class TAffichage {
 public:
-    TAffichage(TFenPrinc &fenetre, HBITMAP bitmap);
+    // fenetre: the window the bitmap is shown in; largeur_bitmap: the
+    // bitmap's width in pixels.
+    TAffichage(HWND fenetre, HBITMAP bitmap, LONG largeur_bitmap);
     ~TAffichage();
     TAffichage(const TAffichage &) = delete;
     TAffichage &operator=(const TAffichage &) = delete;
@@ -25,8 +26,9 @@ public:
     int Ecrire(int16_t x_texte, int16_t y_texte, const char *texte);
 
 private:
-    TFenPrinc &fenetre;  // not owned: the main window, which outlives the display
+    HWND fenetre;        // not owned: the main window, which outlives the display
     HBITMAP bitmap;      // not owned: the main window's backing bitmap
+    LONG largeur_bitmap;
     TErreur *erreur;     // owned
     TMemoire *memoire;   // owned
     int16_t x = 0;

@@ -8,44 +8,32 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "../core/conduite/phases.h"
 #include "../core/support/pages_de_code.h"
-#include "fenetre_principale.h"
 
-TMa_classe::TMa_classe(TFenPrinc &fenetre_principale)
-    : affichage(new (std::nothrow) TAffichage(fenetre_principale, fenetre_principale.bitmap)) {
-    fenetre_principale.erreur->Verifier_creation(affichage, "TAffichage", "TMa_classe::TMa_classe().");
+TMa_classe::TMa_classe(HWND fenetre, HBITMAP bitmap, LONG largeur_bitmap, TErreur &erreur)
+    : affichage(new (std::nothrow) TAffichage(fenetre, bitmap, largeur_bitmap)) {
+    erreur.Verifier_creation(affichage, "TAffichage", "TMa_classe::TMa_classe().");
 }
 
 TMa_classe::~TMa_classe() { delete affichage; }
 
-namespace {
-// A name in the ANSI code page (the dialog's, a dropped file's) in UTF-8,
-// as the core takes every name.
-std::string ansi_en_utf8(const char *ansi) {
-    int n = MultiByteToWideChar(CP_ACP, 0, ansi, -1, nullptr, 0);
-    if (n <= 0) return ansi;
-    std::wstring large(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, ansi, -1, &large[0], n);
-    int m = WideCharToMultiByte(CP_UTF8, 0, large.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    if (m <= 0) return ansi;
-    std::string utf8(static_cast<size_t>(m), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, large.c_str(), -1, &utf8[0], m, nullptr, nullptr);
-    utf8.resize(static_cast<size_t>(m - 1));
-    return utf8;
-}
-}  // namespace
-
-void TMa_classe::Convertir(char *nom) {
+void TMa_classe::Convertir(const std::string &nom, const t_choix &choix, bool e_analyse_seule) {
     // Every run starts from a fresh state, whatever an earlier run left.
     t_etat etat;
     etat.sortie = this;
     etat.jeu_remplacement = JEU_CP1252;
+    // The command line the console would be given: the name itself, then
+    // the options (the core may rewrite their letters in place).
     char programme[] = "Nom du programme";
-    std::string nom_utf8 = ansi_en_utf8(nom);
-    char *arguments[] = {programme, &nom_utf8[0], nullptr};
-    int statut = executer_conversion(etat, 2, arguments);
+    std::string nom_utf8 = nom;
+    std::vector<std::string> options = arguments_du_choix(choix, e_analyse_seule);
+    std::vector<char *> arguments = {programme, &nom_utf8[0]};
+    for (std::string &option : options) arguments.push_back(&option[0]);
+    arguments.push_back(nullptr);
+    int statut = executer_conversion(etat, static_cast<int>(arguments.size() - 1), arguments.data()).statut;
     // The clean exit has closed and removed what the run had opened: the
     // program ends there.
     if (statut != 0) std::exit(statut);

@@ -1,26 +1,31 @@
-// One conversion in the Windows program: the chosen file handed to the core,
-// whose running dialogue becomes lines on the window and whose messages
-// become message boxes.
+// One conversion in the Windows program: the chosen file and the chosen
+// options handed to the core as a console command line, whose running
+// dialogue becomes lines on the window and whose messages become message
+// boxes.
 #pragma once
 
 #include <windows.h>
 
+#include <string>
+
 #include "../core/support/sortie.h"
 #include "affichage.h"
+#include "choix.h"
 #include "erreur.h"
-
-class TFenPrinc;
 
 class TMa_classe : public t_sortie {
 public:
-    explicit TMa_classe(TFenPrinc &fenetre);
+    // The lines go to the bitmap of that width shown in the window; erreur
+    // (the window's own, not owned) reports a failed creation.
+    TMa_classe(HWND fenetre, HBITMAP bitmap, LONG largeur_bitmap, TErreur &erreur);
     ~TMa_classe() override;
     TMa_classe(const TMa_classe &) = delete;
     TMa_classe &operator=(const TMa_classe &) = delete;
 
-    // Converts the file; returns after a normal end. The clean exit ends the
-    // program with status 1.
-    void Convertir(char *nom);
+    // Converts the file (its name in UTF-8, as the core takes every name)
+    // with those choices, or only analyses it; returns after a normal end.
+    // The clean exit ends the program with status 1.
+    void Convertir(const std::string &nom, const t_choix &choix, bool e_analyse_seule);
 
     // What the core shows, in its Windows forms.
     bool texte(const char *texte) override;

@@ -10,6 +10,19 @@
 
 std::string ansi(const char *utf8) { return convertir_depuis_utf8(utf8, t_page_de_code::CP1252); }
 
+std::string utf8_depuis_ansi(const char *texte_ansi) {
+    int n = MultiByteToWideChar(CP_ACP, 0, texte_ansi, -1, nullptr, 0);
+    if (n <= 0) return texte_ansi;
+    std::wstring large(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, texte_ansi, -1, &large[0], n);
+    int m = WideCharToMultiByte(CP_UTF8, 0, large.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (m <= 0) return texte_ansi;
+    std::string utf8(static_cast<size_t>(m), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, large.c_str(), -1, &utf8[0], m, nullptr, nullptr);
+    utf8.resize(static_cast<size_t>(m - 1));
+    return utf8;
+}
+
 void creation_erreur_impossible(const char *texte_fixe) {
     MessageBoxA(nullptr, ansi(texte_fixe).c_str(), ansi("Pas assez de mémoire").c_str(), STYLE_ERREUR_SYSTEME);
     std::exit(1);

@@ -7,6 +7,9 @@
 
 // The texts of the sources are UTF-8; the system shows code page 1252.
 std::string ansi(const char *utf8);
+// A name in the ANSI code page (the file dialog's, a dropped file's) in
+// UTF-8, as the core takes every name.
+std::string utf8_depuis_ansi(const char *texte_ansi);
 
 // Box styles: task-modal, one OK button, one icon.
 constexpr UINT STYLE_ERREUR_TRAITEMENT = 0x2030;  // exclamation

@@ -26,6 +26,7 @@ int t_application::Run() {
     if (MainWindow == nullptr || !MainWindow->Create()) return 1;
     ShowWindow(MainWindow->HWindow, montrer_);
     UpdateWindow(MainWindow->HWindow);
+    Demarrer();
     MSG message;
     BOOL lu;
     while ((lu = GetMessageA(&message, nullptr, 0, 0)) != 0) {
@@ -68,7 +69,9 @@ bool t_fenetre_cadre::Create() {
     HWND fenetre = CreateWindowExA(c.e_depots ? WS_EX_ACCEPTFILES : 0, CLASSE_CADRE, c.titre, c.style, c.x, c.y,
                                    c.largeur, c.hauteur, c.parent != nullptr ? c.parent->HWindow : nullptr, menu,
                                    instance, this);
-    return fenetre != nullptr;
+    if (fenetre == nullptr) return false;
+    creee();
+    return true;
 }
 
 LRESULT CALLBACK t_fenetre_cadre::procedure(HWND fenetre, UINT message, WPARAM w, LPARAM l) {

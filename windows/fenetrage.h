@@ -33,6 +33,8 @@ public:
 
 protected:
     virtual void InitMainWindow() = 0;
+    // Once the main window is shown, before the message loop runs.
+    virtual void Demarrer() {}
     t_fenetre_cadre *MainWindow = nullptr;  // owned: deleted with the application
 
 private:
@@ -67,6 +69,8 @@ public:
     HWND HWindow = nullptr;  // owned: destroyed with the object if still there
 
 protected:
+    // Once the system window exists (its menu attached), before it shows.
+    virtual void creee() {}
     // A menu command, by its identifier.
     virtual void commande(int identifiant) = 0;
     // Paints the window; called between the start and the end of painting.

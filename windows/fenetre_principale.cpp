@@ -10,7 +10,15 @@
 #include "a_propos.h"
 #include "conversion.h"
 
-void TAppli::InitMainWindow() { MainWindow = new (std::nothrow) TFenPrinc(nom()); }
+TAppli::TAppli(const char *nom, HINSTANCE instance, int montrer, const t_depart &depart)
+    : t_application(nom, instance, montrer), depart_(depart) {}
+
+void TAppli::InitMainWindow() {
+    principale_ = new (std::nothrow) TFenPrinc(nom(), depart_.choix);
+    MainWindow = principale_;
+}
+
+void TAppli::Demarrer() { principale_->Fichiers_au_depart(depart_.fichiers, depart_.e_analyse_seule); }
 
 namespace {
 // The main window: its menu, and the files dropped from Explorer.
@@ -23,7 +31,8 @@ t_creation_cadre creation_principale(const char *titre) {
 }
 }  // namespace
 
-TFenPrinc::TFenPrinc(const char *titre) : t_fenetre_cadre(creation_principale(titre)) {
+TFenPrinc::TFenPrinc(const char *titre, const t_choix &choix)
+    : t_fenetre_cadre(creation_principale(titre)), choix_(choix) {
     erreur = new (std::nothrow) TErreur;
     if (erreur == nullptr) creation_erreur_impossible("new ( TErreur ), dans TFenPrinc::TFenPrinc().");
     memoire = new (std::nothrow) TMemoire;
@@ -68,10 +77,46 @@ void TFenPrinc::commande(int identifiant) {
     if (conversion_en_cours_) return;
     switch (identifiant) {
     case CM_OUVRIR: Menu_Ouvrir(); break;
+    case CM_ANALYSER: Menu_Analyser(); break;
     case CM_QUITTER: Menu_Quitter(); break;
     case CM_A_PROPOS: Menu_Info(); break;
-    default: break;
+    default: changer_de_choix(identifiant); break;
     }
+}
+
+void TFenPrinc::montrer_les_choix() {
+    HMENU menu = GetMenu(HWindow);
+    if (menu == nullptr) return;
+    int conversion = CM_SELON_LE_TYPE;
+    if (choix_.i_option == OPTION_ARCS_FERMES) conversion = CM_ARCS_FERMES;
+    if (choix_.i_option == OPTION_LIGNES) conversion = CM_LIGNES;
+    CheckMenuRadioItem(menu, CM_SELON_LE_TYPE, CM_LIGNES, static_cast<UINT>(conversion), MF_BYCOMMAND);
+    auto cocher = [menu](int identifiant, bool e_coche) {
+        CheckMenuItem(menu, static_cast<UINT>(identifiant),
+                      static_cast<UINT>(MF_BYCOMMAND | (e_coche ? MF_CHECKED : MF_UNCHECKED)));
+    };
+    cocher(CM_REDUCTION, choix_.i_option_2 == OPTION_REDUCTION);
+    for (int i = 0; i < NB_OPTIONS_LONGUES_DU_MENU; ++i) {
+        cocher(OPTIONS_LONGUES_DU_MENU[i].identifiant, choix_.*OPTIONS_LONGUES_DU_MENU[i].champ);
+    }
+}
+
+void TFenPrinc::changer_de_choix(int identifiant) {
+    switch (identifiant) {
+    case CM_SELON_LE_TYPE: choix_.i_option = 0; break;
+    case CM_ARCS_FERMES: choix_.i_option = OPTION_ARCS_FERMES; break;
+    case CM_LIGNES: choix_.i_option = OPTION_LIGNES; break;
+    case CM_REDUCTION: choix_.i_option_2 = choix_.i_option_2 == OPTION_REDUCTION ? 0 : OPTION_REDUCTION; break;
+    default: {
+        int i = 0;
+        while (i < NB_OPTIONS_LONGUES_DU_MENU && OPTIONS_LONGUES_DU_MENU[i].identifiant != identifiant) ++i;
+        if (i == NB_OPTIONS_LONGUES_DU_MENU) return;
+        bool &option = choix_.*OPTIONS_LONGUES_DU_MENU[i].champ;
+        option = !option;
+    }
+    }
+    montrer_les_choix();
+    enregistrer_choix(choix_);
 }
 
 void TFenPrinc::pendant_la_conversion(bool en_cours) {
@@ -79,8 +124,12 @@ void TFenPrinc::pendant_la_conversion(bool en_cours) {
     HMENU menu = GetMenu(HWindow);
     if (menu == nullptr) return;
     UINT etat = static_cast<UINT>(MF_BYCOMMAND | (en_cours ? MF_GRAYED : MF_ENABLED));
-    for (int identifiant : {CM_OUVRIR, CM_QUITTER, CM_A_PROPOS}) {
+    for (int identifiant : {CM_OUVRIR, CM_ANALYSER, CM_QUITTER, CM_A_PROPOS, CM_SELON_LE_TYPE, CM_ARCS_FERMES,
+                            CM_LIGNES, CM_REDUCTION}) {
         EnableMenuItem(menu, static_cast<UINT>(identifiant), etat);
+    }
+    for (int i = 0; i < NB_OPTIONS_LONGUES_DU_MENU; ++i) {
+        EnableMenuItem(menu, static_cast<UINT>(OPTIONS_LONGUES_DU_MENU[i].identifiant), etat);
     }
     // The close box of the caption follows the rule too.
     HMENU systeme = GetSystemMenu(HWindow, FALSE);
@@ -90,10 +139,10 @@ void TFenPrinc::pendant_la_conversion(bool en_cours) {
     DragAcceptFiles(HWindow, en_cours ? FALSE : TRUE);
 }
 
-void TFenPrinc::convertir_nom_fichier(const char *lieu) {
-    auto *conversion = new (std::nothrow) TMa_classe(*this);
+void TFenPrinc::convertir(const std::string &nom, bool e_analyse_seule, const char *lieu) {
+    auto *conversion = new (std::nothrow) TMa_classe(HWindow, bitmap, infos_bitmap.bmWidth, *erreur);
     erreur->Verifier_creation(conversion, "TMa_classe", lieu);
-    conversion->Convertir(nom_fichier);
+    conversion->Convertir(nom, choix_, e_analyse_seule);
     delete conversion;
 }
 
@@ -134,20 +183,39 @@ void TFenPrinc::fichiers_deposes(HDROP depot) {
     for (const std::string &chemin : fichiers) {
         std::memcpy(nom_fichier, chemin.c_str(), chemin.size() + 1);
         // A run that ends on an error ends the program here.
-        convertir_nom_fichier("TFenPrinc::fichiers_deposes().");
+        convertir(utf8_depuis_ansi(nom_fichier), false, "TFenPrinc::fichiers_deposes().");
     }
     pendant_la_conversion(false);
 }
 
-void TFenPrinc::Menu_Ouvrir() {
+void TFenPrinc::Fichiers_au_depart(const std::vector<std::string> &fichiers, bool e_analyse_seule) {
+    if (fichiers.empty()) return;
+    pendant_la_conversion(true);
+    // The names as given (in UTF-8), whatever their length: no dialog holds them.
+    for (const std::string &chemin : fichiers) convertir(chemin, e_analyse_seule, "TFenPrinc::Fichiers_au_depart().");
+    pendant_la_conversion(false);
+}
+
+bool TFenPrinc::choisir_un_fichier(const char *lieu) {
     auto *dialogue = new (std::nothrow) t_dialogue_ouvrir(this, nom_fichier, sizeof nom_fichier);
-    erreur->Verifier_creation(dialogue, "FileDialog", "TFenPrinc::Menu_Ouvrir().");
+    erreur->Verifier_creation(dialogue, "FileDialog", lieu);
     std::strcpy(nom_fichier, "*.E00");
     int resultat = t_application::courante()->ExecDialog(dialogue);
     delete dialogue;
-    if (resultat == IDCANCEL) return;
+    return resultat != IDCANCEL;
+}
+
+void TFenPrinc::Menu_Ouvrir() {
+    if (!choisir_un_fichier("TFenPrinc::Menu_Ouvrir().")) return;
     pendant_la_conversion(true);
-    convertir_nom_fichier("TFenPrinc::Menu_Ouvrir().");
+    convertir(utf8_depuis_ansi(nom_fichier), false, "TFenPrinc::Menu_Ouvrir().");
+    pendant_la_conversion(false);
+}
+
+void TFenPrinc::Menu_Analyser() {
+    if (!choisir_un_fichier("TFenPrinc::Menu_Analyser().")) return;
+    pendant_la_conversion(true);
+    convertir(utf8_depuis_ansi(nom_fichier), true, "TFenPrinc::Menu_Analyser().");
     pendant_la_conversion(false);
 }
 

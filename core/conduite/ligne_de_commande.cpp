@@ -10,16 +10,17 @@
 #include "kerdan_version.h"
 #include "conduite/ligne_de_commande.h"
 #include "ecriture/fichiers_travail.h"
-#include "support/enveloppes.h"
+#include "support/ecran.h"
 #include "support/messages.h"
 #include "support/plateforme.h"
 #include "support/sortie.h"
+#include "support/textes.h"
 
 // Steps of this piece only, defined below.
-static void test_du_deuxieme_parametre(t_etat &e, bool &reponse, char **argv);
-static void parametres_corrects(t_etat &e, bool &reponse, const char *argument);
-static void montre_usage(t_etat &e);
-static void montre_informations(t_etat &e);
+static void test_du_deuxieme_parametre(t_contexte &e, t_options &o, bool &reponse, char **argv);
+static void parametres_corrects(t_options &o, bool &reponse, const char *argument);
+static void montre_usage(t_contexte &e);
+static void montre_informations(t_contexte &e);
 
 namespace {
 
@@ -112,7 +113,7 @@ constexpr uint32_t somme_attendue() {
 
 }  // namespace
 
-void verifie_textes_fixes(t_etat &e) {
+void verifie_textes_fixes(t_contexte &e) {
     const char *const volatile *liste = TEXTES_FIXES;
     uint32_t h = 2166136261u;
     for (size_t i = 0; i < sizeof TEXTES_FIXES / sizeof TEXTES_FIXES[0]; ++i) h = fnv(h, liste[i]);
@@ -130,23 +131,17 @@ void verifie_textes_fixes(t_etat &e) {
 // Takes --projection and --double out of the arguments, wherever they stand,
 // and records them; the other arguments keep their order in argv, whose
 // count is answered.
-static int i_sans_options_longues(t_etat &e, int argc, char **argv) {
+static int i_sans_options_longues(t_options &o, int argc, char **argv) {
     int gardes = 0;
     for (int i = 0; i < argc; ++i) {
-        if (i > 0 && std::strcmp(argv[i], "--projection") == 0) {
-            e.e_option_projection = true;
-        } else if (i > 0 && std::strcmp(argv[i], "--double") == 0) {
-            e.e_option_double = true;
-        } else {
-            argv[gardes++] = argv[i];
-        }
+        if (i == 0 || !e_option_longue_lue(o, argv[i])) argv[gardes++] = argv[i];
     }
     if (gardes < argc) argv[gardes] = nullptr;
     return gardes;
 }
 
-bool e_teste_usage(t_etat &e, int argc, char **argv) {
-    argc = i_sans_options_longues(e, argc, argv);
+bool e_teste_usage(t_contexte &e, t_options &o, int argc, char **argv) {
+    argc = i_sans_options_longues(o, argc, argv);
     bool reponse = false;
     if (argc == 1) {
         montre_usage(e);
@@ -159,10 +154,10 @@ bool e_teste_usage(t_etat &e, int argc, char **argv) {
         } else if (std::strcmp(argv[1], "--version") == 0) {
             FPRINTF_STDOUT(e, VERSION);
         } else {
-            parametres_corrects(e, reponse, argv[1]);
+            parametres_corrects(o, reponse, argv[1]);
         }
     } else if (argc == 3) {
-        test_du_deuxieme_parametre(e, reponse, argv);
+        test_du_deuxieme_parametre(e, o, reponse, argv);
     } else {
         FPRINTF_STDOUT(e, "Trop de paramètres !\n");
         montre_usage(e);
@@ -171,27 +166,51 @@ bool e_teste_usage(t_etat &e, int argc, char **argv) {
     return reponse;
 }
 
-static void test_du_deuxieme_parametre(t_etat &e, bool &reponse, char **argv) {
+bool e_option_longue_lue(t_options &o, const char *argument) {
+    if (std::strcmp(argument, "--projection") == 0) {
+        o.e_option_projection = true;
+    } else if (std::strcmp(argument, "--double") == 0) {
+        o.e_option_double = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool e_code_d_option_lu(t_options &o, const char *argument) {
     struct t_code {
         const char *texte;
         int option, option_2;
     };
     static const t_code CODES[] = {
-        {"?", OPTION_INFORMATION, 0},          {"A", OPTION_ARCS_FERMES, 0},
-        {"L", OPTION_LIGNES, 0},               {"R", 0, OPTION_REDUCTION},
+        {"?", OPTION_INFORMATION, OPTION_AUCUNE}, {"A", OPTION_ARCS_FERMES, OPTION_AUCUNE},
+        {"L", OPTION_LIGNES, OPTION_AUCUNE},      {"R", OPTION_AUCUNE, OPTION_REDUCTION},
         {"AR", OPTION_ARCS_FERMES, OPTION_REDUCTION}, {"RA", OPTION_ARCS_FERMES, OPTION_REDUCTION},
         {"LR", OPTION_LIGNES, OPTION_REDUCTION},      {"RL", OPTION_LIGNES, OPTION_REDUCTION},
     };
-    e.i_option = 0;
-    e.i_option_2 = 0;
-    mise_en_majuscules(argv[2], static_cast<int64_t>(std::strlen(argv[2])));
+    // Every code has at most two letters: a longer text is none of them.
+    char majuscules[4] = {};
+    if (std::strlen(argument) >= sizeof majuscules) return false;
+    std::strcpy(majuscules, argument);
+    mise_en_majuscules(majuscules, static_cast<int64_t>(std::strlen(majuscules)));
     for (const t_code &code : CODES) {
-        if (std::strcmp(argv[2], code.texte) == 0) {
-            e.i_option = code.option;
-            e.i_option_2 = code.option_2;
-            parametres_corrects(e, reponse, argv[1]);
-            return;
+        if (std::strcmp(majuscules, code.texte) == 0) {
+            o.i_option = code.option;
+            o.i_option_2 = code.option_2;
+            return true;
         }
+    }
+    return false;
+}
+
+static void test_du_deuxieme_parametre(t_contexte &e, t_options &o, bool &reponse, char **argv) {
+    o.i_option = OPTION_AUCUNE;
+    o.i_option_2 = OPTION_AUCUNE;
+    // The complaint below shows the argument in capitals.
+    mise_en_majuscules(argv[2], static_cast<int64_t>(std::strlen(argv[2])));
+    if (e_code_d_option_lu(o, argv[2])) {
+        parametres_corrects(o, reponse, argv[1]);
+        return;
     }
     FPRINTF_STDOUT(e, "\"");
     FPRINTF_STDOUT(e, argv[2]);
@@ -199,16 +218,16 @@ static void test_du_deuxieme_parametre(t_etat &e, bool &reponse, char **argv) {
     sortie_propre(e);  // nothing converted: a script must see it
 }
 
-static void parametres_corrects(t_etat &e, bool &reponse, const char *argument) {
+static void parametres_corrects(t_options &o, bool &reponse, const char *argument) {
     reponse = true;
-    e.t_ptr_argv_1 = argument;
+    o.t_ptr_argv_1 = argument;
     size_t n = std::strlen(argument);
-    e.i_longueur_argv_1 = n > 1000000 ? 1000000 : static_cast<int>(n);
+    o.i_longueur_argv_1 = n > 1000000 ? 1000000 : static_cast<int>(n);
 }
 
-static void montre_usage(t_etat &e) { afficher_tableau_de_lignes(e, USAGE, 15); }
+static void montre_usage(t_contexte &e) { afficher_tableau_de_lignes(e, USAGE, 15); }
 
-static void montre_informations(t_etat &e) { afficher_tableau_de_lignes(e, INFORMATIONS, 14); }
+static void montre_informations(t_contexte &e) { afficher_tableau_de_lignes(e, INFORMATIONS, 14); }
 
 bool e_date_anniversaire(const char *date_du_jour) {
     char ligne[32];
@@ -222,7 +241,7 @@ bool e_date_anniversaire(const char *date_du_jour) {
     return std::strlen(ligne) >= 10 && std::strncmp(ligne + 4, date, 6) == 0;
 }
 
-void teste_anniversaire_debut(t_etat &e) {
+void teste_anniversaire_debut(t_contexte &e) {
     e.e_anniversaire = false;
     if (!e.sortie->e_anniversaire_permis()) return;
     static const char *const JOURS[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -245,6 +264,6 @@ void teste_anniversaire_debut(t_etat &e) {
     FPRINTF_STDOUT(e, "\n");
 }
 
-void teste_anniversaire_fin(t_etat &e, bool rapport) {
-    if (rapport && e.e_anniversaire) FPRINTF_STDOUT(e, ADIEU);
+void teste_anniversaire_fin(t_contexte &e) {
+    if (e.e_anniversaire) FPRINTF_STDOUT(e, ADIEU);
 }

@@ -11,17 +11,22 @@
 #include <string>
 
 #include "conduite/noms_fichiers.h"
-#include "support/enveloppes.h"
+#include "support/arret.h"
+#include "support/fichiers.h"
+#include "support/memoire.h"
+#include "support/textes.h"
 #include "support/messages.h"
 #include "support/plateforme.h"
+#include "support/sortie.h"
 
 // Steps of this piece only, defined below.
-static void determiner_chemin_d_acces(t_etat &e, char *chemin);
-static void determiner_nom_de_base(t_etat &e, const char *chemin);
-static void determiner_extension_pour_verif(t_etat &e, const char *chemin);
-static void generer_noms_fichiers_de_base(t_etat &e, const char *chemin);
-static void generer_noms_uniques_fich_trav(t_etat &e, const char *chemin);
-static void prendre_le_numero_suivant(t_etat &e, char *nom, const char *chemin);
+static bool e_oui_non(t_contexte &e, const char *question);
+static void determiner_chemin_d_acces(t_session &e, char *chemin);
+static void determiner_nom_de_base(t_session &e, const char *chemin);
+static void determiner_extension_pour_verif(t_session &e, const char *chemin);
+static void generer_noms_fichiers_de_base(t_session &e, const char *chemin);
+static void generer_noms_uniques_fich_trav(t_session &e, const char *chemin);
+static void prendre_le_numero_suivant(t_session &e, char *nom, const char *chemin);
 
 namespace {
 
@@ -42,7 +47,7 @@ constexpr int MARGE_NOMS = 16;  // room after the argument's length in each name
 
 }  // namespace
 
-void initialiser_noms_de_fichiers(t_etat &e) {
+void initialiser_noms_de_fichiers(t_session &e) {
     std::string tampon(static_cast<size_t>(e.i_longueur_argv_1) + 1, '\0');
     char *chemin = tampon.data();
     determiner_chemin_d_acces(e, chemin);
@@ -52,21 +57,21 @@ void initialiser_noms_de_fichiers(t_etat &e) {
     generer_noms_uniques_fich_trav(e, chemin);
 }
 
-static void determiner_chemin_d_acces(t_etat &e, char *chemin) {
+static void determiner_chemin_d_acces(t_session &e, char *chemin) {
     size_t n = longueur_chemin(e.t_ptr_argv_1);
     std::memcpy(chemin, e.t_ptr_argv_1, n);
     chemin[n] = '\0';
 }
 
 // The base name: what follows the path, up to the first dot, whole.
-static void determiner_nom_de_base(t_etat &e, const char *chemin) {
+static void determiner_nom_de_base(t_session &e, const char *chemin) {
     const char *nom = e.t_ptr_argv_1 + std::strlen(chemin);
     size_t n = std::strcspn(nom, ".");
     std::memcpy(e.t_nom_de_base, nom, n);
     e.t_nom_de_base[n] = '\0';
 }
 
-static void determiner_extension_pour_verif(t_etat &e, const char *chemin) {
+static void determiner_extension_pour_verif(t_session &e, const char *chemin) {
     const char *reste = e.t_ptr_argv_1 + std::strlen(chemin) + std::strlen(e.t_nom_de_base);
     if (std::strlen(reste) > 4) erreur_traitement(e, "longueur de l'extension du nom du fichier trop longue");
     char majuscules[5] = {};
@@ -77,18 +82,18 @@ static void determiner_extension_pour_verif(t_etat &e, const char *chemin) {
     }
 }
 
-static void generer_noms_fichiers_de_base(t_etat &e, const char *chemin) {
+static void generer_noms_fichiers_de_base(t_session &e, const char *chemin) {
     size_t taille = static_cast<size_t>(e.i_longueur_argv_1) + 12;
     std::snprintf(e.t_fichier_arc_info, taille, "%s", e.t_ptr_argv_1);
-    std::snprintf(e.t_fichier_map_info, taille, "%s%s.MIF", chemin, e.t_nom_de_base);
-    std::snprintf(e.t_fichier_mid, taille, "%s%s.MID", chemin, e.t_nom_de_base);
+    std::snprintf(e.map_info.t_nom, taille, "%s%s.MIF", chemin, e.t_nom_de_base);
+    std::snprintf(e.mid_info.t_nom, taille, "%s%s.MID", chemin, e.t_nom_de_base);
 }
 
 // Each work file gets the next free "TMP<n>.$$$": a number is skipped when
 // its name exists in the current directory or beside the input, so that no
 // file of the user's is ever emptied.
-static void generer_noms_uniques_fich_trav(t_etat &e, const char *chemin) {
-    char **noms[] = {&e.t_fichier_arcs_temporaires, &e.t_fichier_index_arcs_tempo};
+static void generer_noms_uniques_fich_trav(t_session &e, const char *chemin) {
+    char **noms[] = {&e.arcs_tmp.t_nom, &e.idx_arcs.t_nom};
     for (char **nom : noms) {
         std::free(*nom);
         *nom = nullptr;
@@ -100,51 +105,51 @@ static void generer_noms_uniques_fich_trav(t_etat &e, const char *chemin) {
 namespace {
 
 // The path of the argument (as determiner_chemin_d_acces gives it).
-std::string chemin_de_l_argument(const t_etat &e) {
+std::string chemin_de_l_argument(const t_options &e) {
     return std::string(e.t_ptr_argv_1, longueur_chemin(e.t_ptr_argv_1));
 }
 
 // The outputs must be files of their own: an output that is the input (a
 // link to it) would be emptied before it is read, two outputs that are one
 // file would overwrite each other.
-void refuser_les_sorties_confondues(t_etat &e) {
-    const char *sorties[] = {e.t_fichier_map_info, e.t_fichier_mid};
+void refuser_les_sorties_confondues(t_session &e) {
+    const char *sorties[] = {e.map_info.t_nom, e.mid_info.t_nom};
     for (const char *sortie : sorties) {
         if (e_meme_fichier(sortie, e.t_fichier_arc_info)) {
             erreur_traitement(e, "le fichier \"%s\" est le fichier ARC/INFO lui-même", sortie);
         }
     }
-    if (e_meme_fichier(e.t_fichier_mid, e.t_fichier_map_info)) {
-        erreur_traitement(e, "le fichier \"%s\" est le fichier \"%s\" lui-même", e.t_fichier_mid,
-                          e.t_fichier_map_info);
+    if (e_meme_fichier(e.mid_info.t_nom, e.map_info.t_nom)) {
+        erreur_traitement(e, "le fichier \"%s\" est le fichier \"%s\" lui-même", e.mid_info.t_nom,
+                          e.map_info.t_nom);
     }
 }
 
-[[noreturn]] void ouverture_impossible(t_etat &e, const char *nom) {
+[[noreturn]] void ouverture_impossible(t_contexte &e, const char *nom) {
     erreur_systeme(e, "ouverture du fichier \"%s\"", nom);
 }
 
 // Opens an output for writing as it stands; created when absent, and then
 // marked for the clean exit to remove.
-void ouvrir_une_sortie(t_etat &e, t_flux **flux, const char *nom, bool &a_effacer) {
-    if (!e_FOPEN(e, flux, nom, "r+t", false)) ouverture_impossible(e, nom);
-    a_effacer = (*flux)->e_cree();
+void ouvrir_une_sortie(t_contexte &e, t_fichier_cree &sortie) {
+    if (!e_FOPEN(e, &sortie.s_flux, sortie.t_nom, "r+t", false)) ouverture_impossible(e, sortie.t_nom);
+    sortie.e_a_effacer = sortie.s_flux->e_cree();
 }
 
 // Creates a work file that must not exist: when its name was taken since it
 // was chosen (another run in the same folder), the next number is taken.
 // The file created is marked for removal.
-void creer_un_fichier_de_travail(t_etat &e, t_flux **flux, char *nom, bool &a_effacer) {
+void creer_un_fichier_de_travail(t_session &e, t_fichier_cree &travail) {
     std::string chemin = chemin_de_l_argument(e);
-    while (!e_FOPEN(e, flux, nom, "w+xt", false)) {
-        if (errno != EEXIST) ouverture_impossible(e, nom);
-        prendre_le_numero_suivant(e, nom, chemin.c_str());
+    while (!e_FOPEN(e, &travail.s_flux, travail.t_nom, "w+xt", false)) {
+        if (errno != EEXIST) ouverture_impossible(e, travail.t_nom);
+        prendre_le_numero_suivant(e, travail.t_nom, chemin.c_str());
     }
-    a_effacer = true;
+    travail.e_a_effacer = true;
 }
 
-void vider_une_sortie(t_etat &e, t_flux *flux, const char *nom) {
-    if (!flux->tronquer()) ouverture_impossible(e, nom);
+void vider_une_sortie(t_contexte &e, const t_fichier_cree &sortie) {
+    if (!sortie.s_flux->tronquer()) ouverture_impossible(e, sortie.t_nom);
 }
 
 // Both outputs opened, both work files created, then the outputs emptied. A
@@ -152,20 +157,20 @@ void vider_une_sortie(t_etat &e, t_flux *flux, const char *nom) {
 // everything and removes the work files; the outputs that this run created
 // are removed too, so that the folder is as it was. Once all four are open
 // the outputs are the run's own and stay.
-void ouvrir_sorties_et_fichiers_de_travail(t_etat &e) {
-    ouvrir_une_sortie(e, &e.s_map_info, e.t_fichier_map_info, e.e_map_info_a_effacer);
-    ouvrir_une_sortie(e, &e.s_mid_info, e.t_fichier_mid, e.e_mid_a_effacer);
-    creer_un_fichier_de_travail(e, &e.s_arcs_tmp, e.t_fichier_arcs_temporaires, e.e_arcs_tmp_a_effacer);
-    creer_un_fichier_de_travail(e, &e.s_idx_arcs, e.t_fichier_index_arcs_tempo, e.e_idx_arcs_a_effacer);
-    e.e_map_info_a_effacer = false;
-    e.e_mid_a_effacer = false;
-    vider_une_sortie(e, e.s_map_info, e.t_fichier_map_info);
-    vider_une_sortie(e, e.s_mid_info, e.t_fichier_mid);
+void ouvrir_sorties_et_fichiers_de_travail(t_session &e) {
+    ouvrir_une_sortie(e, e.map_info);
+    ouvrir_une_sortie(e, e.mid_info);
+    creer_un_fichier_de_travail(e, e.arcs_tmp);
+    creer_un_fichier_de_travail(e, e.idx_arcs);
+    e.map_info.e_a_effacer = false;
+    e.mid_info.e_a_effacer = false;
+    vider_une_sortie(e, e.map_info);
+    vider_une_sortie(e, e.mid_info);
 }
 
 }  // namespace
 
-static void prendre_le_numero_suivant(t_etat &e, char *nom, const char *chemin) {
+static void prendre_le_numero_suivant(t_session &e, char *nom, const char *chemin) {
     for (;;) {
         ++e.i_numero_temporaire;
         if (e.i_numero_temporaire > 99999) erreur_systeme(e, "création d'un nom de fichier de travail");
@@ -176,12 +181,31 @@ static void prendre_le_numero_suivant(t_etat &e, char *nom, const char *chemin) 
     }
 }
 
-void ouvrir_fichiers(t_etat &e) {
-    ouvrir_fichier_test_ecriture(e, &e.s_arc_info, e.t_fichier_arc_info, "rt");
+void ouvrir_fichiers(t_session &e) {
+    ouvrir_fichier_test_ecriture(e, &e.s_arc_info, e.t_fichier_arc_info);
     if (e.i_option != OPTION_INFORMATION) {
         refuser_les_sorties_confondues(e);
-        demander_avant_d_effacer(e, e.t_fichier_map_info);
-        demander_avant_d_effacer(e, e.t_fichier_mid);
+        demander_avant_d_effacer(e, e.map_info.t_nom);
+        demander_avant_d_effacer(e, e.mid_info.t_nom);
         ouvrir_sorties_et_fichiers_de_travail(e);
     }
+}
+
+void demander_avant_d_effacer(t_contexte &e, const char *nom) {
+    t_flux *essai = nullptr;
+    if (!e_FOPEN(e, &essai, nom, "r", false)) return;
+    int64_t taille = l_taille_fichier_flux(essai);
+    fermer_sans_rapport(&essai);
+    if (taille > 0) {
+        char question[TAILLE_MESSAGE];
+        composer(question, "\"%s\" existe déjà. Voulez-vous l'effacer (o/n) ? : ", nom);
+        if (!e_oui_non(e, question)) sortie_propre(e);
+    }
+}
+
+static bool e_oui_non(t_contexte &e, const char *question) {
+    verifier_arret(e);
+    bool oui = e.sortie->question(question);
+    verifier_arret(e);
+    return oui;
 }

@@ -1,7 +1,8 @@
 // The run of one conversion: the argument check, then `debut` (prepare),
-// `traitement` (analyse and write), `fin` (close, clean up, free). Every
+// `traitement` (analyse and write), `fin` (the reporting close). Every
 // fatal condition below only says its text and unwinds; the one protected
-// call here catches it and runs `fin` in its silent mode, once.
+// call here catches it, and on both paths runs `nettoyer` (silent, cannot
+// fail): what is still open is closed, what is still marked removed.
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -16,58 +17,63 @@
 #include "ecriture/lignes_points.h"
 #include "ecriture/regions.h"
 #include "lecture/type_couverture.h"
-#include "support/enveloppes.h"
+#include "support/arret.h"
+#include "support/fichiers.h"
+#include "support/memoire.h"
 #include "support/messages.h"
 #include "support/plateforme.h"
 #include "support/sortie.h"
 
 // Steps of this piece only, defined below.
 static void traitement(t_etat &e);
-static void detruire_fichiers_de_travail(t_etat &e, bool rapport);
+static void detruire_fichiers_de_travail(t_etat &e);
 
 int executer_protege(t_etat &e, const std::function<void()> &corps) {
+    int statut = 0;
     try {
         corps();
-        e.sortie->vider();
-        return 0;
     } catch (const t_fin_de_course &arret) {
-        // Nothing below raises once fin runs silently: no guarded operation
-        // of that mode looks for a stop or reports a failure.
-        fin(e, false);
-        e.sortie->vider();
-        return arret.statut;
+        statut = arret.statut;
     }
+    // Both ways: what the run still holds is closed, removed and freed; on a
+    // clean exit that is all that ends it (nothing more is said).
+    nettoyer(e);
+    e.sortie->vider();
+    return statut;
 }
 
-int executer_conversion(t_etat &e, int argc, char **argv) {
-    return executer_protege(e, [&] {
-        if (e_teste_usage(e, argc, argv)) {
+t_issue executer_conversion(t_etat &e, int argc, char **argv) {
+    t_issue issue;
+    issue.statut = executer_protege(e, [&] {
+        if (e_teste_usage(e, e, argc, argv)) {
+            issue.e_conversion_commencee = true;
             debut(e);
             traitement(e);
-            fin(e, true);
+            fin(e);
         }
     });
+    return issue;
 }
 
 void allocations_memoire(t_etat &e) {
-    e.e_allocations_faites = true;
     MALLOC_CHAINE(e, &e.t_ligne_lue, TAILLE_LIGNE_LUE);
     // The base name is taken whole (up to its first dot), so its buffer is
     // as long as the argument.
     MALLOC_CHAINE(e, &e.t_nom_de_base, e.i_longueur_argv_1 + 1);
-    char **noms[] = {&e.t_fichier_arc_info, &e.t_fichier_map_info, &e.t_fichier_mid,
-                     &e.t_fichier_arcs_temporaires, &e.t_fichier_index_arcs_tempo};
+    char **noms[] = {&e.t_fichier_arc_info, &e.map_info.t_nom, &e.mid_info.t_nom, &e.arcs_tmp.t_nom,
+                     &e.idx_arcs.t_nom};
     for (char **nom : noms) MALLOC_CHAINE(e, nom, e.i_longueur_argv_1 + 12);
+    e.t_lieu_des_fichiers = e.t_fichier_arc_info;
 }
 
-void liberer_la_memoire(t_etat &e) {
-    char **textes[] = {&e.t_ligne_lue, &e.t_nom_de_base,
-                       &e.t_fichier_arc_info, &e.t_fichier_map_info, &e.t_fichier_mid,
-                       &e.t_fichier_arcs_temporaires, &e.t_fichier_index_arcs_tempo};
+void liberer_la_memoire(t_etat &e) noexcept {
+    char **textes[] = {&e.t_ligne_lue,     &e.t_nom_de_base,   &e.t_fichier_arc_info, &e.map_info.t_nom,
+                       &e.mid_info.t_nom, &e.arcs_tmp.t_nom, &e.idx_arcs.t_nom};
     for (char **t : textes) {
         std::free(*t);
         *t = nullptr;
     }
+    e.t_lieu_des_fichiers = nullptr;
     std::free(e.b_attribut_arc_info);
     e.b_attribut_arc_info = nullptr;
     std::free(e.i_longueur_attribut_arc_info);
@@ -87,71 +93,71 @@ void debut(t_etat &e) {
 }
 
 static void traitement(t_etat &e) {
+    t_session &s = e;
+    const t_couverture &cv = e;
     e.l_nb_erreurs_possibles = 0;
     e.l_nb_arcs_trop_gros = 0;
     analyse_du_fichier_arc_info(e);
     if (e.i_option == OPTION_INFORMATION) return;
-    const t_type_voulu &voulu = type_voulu(e, 2);
-    teste_place_disque_necessaire(e, voulu.f_place_necessaire);
+    const t_type_voulu &voulu = type_voulu(e, cv, 2);
+    teste_place_disque_necessaire(e, e.l_taille_fichier_arc_info, voulu.f_place_necessaire);
     if (voulu.ecrivain == ECRIVAIN_POINTS) {
-        creation_du_fichier_points_mif(e);
+        creation_du_fichier_points_mif(s, cv);
     } else {
-        creation_fichiers_de_travail(e);
+        creation_fichiers_de_travail(s, cv);
         if (voulu.ecrivain == ECRIVAIN_POLYGONES) {
-            creation_du_fichier_polygon_mif(e);
+            creation_du_fichier_polygon_mif(s, cv);
         } else {
-            creation_du_fichier_lignes_mif(e);
+            creation_du_fichier_lignes_mif(s, cv);
         }
-        detruire_fichiers_de_travail(e, true);
+        detruire_fichiers_de_travail(e);
     }
     // The window closes the MIF phase with its "100 %" line.
     e.sortie->fin_de_phase();
-    creation_du_fichier_mid(e);
+    creation_du_fichier_mid(s, cv);
 }
 
-static void fermer_fichiers(t_etat &e, bool rapport) {
-    FCLOSE(e, &e.s_arc_info, rapport);
-    FCLOSE(e, &e.s_anneaux, false);
+void fin(t_etat &e) {
+    FCLOSE(e, &e.s_arc_info);
     if (e.i_option != OPTION_INFORMATION) {
-        FCLOSE(e, &e.s_map_info, rapport);
-        FCLOSE(e, &e.s_mid_info, rapport);
+        FCLOSE(e, &e.map_info.s_flux);
+        FCLOSE(e, &e.mid_info.s_flux);
     }
+    detruire_fichiers_de_travail(e);
+    teste_anniversaire_fin(e);
 }
 
 namespace {
 
-// The outputs that this run created and that are still marked: a clean exit
-// taken before every file of the run was open leaves the folder as it was.
-void effacer_les_sorties_creees(t_etat &e) {
-    if (e.e_map_info_a_effacer) e_effacer_fichier(e.t_fichier_map_info);
-    if (e.e_mid_a_effacer) e_effacer_fichier(e.t_fichier_mid);
-    e.e_map_info_a_effacer = false;
-    e.e_mid_a_effacer = false;
+// Closes the file's stream silently, and removes the file when the run
+// created it and it is still marked.
+void fermer_et_effacer(t_fichier_cree &fichier) noexcept {
+    fermer_sans_rapport(&fichier.s_flux);
+    if (fichier.e_a_effacer) e_effacer_fichier(fichier.t_nom);
+    fichier.e_a_effacer = false;
 }
 
 }  // namespace
 
-void fin(t_etat &e, bool rapport) {
-    fermer_fichiers(e, rapport);
-    detruire_fichiers_de_travail(e, rapport);
-    effacer_les_sorties_creees(e);
-    teste_anniversaire_fin(e, rapport);
+void nettoyer(t_etat &e) noexcept {
+    fermer_sans_rapport(&e.s_arc_info);
+    fermer_sans_rapport(&e.s_anneaux);
+    for (t_fichier_cree *fichier : {&e.map_info, &e.mid_info, &e.arcs_tmp, &e.idx_arcs}) {
+        fermer_et_effacer(*fichier);
+    }
     liberer_la_memoire(e);
 }
 
-// Closes and removes the work files; only those this run has created. A
-// file stays marked until it is removed, so that a clean exit taken on the
-// way (a stop, a failed write) still removes it, silently.
-static void detruire_fichiers_de_travail(t_etat &e, bool rapport) {
+// Closes and removes the work files, reporting a failure; only those this
+// run has created. A file stays marked until it is removed, so that a clean
+// exit taken on the way (a stop, a failed write) still removes it, silently.
+static void detruire_fichiers_de_travail(t_etat &e) {
     if (e.i_option == OPTION_INFORMATION) return;
-    FCLOSE(e, &e.s_arcs_tmp, rapport);
-    FCLOSE(e, &e.s_idx_arcs, rapport);
-    if (e.e_arcs_tmp_a_effacer) {
-        REMOVE(e, e.t_fichier_arcs_temporaires, rapport);
-        e.e_arcs_tmp_a_effacer = false;
-    }
-    if (e.e_idx_arcs_a_effacer) {
-        REMOVE(e, e.t_fichier_index_arcs_tempo, rapport);
-        e.e_idx_arcs_a_effacer = false;
+    FCLOSE(e, &e.arcs_tmp.s_flux);
+    FCLOSE(e, &e.idx_arcs.s_flux);
+    for (t_fichier_cree *fichier : {&e.arcs_tmp, &e.idx_arcs}) {
+        if (!fichier->e_a_effacer) continue;
+        REMOVE(e, fichier->t_nom);
+        fichier->e_a_effacer = false;
     }
 }

@@ -7,7 +7,8 @@
 
 #include "ecriture/bornes.h"
 #include "lecture/type_couverture.h"
-#include "support/enveloppes.h"
+#include "support/fichiers.h"
+#include "support/textes.h"
 
 namespace {
 
@@ -91,10 +92,10 @@ bool e_prendre_point(t_etendue &t, const char *point) {
 
 // Every record of the coordinates work file, from after its head; the
 // reading stops at the first record that is not whole.
-void etendue_des_arcs(t_etat &e, t_etendue &t) {
+void etendue_des_arcs(t_session &e, t_etendue &t) {
     constexpr int64_t TAILLE = LONGUEUR_POINT_DOUBLE + 2;
     constexpr int64_t PAR_LECTURE = 256;  // records taken at once
-    t_flux *f = e.s_arcs_tmp;
+    t_flux *f = e.arcs_tmp.s_flux;
     int64_t ici = f->position();
     FSEEK(e, f, e.i_longueur_msg_arcs_tmp);
     static_assert(TAILLE * PAR_LECTURE <= 16384, "a reading fits its buffer");
@@ -124,10 +125,10 @@ bool e_ligne_suivante(t_flux *f, char *ligne, int taille) {
 // The point of each label, as the point writer takes it: the line after
 // the record's first, up to the end record (-1). The reading stops at the
 // first line that is not as the writer expects it.
-void etendue_des_labels(t_etat &e, t_etendue &t) {
+void etendue_des_labels(t_session &e, const t_couverture &cv, t_etendue &t) {
     t_flux *f = e.s_arc_info;
     int64_t ici = f->position();
-    FSEEK(e, f, e.l_pos_debut_table_poly);
+    FSEEK(e, f, cv.l_pos_debut_table_poly);
     char ligne[TAILLE_LIGNE_LUE + 2];
     for (;;) {
         bool lu = false;
@@ -136,7 +137,7 @@ void etendue_des_labels(t_etat &e, t_etendue &t) {
             !e_prendre_point(t, ligne)) {
             break;
         }
-        if (e.e_labels_en_double && !e_ligne_suivante(f, ligne, sizeof ligne)) break;
+        if (cv.e_labels_en_double && !e_ligne_suivante(f, ligne, sizeof ligne)) break;
     }
     FSEEK(e, f, ici);
 }
@@ -231,11 +232,11 @@ std::string arrondi_vers_l_exterieur(const t_decimal &d, int n, bool vers_le_hau
     return texte + puissance;
 }
 
-void bornes_englobantes(t_etat &e, std::string (&textes)[4]) {
-    if (e.i_longueur_point != LONGUEUR_POINT_DOUBLE) return;
+void bornes_englobantes(t_session &e, const t_couverture &cv, std::string (&textes)[4]) {
+    if (cv.i_longueur_point != LONGUEUR_POINT_DOUBLE) return;
     t_etendue t;
-    if (type_voulu(e, 11).ecrivain == ECRIVAIN_POINTS) {
-        etendue_des_labels(e, t);
+    if (type_voulu(e, cv, 11).ecrivain == ECRIVAIN_POINTS) {
+        etendue_des_labels(e, cv, t);
     } else {
         etendue_des_arcs(e, t);
     }

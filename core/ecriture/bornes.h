@@ -16,7 +16,7 @@
 // section (points), the positions of both streams given back as they were;
 // a point or a text it cannot read leaves that reading to the writers, which
 // refuse it. Nothing changes when the points are in single precision.
-void bornes_englobantes(t_etat &e, std::string (&textes)[4]);
+void bornes_englobantes(t_session &e, const t_couverture &cv, std::string (&textes)[4]);
 
 // The pure steps, called here and by the unit tests.
 //

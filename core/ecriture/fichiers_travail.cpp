@@ -11,22 +11,26 @@
 #include "ecriture/fichiers_travail.h"
 #include "ecriture/lignes_points.h"
 #include "lecture/lecture_e00.h"
-#include "support/enveloppes.h"
+#include "support/ecran.h"
+#include "support/entiers.h"
+#include "support/fichiers.h"
+#include "support/textes.h"
 #include "support/messages.h"
 #include "support/pages_de_code.h"
 #include "support/sortie.h"
 
 // Steps of this piece only, defined below.
-static void preliminaires_fichiers_travail(t_etat &e);
-static void affiche_pourcent_creat_travail(t_etat &e);
-static void lecture_point_xy(t_etat &e, char *point);
-static void ecrire_points_arcs_tmp(t_etat &e, const char *point, bool premier, int64_t &nb_points);
+static void preliminaires_fichiers_travail(t_session &e);
+static void affiche_pourcent_creat_travail(t_session &e, const t_couverture &cv);
+static void lecture_point_xy(t_session &e, const t_couverture &cv, char *point);
+static void ecrire_points_arcs_tmp(t_session &e, const t_couverture &cv, char *precedent, const char *point, bool premier,
+                                   int64_t &nb_points);
 
 namespace {
 
 constexpr int LONGUEUR_LECTURE = TAILLE_LIGNE_LUE;
 
-void lire_en_tete_d_arc(t_etat &e, long &numero, int64_t &nb_points) {
+void lire_en_tete_d_arc(t_session &e, long &numero, int64_t &nb_points) {
     numero = lire_ligne_et_son_entier(e, e.s_arc_info, LONGUEUR_LECTURE);
     bool points_lus = false;
     nb_points = lire_entier(e.t_ligne_lue, 60, 1000, points_lus);
@@ -39,15 +43,16 @@ void lire_en_tete_d_arc(t_etat &e, long &numero, int64_t &nb_points) {
 // the E00 page (reste at most), walked in place and written straight into
 // the page of the coordinates file while it has room, as lecture_point_xy
 // and ecrire_points_arcs_tmp take them one by one; answers how many.
-int64_t l_points_en_place(t_etat &e, bool premier, int64_t reste, int64_t &gardes) {
+int64_t l_points_en_place(t_session &e, const t_couverture &cv, char *t_point_precedent, bool premier, int64_t reste,
+                          int64_t &gardes) {
     constexpr size_t L = LONGUEUR_POINT_SIMPLE;
     constexpr int64_t T = static_cast<int64_t>(L) + 2;
-    if (e.i_longueur_point != static_cast<int>(L) || g_arret_demande) return 0;
+    if (cv.i_longueur_point != static_cast<int>(L) || g_arret_demande) return 0;
     int64_t place = 0;
-    char *debut = e.s_arcs_tmp->place_disponible(place);
+    char *debut = e.arcs_tmp.s_flux->place_disponible(place);
     if (debut == nullptr) return 0;
     char *d = debut;
-    const char *precedent = e.t_point_precedent;
+    const char *precedent = t_point_precedent;
     bool le_premier = premier;
     int64_t repetes = 0;
     char dernier[TAILLE_POINT + 4];
@@ -71,95 +76,97 @@ int64_t l_points_en_place(t_etat &e, bool premier, int64_t reste, int64_t &garde
         return true;
     });
     if (pris == 0) return 0;
-    e.s_arcs_tmp->ecrits(static_cast<size_t>(d - debut));
+    e.arcs_tmp.s_flux->ecrits(static_cast<size_t>(d - debut));
     gardes -= repetes;
-    std::memcpy(e.t_point_precedent, dernier, L);
-    e.t_point_precedent[L] = '\0';
+    std::memcpy(t_point_precedent, dernier, L);
+    t_point_precedent[L] = '\0';
     return pris;
 }
 
 }  // namespace
 
-void creation_fichiers_de_travail(t_etat &e) {
+void creation_fichiers_de_travail(t_session &e, const t_couverture &cv) {
     char point[TAILLE_POINT] = {};
+    char precedent[TAILLE_POINT] = {};  // the last point written, this phase only
     preliminaires_fichiers_travail(e);
     int64_t nb_ecrits = 0;
     long numero = 0;
     do {
         int64_t nb_points = 0;
         lire_en_tete_d_arc(e, numero, nb_points);
-        affiche_pourcent_creat_travail(e);
+        affiche_pourcent_creat_travail(e, cv);
         if (numero != -1) ++e.l_nb_arcs;
         int64_t gardes = nb_points;
         for (int64_t i = 0; i < nb_points; ++i) {
-            int64_t pris = l_points_en_place(e, i == 0, nb_points - i, gardes);
+            int64_t pris = l_points_en_place(e, cv, precedent, i == 0, nb_points - i, gardes);
             if (pris > 0) {
                 i += pris - 1;
                 continue;
             }
-            lecture_point_xy(e, point);
-            ecrire_points_arcs_tmp(e, point, i == 0, gardes);
+            lecture_point_xy(e, cv, point);
+            ecrire_points_arcs_tmp(e, cv, precedent, point, i == 0, gardes);
         }
         char index[32];
         char *fin = formater_entier(index, nb_ecrits, 10, false);
         *fin++ = '\n';
-        FPRINTF_N(e, e.s_idx_arcs, index, static_cast<size_t>(fin - index));
+        FPRINTF_N(e, e.idx_arcs.s_flux, index, static_cast<size_t>(fin - index));
         nb_ecrits += gardes;
     } while (numero != -1);
-    FFLUSH(e, e.s_arcs_tmp);
-    FFLUSH(e, e.s_idx_arcs);
+    FFLUSH(e, e.arcs_tmp.s_flux);
+    FFLUSH(e, e.idx_arcs.s_flux);
     FPRINTF_STDOUT(e, "\n");
     e.sortie->fin_de_phase();
 }
 
-static void preliminaires_fichiers_travail(t_etat &e) {
+static void preliminaires_fichiers_travail(t_session &e) {
     LEGENDE(e, "Création des fichiers de travail      :\n", "Création des fichiers de travail :");
     messages_dans_fichiers_travail(e);
     e.l_nb_arcs = 0;
     lire_fichier_jusqu_a_trouver(e, "ARC");
 }
 
-static void affiche_pourcent_creat_travail(t_etat &e) {
-    POURCENTAGE(e, i_pourcentage_traitement_fich(e.s_arc_info, e.l_pos_debut_table_arcs, e.l_pos_fin_table_arcs));
+static void affiche_pourcent_creat_travail(t_session &e, const t_couverture &cv) {
+    POURCENTAGE(e, i_pourcentage_traitement_fich(e.s_arc_info, cv.l_pos_debut_table_arcs, cv.l_pos_fin_table_arcs));
 }
 
-static void lecture_point_xy(t_etat &e, char *point) {
-    lire_sauf_eol_et_test_eof(e, point, e.i_longueur_point, e.s_arc_info);
-    verifier_point_xy(e, point);
+static void lecture_point_xy(t_session &e, const t_couverture &cv, char *point) {
+    lire_sauf_eol_et_test_eof(e, point, cv.i_longueur_point, e.s_arc_info);
+    verifier_point_xy(e, cv, point);
     // The line end after a point is the empty line the next read would
     // skip: taken here at once (the next point or arc header reads the same).
     e.s_arc_info->prendre_fin_de_ligne();
 }
 
-static void ecrire_points_arcs_tmp(t_etat &e, const char *point, bool premier, int64_t &nb_points) {
+static void ecrire_points_arcs_tmp(t_session &e, const t_couverture &cv, char *precedent, const char *point, bool premier,
+                                   int64_t &nb_points) {
     // The record and the previous point are copied, not formatted: this
     // runs for every point the walk in place leaves to it.
     // The point passed its check: its characters are all there.
-    auto longueur = static_cast<size_t>(e.i_longueur_point);
-    if (premier || std::strncmp(point, e.t_point_precedent, longueur) != 0) {
+    auto longueur = static_cast<size_t>(cv.i_longueur_point);
+    if (premier || std::strncmp(point, precedent, longueur) != 0) {
         char enregistrement[TAILLE_POINT + 1];
         std::memcpy(enregistrement, point, longueur);
         enregistrement[longueur] = '\n';
         enregistrement[longueur + 1] = '\0';
-        FPRINTF_N(e, e.s_arcs_tmp, enregistrement, longueur + 1);
+        FPRINTF_N(e, e.arcs_tmp.s_flux, enregistrement, longueur + 1);
     } else {
         --nb_points;
     }
-    std::memcpy(e.t_point_precedent, point, longueur);
-    e.t_point_precedent[longueur] = '\0';
+    std::memcpy(precedent, point, longueur);
+    precedent[longueur] = '\0';
 }
 
 // The heads are written in the single-byte code page of the console texts
 // (850), so that each line's length is its count of characters.
-void messages_dans_fichiers_travail(t_etat &e) {
+void messages_dans_fichiers_travail(t_session &e) {
     e.i_longueur_msg_arcs_tmp = 0;
     e.i_longueur_msg_idx_arcs = 0;
     for (const char *ligne : TEXTES_TETE_ARCS) {
         std::string octets = convertir_depuis_utf8(ligne, t_page_de_code::CP850) + "\n";
-        FPRINTF(e, e.s_arcs_tmp, octets.c_str());
+        FPRINTF(e, e.arcs_tmp.s_flux, octets.c_str());
         e.i_longueur_msg_arcs_tmp += static_cast<int>(octets.size()) + 1;
     }
     std::string octets = convertir_depuis_utf8(TEXTE_TETE_INDEX, t_page_de_code::CP850) + "\n";
-    FPRINTF(e, e.s_idx_arcs, octets.c_str());
+    FPRINTF(e, e.idx_arcs.s_flux, octets.c_str());
     e.i_longueur_msg_idx_arcs += static_cast<int>(octets.size()) + 1;
 }

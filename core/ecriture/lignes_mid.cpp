@@ -26,14 +26,18 @@
 #endif
 
 #include "ecriture/lignes_mid.h"
-#include "support/enveloppes.h"
+#include "lecture/lecture_e00.h"
+#include "support/arret.h"
+#include "support/ecran.h"
+#include "support/fichiers.h"
+#include "support/textes.h"
 #include "support/messages.h"
 #include "support/sortie.h"
 
 // Steps of this piece only, defined below.
-static void preliminaires_du_fichier_mid(t_etat &e);
-static void affiche_pourcent_conver_mid(t_etat &e, int64_t r);
-static void montre_probleme_virgule_guil(t_etat &e);
+static void preliminaires_du_fichier_mid(t_session &e, const t_couverture &cv);
+static void affiche_pourcent_conver_mid(t_session &e, const t_couverture &cv, int64_t r);
+static void montre_probleme_virgule_guil(t_session &e);
 
 namespace {
 
@@ -213,7 +217,7 @@ void cas_particulier_de_la_date(t_valeur &v) {
 
 // A value holding a comma or a double quote: enclosed in double quotes, by
 // the same shifts one place to the right that were once made in the file.
-void cas_particuliers_champ_car(t_etat &e, t_valeur &v) {
+void cas_particuliers_champ_car(t_session &e, t_valeur &v) {
     ++e.l_nb_virgules_ou_guillemets;
     v.retoucher();
     v.ecrire(" \"");
@@ -282,25 +286,25 @@ struct t_ombre {
 // end the window holds (CR LF, the only LF in it) as a "\n". When the
 // file's current page has room for them all, they go there as they stand
 // (the same bytes, by one copy).
-void ecrire_plage(t_etat &e, t_ombre &o, int64_t de, int64_t a) {
+void ecrire_plage(t_session &e, t_ombre &o, int64_t de, int64_t a) {
     const char *p = o.a(de);
     const char *fin = o.a(a);
     auto n = static_cast<size_t>(fin - p);
-    char *page = n > 0 ? e.s_mid_info->place(n) : nullptr;
+    char *page = n > 0 ? e.mid_info.s_flux->place(n) : nullptr;
     if (page != nullptr) {
         verifier_arret(e);
         std::memcpy(page, p, n);
-        e.s_mid_info->ecrits(n);
+        e.mid_info.s_flux->ecrits(n);
         return;
     }
     while (p < fin) {
         const auto *lf = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(fin - p)));
         if (lf == nullptr) {
-            FPRINTF_OCTETS(e, e.s_mid_info, p, static_cast<size_t>(fin - p));
+            FPRINTF_OCTETS(e, e.mid_info.s_flux, p, static_cast<size_t>(fin - p));
             return;
         }
-        FPRINTF_OCTETS(e, e.s_mid_info, p, static_cast<size_t>(lf > p ? lf - 1 - p : 0));
-        FPRINTF_CARACTERE(e, e.s_mid_info, '\n');
+        FPRINTF_OCTETS(e, e.mid_info.s_flux, p, static_cast<size_t>(lf > p ? lf - 1 - p : 0));
+        FPRINTF_CARACTERE(e, e.mid_info.s_flux, '\n');
         p = lf + 1;
     }
 }
@@ -308,20 +312,20 @@ void ecrire_plage(t_etat &e, t_ombre &o, int64_t de, int64_t a) {
 // What the window changed goes into the file (the byte that reached a page
 // edge first, by the write that once brought it, so that a failure is found
 // and named there); the file is left at ici, the window starts there.
-void envoyer(t_etat &e, t_ombre &o) {
+void envoyer(t_session &e, t_ombre &o) {
     if (o.passage) {
         ecrire_plage(e, o, o.debut, o.bord);
         if (o.ligne_bord) {
-            FPRINTF_CARACTERE(e, e.s_mid_info, '\n');
+            FPRINTF_CARACTERE(e, e.mid_info.s_flux, '\n');
         } else {
-            FPRINTF_OCTETS(e, e.s_mid_info, &o.octet_bord, 1);
+            FPRINTF_OCTETS(e, e.mid_info.s_flux, &o.octet_bord, 1);
         }
-        FSEEK(e, e.s_mid_info, o.bord);
+        FSEEK(e, e.mid_info.s_flux, o.bord);
         ecrire_plage(e, o, o.bord, o.change);
     } else {
         ecrire_plage(e, o, o.debut, o.change);
     }
-    if (o.change != o.ici) FSEEK(e, e.s_mid_info, o.ici);
+    if (o.change != o.ici) FSEEK(e, e.mid_info.s_flux, o.ici);
     if (o.haut > o.ici) std::memmove(o.octets.data(), o.a(o.ici), static_cast<size_t>(o.haut - o.ici));
     o.debut = o.change = o.ici;
     o.passage = false;
@@ -330,7 +334,7 @@ void envoyer(t_etat &e, t_ombre &o) {
 
 // After a value or a separator: the window is written when a page edge was
 // reached, or when it holds many rows' worth.
-void envoyer_s_il_faut(t_etat &e, t_ombre &o) {
+void envoyer_s_il_faut(t_session &e, t_ombre &o) {
     if (o.passage || o.change - o.debut > FENETRE) envoyer(e, o);
 }
 
@@ -383,7 +387,7 @@ bool poser_une_date_de_chiffres(t_mid &m, const char *brut, int largeur) {
 // E from its first character to its last that is not a blank was written,
 // then its closing blanks; a blank and a double quote after E, where they
 // lay past what was written; then "E".
-void poser_entre_guillemets(t_etat &e, t_mid &m, const char *brut, int largeur, const t_forme &f) {
+void poser_entre_guillemets(t_session &e, t_mid &m, const char *brut, int largeur, const t_forme &f) {
     ++e.l_nb_virgules_ou_guillemets;
     // Room for both: each is at most twice the value and two more.
     std::vector<char> &place = m.valeur.texte;
@@ -414,7 +418,7 @@ void poser_entre_guillemets(t_etat &e, t_mid &m, const char *brut, int largeur, 
 
 // A value (its characters at brut, from which lisibles bytes may be read)
 // as it was written, and where it stood once trimmed or rewritten.
-void poser_la_valeur(t_etat &e, t_mid &m, const char *brut, size_t lisibles, unsigned char type, int largeur) {
+void poser_la_valeur(t_session &e, t_mid &m, const char *brut, size_t lisibles, unsigned char type, int largeur) {
     t_forme f = forme_de(brut, largeur, lisibles);
     if (type == TYPE_DATE && poser_une_date_de_chiffres(m, brut, largeur)) return;
     if (type == TYPE_CARACTERES && f.special && !f.nul) {
@@ -440,7 +444,7 @@ void poser_la_valeur(t_etat &e, t_mid &m, const char *brut, size_t lisibles, uns
     m.ombre.ici += static_cast<int64_t>(v.ici);
 }
 
-void poser_un_separateur(t_etat &e, t_ombre &o) {
+void poser_un_separateur(t_session &e, t_ombre &o) {
     o.poser(",", 1, false);
     o.ici += 1;
     envoyer_s_il_faut(e, o);
@@ -448,27 +452,27 @@ void poser_un_separateur(t_etat &e, t_ombre &o) {
 
 // The item being read is done with, its characters at brut: when the
 // record is written, its value with its separator.
-void finir_l_item(t_etat &e, t_mid &m, const char *brut, size_t lisibles) {
+void finir_l_item(t_session &e, const t_couverture &cv, t_mid &m, const char *brut, size_t lisibles) {
     if (m.ecrire) {
-        poser_la_valeur(e, m, brut, lisibles, e.b_attribut_arc_info[m.item], e.i_longueur_attribut_arc_info[m.item]);
+        poser_la_valeur(e, m, brut, lisibles, cv.b_attribut_arc_info[m.item], cv.i_longueur_attribut_arc_info[m.item]);
         envoyer_s_il_faut(e, m.ombre);
-        if (m.item + 1 < e.i_nb_attributs_utilises) poser_un_separateur(e, m.ombre);
+        if (m.item + 1 < cv.i_nb_attributs_utilises) poser_un_separateur(e, m.ombre);
     }
     ++m.item;
     m.lus = 0;
 }
 
 // The items read whole are done with, up to the one being read.
-void passer_les_items_lus(t_etat &e, t_mid &m) {
-    while (m.item < e.i_nb_attributs_utilises && m.lus == e.i_longueur_attribut_arc_info[m.item]) {
-        finir_l_item(e, m, m.brut.data(), m.brut.size());
+void passer_les_items_lus(t_session &e, const t_couverture &cv, t_mid &m) {
+    while (m.item < cv.i_nb_attributs_utilises && m.lus == cv.i_longueur_attribut_arc_info[m.item]) {
+        finir_l_item(e, cv, m, m.brut.data(), m.brut.size());
     }
 }
 
 // A fault at a line end or at the end of the file while an item was read:
 // when the record is written, what that value had written so far goes into
 // the file first; then the fault is told.
-void faute_dans_l_item(t_etat &e, t_mid &m, bool fin_de_fichier) {
+void faute_dans_l_item(t_session &e, t_mid &m, bool fin_de_fichier) {
     if (m.ecrire) {
         t_valeur &v = m.valeur;
         v.commencer(m.lus);
@@ -484,13 +488,13 @@ void faute_dans_l_item(t_etat &e, t_mid &m, bool fin_de_fichier) {
 // n characters of the record, from c (nullptr: blanks; lisibles bytes may be
 // read from it), to the items; an item that lies whole among them is taken
 // where it stands.
-void donner_aux_items(t_etat &e, t_mid &m, const char *c, int n, size_t lisibles) {
+void donner_aux_items(t_session &e, const t_couverture &cv, t_mid &m, const char *c, int n, size_t lisibles) {
     while (n > 0) {
-        passer_les_items_lus(e, m);
-        int largeur = e.i_longueur_attribut_arc_info[m.item];
+        passer_les_items_lus(e, cv, m);
+        int largeur = cv.i_longueur_attribut_arc_info[m.item];
         int prendre = std::min(n, largeur - m.lus);
         if (c != nullptr && m.lus == 0 && prendre == largeur) {
-            finir_l_item(e, m, c, lisibles);
+            finir_l_item(e, cv, m, c, lisibles);
             c += prendre;
             lisibles -= static_cast<size_t>(prendre);
             n -= prendre;
@@ -528,7 +532,7 @@ int lire_un_morceau(t_mid &m, t_flux *flux, int n, bool &fin_de_ligne) {
 
 // The character after column 80 of a line read to its end: its line end
 // (anything else is passed over), where the line's length is tested.
-void lire_apres_la_colonne_80(t_etat &e, t_mid &m) {
+void lire_apres_la_colonne_80(t_session &e, t_mid &m) {
     int c = e.s_arc_info->lire_caractere();
     if (c < 0) faute_dans_l_item(e, m, true);
     if (c == '\n' && e.s_arc_info->e_texte_apres_colonne_80()) faute_dans_l_item(e, m, false);
@@ -544,18 +548,18 @@ size_t l_sans_blancs_finals(const char *ligne, size_t n) {
 // it with its end (no fault can then arise in it): what the line reader
 // would give, the line end taken as soon as only blanks stand before it.
 // Answers false, nothing read, otherwise.
-bool lire_un_morceau_en_place(t_etat &e, t_mid &m, int n) {
+bool lire_un_morceau_en_place(t_session &e, const t_couverture &cv, t_mid &m, int n) {
     t_flux::t_vue_e00 vue{};
     if (!e.s_arc_info->voir_ligne_e00(static_cast<size_t>(m.colonne), vue)) return false;
     size_t texte = l_sans_blancs_finals(vue.octets, vue.longueur);
     auto lus = static_cast<int>(std::min(texte, static_cast<size_t>(n)));
-    donner_aux_items(e, m, vue.octets, lus, vue.lisibles);
+    donner_aux_items(e, cv, m, vue.octets, lus, vue.lisibles);
     if (texte > static_cast<size_t>(n)) {
         e.s_arc_info->avancer(static_cast<size_t>(n));  // the next record follows in the line
     } else {
-        passer_les_items_lus(e, m);
+        passer_les_items_lus(e, cv, m);
         e.s_arc_info->prendre_ligne_e00(vue.longueur, vue.fin);
-        donner_aux_items(e, m, nullptr, n - lus, 0);
+        donner_aux_items(e, cv, m, nullptr, n - lus, 0);
         m.lire = false;
     }
     m.colonne += n;
@@ -568,10 +572,10 @@ bool lire_un_morceau_en_place(t_etat &e, t_mid &m, int n) {
 
 // The record's `reste` characters for its items, a piece of line at a time:
 // a line that ends before column 80 gives blanks up to it.
-void lire_les_items(t_etat &e, t_mid &m, int64_t reste) {
+void lire_les_items(t_session &e, const t_couverture &cv, t_mid &m, int64_t reste) {
     while (reste > 0) {
         int n = static_cast<int>(std::min<int64_t>(reste, LARGEUR_LIGNE - m.colonne));
-        if (m.lire && lire_un_morceau_en_place(e, m, n)) {
+        if (m.lire && lire_un_morceau_en_place(e, cv, m, n)) {
             reste -= n;
             continue;
         }
@@ -579,13 +583,13 @@ void lire_les_items(t_etat &e, t_mid &m, int64_t reste) {
         if (m.lire) {
             bool fin_de_ligne = false;
             lus = lire_un_morceau(m, e.s_arc_info, n, fin_de_ligne);
-            donner_aux_items(e, m, m.morceau, lus, sizeof m.morceau);
-            if (fin_de_ligne || lus < n) passer_les_items_lus(e, m);
+            donner_aux_items(e, cv, m, m.morceau, lus, sizeof m.morceau);
+            if (fin_de_ligne || lus < n) passer_les_items_lus(e, cv, m);
             if (lus < n && !fin_de_ligne) faute_dans_l_item(e, m, true);
             if (fin_de_ligne && e.s_arc_info->e_texte_apres_colonne_80()) faute_dans_l_item(e, m, false);
             m.lire = !fin_de_ligne;
         }
-        donner_aux_items(e, m, nullptr, n - lus, 0);
+        donner_aux_items(e, cv, m, nullptr, n - lus, 0);
         m.colonne += n;
         reste -= n;
         if (m.colonne == LARGEUR_LIGNE) {
@@ -599,7 +603,7 @@ void lire_les_items(t_etat &e, t_mid &m, int64_t reste) {
 // The record's n bookkeeping characters from the line in place, when it
 // holds them before its closing blanks (what the reader copies then, into
 // t_ligne_lue); false, nothing read, otherwise.
-bool lire_les_comptables_en_place(t_etat &e, int n) {
+bool lire_les_comptables_en_place(t_session &e, int n) {
     t_flux::t_vue_e00 vue{};
     if (n <= 0 || !e.s_arc_info->voir_ligne_e00(0, vue) || l_sans_blancs_finals(vue.octets, vue.longueur) < static_cast<size_t>(n)) {
         return false;
@@ -614,8 +618,8 @@ bool lire_les_comptables_en_place(t_etat &e, int n) {
 // One record: its bookkeeping values passed over, its used items written,
 // one empty field for each trailing item, the line end. Answers whether
 // the record ends inside a line that nothing has read to its end.
-bool ecrire_un_enregistrement(t_etat &e, t_mid &m, bool ecrire, int64_t largeur) {
-    int fixes = e.i_largeur_comptables;  // as their definitions say: 69 and 39 with 4-byte reals
+bool ecrire_un_enregistrement(t_session &e, const t_couverture &cv, t_mid &m, bool ecrire, int64_t largeur) {
+    int fixes = cv.i_largeur_comptables;  // as their definitions say: 69 and 39 with 4-byte reals
     bool en_place = lire_les_comptables_en_place(e, fixes);
     if (!en_place) lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, fixes, e.s_arc_info);
     teste_longueur_de_ligne(e);
@@ -625,11 +629,11 @@ bool ecrire_un_enregistrement(t_etat &e, t_mid &m, bool ecrire, int64_t largeur)
     m.colonne = fixes;
     // A line that ended inside the bookkeeping values: the rest is blank.
     m.lire = en_place || std::strchr(e.t_ligne_lue, '\n') == nullptr;
-    lire_les_items(e, m, largeur);
-    passer_les_items_lus(e, m);
+    lire_les_items(e, cv, m, largeur);
+    passer_les_items_lus(e, cv, m);
     if (!ecrire) return m.lire && m.colonne != 0;
     static const char virgules[] = ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,";
-    for (int reste = e.i_nb_attributs_reels - std::max(e.i_nb_attributs_utilises, 0); reste > 0;) {
+    for (int reste = cv.i_nb_attributs_reels - std::max(cv.i_nb_attributs_utilises, 0); reste > 0;) {
         int n = reste < 32 ? reste : 32;
         m.ombre.poser(virgules, static_cast<size_t>(n), false);
         m.ombre.ici += n;
@@ -644,7 +648,7 @@ bool ecrire_un_enregistrement(t_etat &e, t_mid &m, bool ecrire, int64_t largeur)
 
 // After the last record: the rest of its line, which no record reads, is
 // passed over so that its length is tested too.
-void finir_la_ligne(t_etat &e) {
+void finir_la_ligne(t_session &e) {
     int c = 0;
     do c = e.s_arc_info->lire_caractere();
     while (c >= 0 && c != '\n');
@@ -654,19 +658,19 @@ void finir_la_ligne(t_etat &e) {
 // The characters of a record's used items, each item's width checked
 // against what the analysis lets through and the bookkeeping values
 // against a line: a table beyond them is refused, not read.
-int64_t l_largeur_des_items(t_etat &e, t_mid &m) {
-    int fixes = e.i_largeur_comptables;
+int64_t l_largeur_des_items(t_session &e, const t_couverture &cv, t_mid &m) {
+    int fixes = cv.i_largeur_comptables;
     int64_t largeur = 0;
     int plus_large = 0;
     bool bon = fixes >= 0 && fixes < LARGEUR_LIGNE;
-    for (int i = 0; i < e.i_nb_attributs_utilises; ++i) {
-        int l = e.i_longueur_attribut_arc_info[i];
+    for (int i = 0; i < cv.i_nb_attributs_utilises; ++i) {
+        int l = cv.i_longueur_attribut_arc_info[i];
         bon = bon && l >= 0 && l <= LARGEUR_MAX;
         plus_large = std::max(plus_large, l);
         largeur += l;
     }
     if (!bon) {
-        const char *table = e.i_type_voulu_de_fichier == TYPE_LIGNES ? ".AAT" : ".PAT";
+        const char *table = cv.i_type_voulu_de_fichier == TYPE_LIGNES ? ".AAT" : ".PAT";
         erreur_traitement(e, "l'en-tête de la table \"%s\" est illisible dans le fichier ARC/INFO", table);
     }
     m.brut.resize(static_cast<size_t>(plus_large) + 16);  // the scan of a value reads by sixteen
@@ -679,17 +683,17 @@ int64_t l_largeur_des_items(t_etat &e, t_mid &m) {
 // there to tell).
 // A polygon header read by the ring reader: its count of arc entries, the
 // header's second line passed over in double precision.
-int64_t lire_en_tete_d_anneaux(t_etat &e) {
+int64_t lire_en_tete_d_anneaux(t_session &e, const t_couverture &cv) {
     int64_t entrees = lire_ligne_et_son_entier(e, e.s_anneaux, TAILLE_LIGNE_LUE);
-    if (entrees != -1 && e.e_polygones_en_double) {
+    if (entrees != -1 && cv.e_polygones_en_double) {
         lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_anneaux);
     }
     return entrees;
 }
 
-int64_t l_anneaux_du_polygone_suivant(t_etat &e, bool &fin_de_section) {
+int64_t l_anneaux_du_polygone_suivant(t_session &e, const t_couverture &cv, bool &fin_de_section) {
     if (fin_de_section) return 0;
-    int64_t entrees = lire_en_tete_d_anneaux(e);
+    int64_t entrees = lire_en_tete_d_anneaux(e, cv);
     if (entrees == -1) {
         fin_de_section = true;
         return 0;
@@ -706,66 +710,66 @@ int64_t l_anneaux_du_polygone_suivant(t_etat &e, bool &fin_de_section) {
     return anneaux;
 }
 
-void ouvrir_lecteur_d_anneaux(t_etat &e) {
+void ouvrir_lecteur_d_anneaux(t_session &e, const t_couverture &cv) {
     e_FOPEN(e, &e.s_anneaux, e.t_fichier_arc_info, "rt", true);
     e.s_anneaux->lignes_e00();
-    FSEEK(e, e.s_anneaux, e.l_pos_debut_table_poly);
-    int64_t entrees = lire_en_tete_d_anneaux(e);
+    FSEEK(e, e.s_anneaux, cv.l_pos_debut_table_poly);
+    int64_t entrees = lire_en_tete_d_anneaux(e, cv);
     for (int64_t i = 0; i < entrees; ++i) lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, 30, e.s_anneaux);
 }
 
 }  // namespace
 
-void creation_du_fichier_mid(t_etat &e) {
-    preliminaires_du_fichier_mid(e);
+void creation_du_fichier_mid(t_session &e, const t_couverture &cv) {
+    preliminaires_du_fichier_mid(e, cv);
     e.l_nb_virgules_ou_guillemets = 0;
     t_mid m;  // reused from record to record
-    int64_t largeur = l_largeur_des_items(e, m);
-    m.ombre.debut = m.ombre.ici = m.ombre.haut = m.ombre.change = e.s_mid_info->position();
-    bool polygones = e.i_type_voulu_de_fichier == TYPE_POLYGONES || e.i_type_voulu_de_fichier == TYPE_ARCS_FERMES;
-    bool par_anneau = e.i_type_voulu_de_fichier == TYPE_ARCS_FERMES;
-    if (par_anneau) ouvrir_lecteur_d_anneaux(e);
+    int64_t largeur = l_largeur_des_items(e, cv, m);
+    m.ombre.debut = m.ombre.ici = m.ombre.haut = m.ombre.change = e.mid_info.s_flux->position();
+    bool polygones = cv.i_type_voulu_de_fichier == TYPE_POLYGONES || cv.i_type_voulu_de_fichier == TYPE_ARCS_FERMES;
+    bool par_anneau = cv.i_type_voulu_de_fichier == TYPE_ARCS_FERMES;
+    if (par_anneau) ouvrir_lecteur_d_anneaux(e, cv);
     bool fin_de_section = false;
     bool ligne_entamee = false;
-    for (int64_t r = 0; r < e.l_nb_labels; ++r) {
-        affiche_pourcent_conver_mid(e, r);
+    for (int64_t r = 0; r < cv.l_nb_labels; ++r) {
+        affiche_pourcent_conver_mid(e, cv, r);
         if (r == 0 && polygones) {
-            ligne_entamee = ecrire_un_enregistrement(e, m, false, largeur);
+            ligne_entamee = ecrire_un_enregistrement(e, cv, m, false, largeur);
         } else if (par_anneau) {
             // One row for each Pline of the polygon, none when it gave none.
-            int64_t fois = l_anneaux_du_polygone_suivant(e, fin_de_section);
+            int64_t fois = l_anneaux_du_polygone_suivant(e, cv, fin_de_section);
             int64_t debut = e.s_arc_info->position();
-            if (fois == 0) ligne_entamee = ecrire_un_enregistrement(e, m, false, largeur);
+            if (fois == 0) ligne_entamee = ecrire_un_enregistrement(e, cv, m, false, largeur);
             for (int64_t k = 0; k < fois; ++k) {
                 if (k > 0) FSEEK(e, e.s_arc_info, debut);
-                ligne_entamee = ecrire_un_enregistrement(e, m, true, largeur);
+                ligne_entamee = ecrire_un_enregistrement(e, cv, m, true, largeur);
             }
         } else {
-            ligne_entamee = ecrire_un_enregistrement(e, m, true, largeur);
+            ligne_entamee = ecrire_un_enregistrement(e, cv, m, true, largeur);
         }
     }
     if (ligne_entamee) finir_la_ligne(e);
-    FCLOSE(e, &e.s_anneaux, true);
+    FCLOSE(e, &e.s_anneaux);
     // What longer values put past the last row must not stay after it. The
     // rows still held are written first, so that a full disk is told as such.
-    FFLUSH(e, e.s_mid_info);
-    if (!e.s_mid_info->tronquer()) {
+    FFLUSH(e, e.mid_info.s_flux);
+    if (!e.mid_info.s_flux->tronquer()) {
         erreur_systeme(e, "écriture de \"%s\" sur fichier", "");
     }
     e.sortie->fin_de_phase();
     if (e.l_nb_virgules_ou_guillemets > 0) montre_probleme_virgule_guil(e);
 }
 
-static void preliminaires_du_fichier_mid(t_etat &e) {
-    legende_avec_nom_de_base(e, "MID", "\n");
-    FSEEK(e, e.s_arc_info, e.l_pos_debut_donnees_label);
+static void preliminaires_du_fichier_mid(t_session &e, const t_couverture &cv) {
+    legende_avec_nom_de_base(e, e.t_nom_de_base, "MID", "\n");
+    FSEEK(e, e.s_arc_info, cv.l_pos_debut_donnees_label);
 }
 
-static void affiche_pourcent_conver_mid(t_etat &e, int64_t r) {
-    POURCENTAGE(e, e.l_nb_labels > 0 ? static_cast<int>((r + 1) * 100 / e.l_nb_labels) : 100);
+static void affiche_pourcent_conver_mid(t_session &e, const t_couverture &cv, int64_t r) {
+    POURCENTAGE(e, cv.l_nb_labels > 0 ? static_cast<int>((r + 1) * 100 / cv.l_nb_labels) : 100);
 }
 
-static void montre_probleme_virgule_guil(t_etat &e) {
+static void montre_probleme_virgule_guil(t_session &e) {
     bool un = e.l_nb_virgules_ou_guillemets == 1;
     avertissement(e, "%lld %s%s%s", static_cast<long long>(e.l_nb_virgules_ou_guillemets),
                   un ? "champ de type caractère contient un ou plusieurs\n"

@@ -15,7 +15,10 @@
 #include "ecriture/limites_rapports.h"
 #include "lecture/lecture_e00.h"
 #include "lecture/type_couverture.h"
-#include "support/enveloppes.h"
+#include "support/ecran.h"
+#include "support/entiers.h"
+#include "support/fichiers.h"
+#include "support/textes.h"
 #include "support/messages.h"
 
 namespace {
@@ -32,7 +35,7 @@ char *copier_au_plus(char *destination, const char *texte, size_t n) {
 }
 
 // The bytes of one record of the coordinates file: the point, CR LF.
-int64_t l_taille_enregistrement(const t_etat &e) { return e.i_longueur_point + 2; }
+int64_t l_taille_enregistrement(const t_couverture &cv) { return cv.i_longueur_point + 2; }
 
 // Whether the n bytes hold no CR, LF or zero and CR LF follows them: a
 // record of the coordinates file as it was written. Sixteen bytes at a time
@@ -65,15 +68,15 @@ inline bool e_enregistrement_entier(const char *octets, size_t n) {
 // Reads one record of the coordinates file into the point text; answers
 // whether it was the record as written, whole at its place (the file then
 // stands at the next record).
-bool lire_point_de_travail(t_etat &e, char *point) {
+bool lire_point_de_travail(t_session &e, const t_couverture &cv, char *point) {
     char enregistrement[TAILLE_POINT + 2] = {};
-    int longueur = e.i_longueur_point;
-    int64_t ici = e.s_arcs_tmp->position();
-    lire_enregistrement(e, enregistrement, longueur, true, e.s_arcs_tmp);
+    int longueur = cv.i_longueur_point;
+    int64_t ici = e.arcs_tmp.s_flux->position();
+    lire_enregistrement(e, enregistrement, longueur, true, e.arcs_tmp.s_flux);
     if (enregistrement[longueur] == '\n') {  // a whole record, as written
         std::memcpy(point, enregistrement, static_cast<size_t>(longueur));
         point[longueur] = '\0';
-        return e.s_arcs_tmp->position() == ici + l_taille_enregistrement(e);
+        return e.arcs_tmp.s_flux->position() == ici + l_taille_enregistrement(cv);
     }
     *copier_au_plus(point, enregistrement, static_cast<size_t>(longueur)) = '\0';
     return false;
@@ -87,18 +90,18 @@ bool lire_point_de_travail(t_etat &e, char *point) {
 // take them one by one, with the positions kept in hand between. Answers
 // how many were taken (0: none could be), the last point in `point`, the
 // coordinates file left where the last read would have left it.
-int64_t l_copier_une_suite(t_etat &e, int64_t rang, bool avant, int64_t k, bool ecrire_le_premier, char *point) {
+int64_t l_copier_une_suite(t_session &e, const t_couverture &cv, int64_t rang, bool avant, int64_t k, bool ecrire_le_premier, char *point) {
     constexpr size_t L = LONGUEUR_POINT_SIMPLE;
     constexpr int64_t T = static_cast<int64_t>(L) + 2;
     constexpr int64_t LIGNE_MAX = T + 1;  // a blank between x and y at most
-    if (e.i_longueur_point != static_cast<int>(L) || g_arret_demande) return 0;
+    if (cv.i_longueur_point != static_cast<int>(L) || g_arret_demande) return 0;
     int64_t base = 0, longueur = 0, place = 0;
-    const char *page = e.s_arcs_tmp->page_courante(base, longueur);
+    const char *page = e.arcs_tmp.s_flux->page_courante(base, longueur);
     if (page == nullptr) return 0;
     int64_t premier = rang * T + e.i_longueur_msg_arcs_tmp;
     if (premier < base || premier + T > base + longueur) return 0;
     int64_t tenus = avant ? (base + longueur - premier) / T : (premier - base) / T + 1;
-    char *debut = e.s_map_info->place_disponible(place);
+    char *debut = e.map_info.s_flux->place_disponible(place);
     if (debut == nullptr) return 0;
     int64_t n = std::min(std::min(k, tenus), place / LIGNE_MAX);
     const char *r = page + (premier - base);
@@ -119,16 +122,16 @@ int64_t l_copier_une_suite(t_etat &e, int64_t rang, bool avant, int64_t k, bool 
     std::memcpy(point, dernier, 16);
     std::memcpy(point + 12, dernier + 12, 16);
     point[L] = '\0';
-    e.s_map_info->ecrits(static_cast<size_t>(d - debut));
-    e.s_arcs_tmp->aller_a(base + (dernier - page) + T);
+    e.map_info.s_flux->ecrits(static_cast<size_t>(d - debut));
+    e.arcs_tmp.s_flux->aller_a(base + (dernier - page) + T);
     return faits;
 }
 
 // One rank of the index file: its 10 characters, and its line end when
 // avec_fin.
-int64_t lire_index(t_etat &e, bool avec_fin) {
+int64_t lire_index(t_session &e, bool avec_fin) {
     char enregistrement[16];
-    lire_enregistrement(e, enregistrement, 10, avec_fin, e.s_idx_arcs);
+    lire_enregistrement(e, enregistrement, 10, avec_fin, e.idx_arcs.s_flux);
     bool lu = false;
     int64_t valeur = lire_entier(enregistrement, 0, 10, lu);
     if (!lu) erreur_traitement(e, "fin de fichier atteinte");
@@ -137,17 +140,17 @@ int64_t lire_index(t_etat &e, bool avec_fin) {
 
 }  // namespace
 
-void preliminaire_commun_a_tout_mif(t_etat &e) {
-    legende_avec_nom_de_base(e, "MIF", "\n\n");
-    ecrire_en_tete_dans_map_info(e);
+void preliminaire_commun_a_tout_mif(t_session &e, const t_couverture &cv) {
+    legende_avec_nom_de_base(e, e.t_nom_de_base, "MIF", "\n\n");
+    ecrire_en_tete_dans_map_info(e, cv);
 }
 
 // A point line: x then y as the E00 spells them, with one blank between the
 // two when y's minus sign would otherwise run into x.
-static void ecrire_ligne_de_point(t_etat &e, const char *point) {
+static void ecrire_ligne_de_point(t_session &e, const t_couverture &cv, const char *point) {
     char ligne[TAILLE_POINT + 4];
     char *fin = ligne;
-    auto moitie = static_cast<size_t>(e.i_longueur_point / 2);
+    auto moitie = static_cast<size_t>(cv.i_longueur_point / 2);
     if (point[moitie] == '-') {
         fin = copier_au_plus(fin, point, moitie);
         *fin++ = ' ';
@@ -157,14 +160,14 @@ static void ecrire_ligne_de_point(t_etat &e, const char *point) {
     }
     *fin++ = '\n';
     *fin = '\0';
-    FPRINTF_N(e, e.s_map_info, ligne, static_cast<size_t>(fin - ligne));
+    FPRINTF_N(e, e.map_info.s_flux, ligne, static_cast<size_t>(fin - ligne));
 }
 
 // "Point ", x and y as the point line has them, " " and the line end;
 // copied, not formatted: this runs once for every label.
-static void ecrire_ligne_point_isole(t_etat &e, const char *point) {
+static void ecrire_ligne_point_isole(t_session &e, const t_couverture &cv, const char *point) {
     char ligne[TAILLE_POINT + 16];
-    auto moitie = static_cast<size_t>(e.i_longueur_point / 2);
+    auto moitie = static_cast<size_t>(cv.i_longueur_point / 2);
     std::memcpy(ligne, "Point ", 6);
     char *fin = ligne + 6;
     if (point[moitie] == '-') {
@@ -176,51 +179,51 @@ static void ecrire_ligne_point_isole(t_etat &e, const char *point) {
     }
     *fin++ = ' ';
     *fin++ = '\n';
-    FPRINTF_N(e, e.s_map_info, ligne, static_cast<size_t>(fin - ligne));
+    FPRINTF_N(e, e.map_info.s_flux, ligne, static_cast<size_t>(fin - ligne));
 }
 
 // The number of points of an arc and the rank of its first point; an arc
 // number outside the arc section is refused.
-int64_t l_nb_points_de_l_arc(t_etat &e, int64_t arc, int64_t &debut) {
+int64_t l_nb_points_de_l_arc(t_session &e, int64_t arc, int64_t &debut) {
     int64_t numero = arc < 0 ? -arc : arc;
     if (numero < 1 || numero > e.l_nb_arcs) {
         erreur_traitement(e, "l'arc n°%lld n'existe pas dans le fichier ARC/INFO", static_cast<long long>(arc));
     }
     int64_t place = (numero - 1) * 12 + e.i_longueur_msg_idx_arcs;
-    e.s_idx_arcs->prevoir(place, place + 22);  // this record and the next one's rank
-    FSEEK(e, e.s_idx_arcs, place);
+    e.idx_arcs.s_flux->prevoir(place, place + 22);  // this record and the next one's rank
+    FSEEK(e, e.idx_arcs.s_flux, place);
     debut = lire_index(e, true);
     int64_t suivant = lire_index(e, false);
     return suivant - debut;
 }
 
-void creation_du_fichier_lignes_mif(t_etat &e) {
-    preliminaire_commun_a_tout_mif(e);
+void creation_du_fichier_lignes_mif(t_session &e, const t_couverture &cv) {
+    preliminaire_commun_a_tout_mif(e, cv);
     for (int64_t k = 1; k <= e.l_nb_arcs; ++k) {
         int64_t debut = 0;
         int64_t c = l_nb_points_de_l_arc(e, k, debut);
         if (c <= 0) {
             // An arc without points gives a row without an object.
-            FPRINTF(e, e.s_map_info, "None\n");
+            FPRINTF(e, e.map_info.s_flux, "None\n");
         } else {
             int64_t pos = 0;
             int64_t n = 0;
             char premier[TAILLE_POINT];
             char dernier[TAILLE_POINT];
-            ouvrir_suite_de_points(e, pos, n);
-            ecriture_arc_dans_fich_map_info(e, k, debut, c, true, n, premier, dernier);
-            teste_nb_points_max(e, n);
-            ecrire_nb_points_de_la_suite(e, pos, n);
+            ouvrir_suite_de_points(e, cv, pos, n);
+            ecriture_arc_dans_fich_map_info(e, cv, k, debut, c, true, n, premier, dernier);
+            teste_nb_points_max(e, cv, n);
+            ecrire_nb_points_de_la_suite(e, cv, pos, n);
         }
-        affiche_etat_du_traitement(e, k, k == e.l_nb_arcs);
+        affiche_etat_du_traitement(e, cv, k, k == e.l_nb_arcs);
     }
-    if (e.l_nb_arcs == 0) affiche_etat_du_traitement(e, 0, true);
+    if (e.l_nb_arcs == 0) affiche_etat_du_traitement(e, cv, 0, true);
 }
 
-void creation_du_fichier_points_mif(t_etat &e) {
-    preliminaire_commun_a_tout_mif(e);
+void creation_du_fichier_points_mif(t_session &e, const t_couverture &cv) {
+    preliminaire_commun_a_tout_mif(e, cv);
     int64_t nb_points = 0;
-    FSEEK(e, e.s_arc_info, e.l_pos_debut_table_poly);
+    FSEEK(e, e.s_arc_info, cv.l_pos_debut_table_poly);
     long numero = 0;
     do {
         numero = lire_ligne_et_son_entier(e, e.s_arc_info, TAILLE_LIGNE_LUE);
@@ -231,65 +234,65 @@ void creation_du_fichier_points_mif(t_etat &e) {
             // box's second corner has a line of its own, passed over.
             lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_arc_info);
             char point[TAILLE_POINT];
-            auto longueur = static_cast<size_t>(e.i_longueur_point);
+            auto longueur = static_cast<size_t>(cv.i_longueur_point);
             *copier_au_plus(point, e.t_ligne_lue, longueur) = '\0';
-            if (e.e_labels_en_double) lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_arc_info);
+            if (cv.e_labels_en_double) lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_arc_info);
             // A short or malformed line would break the Point line: refused.
-            verifier_point_xy(e, point);
-            ecrire_ligne_point_isole(e, point);
+            verifier_point_xy(e, cv, point);
+            ecrire_ligne_point_isole(e, cv, point);
         }
-        affiche_etat_du_traitement(e, nb_points, numero == -1);
+        affiche_etat_du_traitement(e, cv, nb_points, numero == -1);
     } while (numero != -1);
 }
 
 // Opens a run of points: the Pline word when the run is an object of its
 // own (lines, closed arcs; a polygon's ring follows its Region line), then a
 // blank count field, whose position goes into pos; n starts at 0.
-void ouvrir_suite_de_points(t_etat &e, int64_t &pos, int64_t &n) {
-    const char *mot = texte_voulu(e, &t_type_voulu::t_mot_pline, 9);
-    if (*mot != '\0') FPRINTF(e, e.s_map_info, mot);
-    pos = e.s_map_info->position();
-    FPRINTF_LIGNE(e, e.s_map_info, "          \r\n", 12);
+void ouvrir_suite_de_points(t_session &e, const t_couverture &cv, int64_t &pos, int64_t &n) {
+    const char *mot = texte_voulu(e, cv, &t_type_voulu::t_mot_pline, 9);
+    if (*mot != '\0') FPRINTF(e, e.map_info.s_flux, mot);
+    pos = e.map_info.s_flux->position();
+    FPRINTF_LIGNE(e, e.map_info.s_flux, "          \r\n", 12);
     n = 0;
 }
 
-void ecriture_arc_dans_fich_map_info(t_etat &e, int64_t arc, int64_t debut, int64_t c, bool premier, int64_t &n,
+void ecriture_arc_dans_fich_map_info(t_session &e, const t_couverture &cv, int64_t arc, int64_t debut, int64_t c, bool premier, int64_t &n,
                                      char *premier_point, char *dernier_point) {
     if (c <= 0) return;  // nothing to copy, and nothing of a neighbour read
     bool avant = arc > 0;
     int64_t rang = avant ? debut : debut + c - 1;
-    int64_t taille = l_taille_enregistrement(e);
-    e.s_arcs_tmp->prevoir(debut * taille + e.i_longueur_msg_arcs_tmp, (debut + c) * taille + e.i_longueur_msg_arcs_tmp);
-    FSEEK(e, e.s_arcs_tmp, rang * taille + e.i_longueur_msg_arcs_tmp);
+    int64_t taille = l_taille_enregistrement(cv);
+    e.arcs_tmp.s_flux->prevoir(debut * taille + e.i_longueur_msg_arcs_tmp, (debut + c) * taille + e.i_longueur_msg_arcs_tmp);
+    FSEEK(e, e.arcs_tmp.s_flux, rang * taille + e.i_longueur_msg_arcs_tmp);
     char point[TAILLE_POINT + 2];
     n += premier ? c : c - 1;
     // Runs of records are taken at once while every record read so far was
     // a whole one, each at its rank's place.
     bool en_suite = true;
     for (int64_t i = 0; i < c;) {
-        if (i > 0 && !avant) FSEEK(e, e.s_arcs_tmp, e.s_arcs_tmp->position() - 2 * taille);
+        if (i > 0 && !avant) FSEEK(e, e.arcs_tmp.s_flux, e.arcs_tmp.s_flux->position() - 2 * taille);
         bool ecrire = i > 0 || premier;  // the first point of a ring's next arc is the last one's
-        int64_t pris = en_suite ? l_copier_une_suite(e, avant ? debut + i : debut + c - 1 - i, avant,
+        int64_t pris = en_suite ? l_copier_une_suite(e, cv, avant ? debut + i : debut + c - 1 - i, avant,
                                                      i == 0 ? 1 : c - i, ecrire, point)
                                 : 0;
         if (pris == 0) {
-            en_suite = lire_point_de_travail(e, point);
-            if (ecrire) ecrire_ligne_de_point(e, point);
+            en_suite = lire_point_de_travail(e, cv, point);
+            if (ecrire) ecrire_ligne_de_point(e, cv, point);
             pris = 1;
         }
-        if (i == 0) copier_point(e, premier_point, point);
+        if (i == 0) copier_point(cv, premier_point, point);
         i += pris;
     }
-    copier_point(e, dernier_point, point);
+    copier_point(cv, dernier_point, point);
 }
 
 // Fills the count field at pos with the n points of the run, or reduces the
 // run to its first point under option r when n is over the limit; the file
 // is left at its end.
-void ecrire_nb_points_de_la_suite(t_etat &e, int64_t pos, int64_t n) {
-    FSEEK(e, e.s_map_info, pos);
-    const char *format = texte_voulu(e, &t_type_voulu::t_format_nb_points, 10);
-    if (n > type_voulu(e, 10).l_nb_points_max && e.i_option_2 == OPTION_REDUCTION) {
+void ecrire_nb_points_de_la_suite(t_session &e, const t_couverture &cv, int64_t pos, int64_t n) {
+    FSEEK(e, e.map_info.s_flux, pos);
+    const char *format = texte_voulu(e, cv, &t_type_voulu::t_format_nb_points, 10);
+    if (n > type_voulu(e, cv, 10).l_nb_points_max && e.i_option_2 == OPTION_REDUCTION) {
         reduction_de_l_arc(e, pos, n);
     } else {
         char compte[32];
@@ -301,7 +304,7 @@ void ecrire_nb_points_de_la_suite(t_etat &e, int64_t pos, int64_t n) {
             int ecrits = std::snprintf(compte, sizeof compte, format, static_cast<long long>(n));
             longueur = ecrits < 0 ? 0 : std::strlen(compte);
         }
-        FPRINTF_N(e, e.s_map_info, compte, longueur);
+        FPRINTF_N(e, e.map_info.s_flux, compte, longueur);
     }
-    FSEEK(e, e.s_map_info, e.s_map_info->taille());
+    FSEEK(e, e.map_info.s_flux, e.map_info.s_flux->taille());
 }

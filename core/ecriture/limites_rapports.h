@@ -10,13 +10,13 @@
 
 // Counts an object of n points over the point limit of the wanted type
 // (l_nb_arcs_trop_gros).
-void teste_nb_points_max(t_etat &e, int64_t n);
-// Option r: the object of n points whose count field is at pos in s_map_info
+void teste_nb_points_max(t_session &e, const t_couverture &cv, int64_t n);
+// Option r: the object of n points whose count field is at pos in the MIF output
 // (where the file stands) declares 1 point and keeps its first; the other
 // point lines are blanked, the file keeping its length.
-void reduction_de_l_arc(t_etat &e, int64_t pos, int64_t n);
+void reduction_de_l_arc(t_session &e, int64_t pos, int64_t n);
 // The running display of the MIF phase after compte objects: percentage,
 // object count, open objects (l_nb_erreurs_possibles); on the last call
 // (dernier) the percentage is 100 and, where the output shows them, the
 // reports on open objects and on the point limits follow.
-void affiche_etat_du_traitement(t_etat &e, int64_t compte, bool dernier);
+void affiche_etat_du_traitement(t_session &e, const t_couverture &cv, int64_t compte, bool dernier);

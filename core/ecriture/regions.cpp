@@ -9,96 +9,98 @@
 #include "ecriture/regions.h"
 #include "ecriture/lignes_points.h"
 #include "ecriture/limites_rapports.h"
+#include "lecture/lecture_e00.h"
 #include "lecture/type_couverture.h"
-#include "support/enveloppes.h"
+#include "support/entiers.h"
+#include "support/fichiers.h"
 #include "support/messages.h"
 
 // Steps of this piece only, defined below.
-static void saut_du_polygone_universel(t_etat &e);
-static void lecture_numero_d_arc(t_etat &e, int64_t &n);
-static void ouvrir_region(t_etat &e, int64_t &parties, int64_t &pos);
-static void ecrire_nb_parties_de_region(t_etat &e, int64_t pos, int64_t parties);
-static void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &parties);
-static void tests_de_fin_du_polygone(t_etat &e, const char *debut_anneau, const char *fin_anneau, int64_t pos, int64_t n);
-static void teste_raccord_entre_2_arcs(t_etat &e, const char *a, const char *b);
+static void saut_du_polygone_universel(t_session &e, const t_couverture &cv);
+static void lecture_numero_d_arc(t_session &e, int64_t &n);
+static void ouvrir_region(t_session &e, const t_couverture &cv, int64_t &parties, int64_t &pos);
+static void ecrire_nb_parties_de_region(t_session &e, const t_couverture &cv, int64_t pos, int64_t parties);
+static void lecture_et_ecriture_polygones(t_session &e, const t_couverture &cv, int64_t entrees, int64_t &parties);
+static void tests_de_fin_du_polygone(t_session &e, const t_couverture &cv, const char *debut_anneau, const char *fin_anneau, int64_t pos, int64_t n);
+static void teste_raccord_entre_2_arcs(t_session &e, const t_couverture &cv, const char *a, const char *b);
 
 namespace {
 
 // A polygon header: its count of arc entries; in double precision the
 // header's second line (the rest of its box) is passed over.
-int64_t lire_en_tete_de_polygone(t_etat &e) {
+int64_t lire_en_tete_de_polygone(t_session &e, const t_couverture &cv) {
     int64_t entrees = lire_ligne_et_son_entier(e, e.s_arc_info, TAILLE_LIGNE_LUE);
     if (entrees < -1) ligne_illisible(e);
-    if (entrees != -1 && e.e_polygones_en_double) {
+    if (entrees != -1 && cv.e_polygones_en_double) {
         lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, TAILLE_LIGNE_LUE, e.s_arc_info);
     }
     return entrees;
 }
 
-bool e_points_differents(const t_etat &e, const char *a, const char *b) {
-    return std::strncmp(a, b, static_cast<size_t>(e.i_longueur_point)) != 0;
+bool e_points_differents(const t_couverture &cv, const char *a, const char *b) {
+    return std::strncmp(a, b, static_cast<size_t>(cv.i_longueur_point)) != 0;
 }
 
 }  // namespace
 
-void creation_du_fichier_polygon_mif(t_etat &e) {
+void creation_du_fichier_polygon_mif(t_session &e, const t_couverture &cv) {
     int64_t nb_polygones = 0;
-    preliminaire_commun_a_tout_mif(e);
-    FSEEK(e, e.s_arc_info, e.l_pos_debut_table_poly);
-    saut_du_polygone_universel(e);
+    preliminaire_commun_a_tout_mif(e, cv);
+    FSEEK(e, e.s_arc_info, cv.l_pos_debut_table_poly);
+    saut_du_polygone_universel(e, cv);
     int64_t entrees = 0;
     do {
-        entrees = lire_en_tete_de_polygone(e);
+        entrees = lire_en_tete_de_polygone(e, cv);
         if (entrees != -1) {
             ++nb_polygones;
             int64_t parties = 0;
             int64_t pos = 0;
-            ouvrir_region(e, parties, pos);
-            lecture_et_ecriture_polygones(e, entrees, parties);
-            ecrire_nb_parties_de_region(e, pos, parties);
+            ouvrir_region(e, cv, parties, pos);
+            lecture_et_ecriture_polygones(e, cv, entrees, parties);
+            ecrire_nb_parties_de_region(e, cv, pos, parties);
         }
-        affiche_etat_du_traitement(e, nb_polygones, entrees == -1);
+        affiche_etat_du_traitement(e, cv, nb_polygones, entrees == -1);
     } while (entrees != -1);
 }
 
-static void saut_du_polygone_universel(t_etat &e) {
-    int64_t entrees = lire_en_tete_de_polygone(e);
+static void saut_du_polygone_universel(t_session &e, const t_couverture &cv) {
+    int64_t entrees = lire_en_tete_de_polygone(e, cv);
     for (int64_t i = 0; i < entrees; ++i) {
         int64_t n = 0;
         lecture_numero_d_arc(e, n);
     }
 }
 
-static void lecture_numero_d_arc(t_etat &e, int64_t &n) {
+static void lecture_numero_d_arc(t_session &e, int64_t &n) {
     n = lire_ligne_et_son_entier(e, e.s_arc_info, 30);
 }
 
 // The Region word and a blank field for its count of rings (polygons; a
 // closed arc has none).
-static void ouvrir_region(t_etat &e, int64_t &parties, int64_t &pos) {
-    const char *mot = texte_voulu(e, &t_type_voulu::t_mot_region, 7);
+static void ouvrir_region(t_session &e, const t_couverture &cv, int64_t &parties, int64_t &pos) {
+    const char *mot = texte_voulu(e, cv, &t_type_voulu::t_mot_region, 7);
     if (*mot == '\0') return;  // each ring is an object of its own
-    FPRINTF(e, e.s_map_info, mot);
+    FPRINTF(e, e.map_info.s_flux, mot);
     parties = 0;
-    pos = e.s_map_info->position();
-    FPRINTF_LIGNE(e, e.s_map_info, "          \r\n", 12);
+    pos = e.map_info.s_flux->position();
+    FPRINTF_LIGNE(e, e.map_info.s_flux, "          \r\n", 12);
 }
 
 // Fills the field that ouvrir_region left at pos with the count of rings.
-static void ecrire_nb_parties_de_region(t_etat &e, int64_t pos, int64_t parties) {
-    if (*texte_voulu(e, &t_type_voulu::t_mot_region, 8) == '\0') return;
-    FSEEK(e, e.s_map_info, pos);
+static void ecrire_nb_parties_de_region(t_session &e, const t_couverture &cv, int64_t pos, int64_t parties) {
+    if (*texte_voulu(e, cv, &t_type_voulu::t_mot_region, 8) == '\0') return;
+    FSEEK(e, e.map_info.s_flux, pos);
     char compte[32];
     char *fin = formater_entier(compte, parties, 10, true);
-    FPRINTF_N(e, e.s_map_info, compte, static_cast<size_t>(fin - compte));
-    FSEEK(e, e.s_map_info, e.s_map_info->taille());
+    FPRINTF_N(e, e.map_info.s_flux, compte, static_cast<size_t>(fin - compte));
+    FSEEK(e, e.map_info.s_flux, e.map_info.s_flux->taille());
 }
 
 // A ring is a run of non-zero arc numbers. Arcs without points add nothing
 // to it; under the closed-arc conversion a run that gave no point at all
 // still stands as an object of its own (None), so that the MID file, which
 // has one row for each run, keeps its rows in step with the objects.
-static void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &parties) {
+static void lecture_et_ecriture_polygones(t_session &e, const t_couverture &cv, int64_t entrees, int64_t &parties) {
     bool debut_d_anneau = true;
     bool anneau_ouvert = false;
     bool suite_ouverte = false;
@@ -110,9 +112,9 @@ static void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &p
     char dernier_point[TAILLE_POINT] = {};
     auto fin_de_suite = [&]() {
         if (anneau_ouvert) {
-            tests_de_fin_du_polygone(e, point_de_depart, dernier_point, pos, n);
-        } else if (suite_ouverte && e.i_type_voulu_de_fichier == TYPE_ARCS_FERMES) {
-            FPRINTF(e, e.s_map_info, "None\n");
+            tests_de_fin_du_polygone(e, cv, point_de_depart, dernier_point, pos, n);
+        } else if (suite_ouverte && cv.i_type_voulu_de_fichier == TYPE_ARCS_FERMES) {
+            FPRINTF(e, e.map_info.s_flux, "None\n");
         }
         debut_d_anneau = true;
         anneau_ouvert = false;
@@ -130,28 +132,28 @@ static void lecture_et_ecriture_polygones(t_etat &e, int64_t entrees, int64_t &p
         int64_t c = l_nb_points_de_l_arc(e, arc, premier_rang);
         if (c <= 0) continue;
         if (debut_d_anneau) {
-            ouvrir_suite_de_points(e, pos, n);
+            ouvrir_suite_de_points(e, cv, pos, n);
             ++parties;
         }
-        ecriture_arc_dans_fich_map_info(e, arc, premier_rang, c, debut_d_anneau, n, premier_point, dernier_point);
+        ecriture_arc_dans_fich_map_info(e, cv, arc, premier_rang, c, debut_d_anneau, n, premier_point, dernier_point);
         if (debut_d_anneau) {
-            copier_point(e, point_de_depart, premier_point);
+            copier_point(cv, point_de_depart, premier_point);
         } else {
-            teste_raccord_entre_2_arcs(e, fin_precedente, premier_point);
+            teste_raccord_entre_2_arcs(e, cv, fin_precedente, premier_point);
         }
-        copier_point(e, fin_precedente, dernier_point);
+        copier_point(cv, fin_precedente, dernier_point);
         debut_d_anneau = false;
         anneau_ouvert = true;
     }
     fin_de_suite();
 }
 
-static void tests_de_fin_du_polygone(t_etat &e, const char *debut_anneau, const char *fin_anneau, int64_t pos, int64_t n) {
-    teste_raccord_entre_2_arcs(e, fin_anneau, debut_anneau);  // the ring closes on its start
-    ecrire_nb_points_de_la_suite(e, pos, n);
-    teste_nb_points_max(e, n);
+static void tests_de_fin_du_polygone(t_session &e, const t_couverture &cv, const char *debut_anneau, const char *fin_anneau, int64_t pos, int64_t n) {
+    teste_raccord_entre_2_arcs(e, cv, fin_anneau, debut_anneau);  // the ring closes on its start
+    ecrire_nb_points_de_la_suite(e, cv, pos, n);
+    teste_nb_points_max(e, cv, n);
 }
 
-static void teste_raccord_entre_2_arcs(t_etat &e, const char *a, const char *b) {
-    if (e_points_differents(e, a, b)) ++e.l_nb_erreurs_possibles;
+static void teste_raccord_entre_2_arcs(t_session &e, const t_couverture &cv, const char *a, const char *b) {
+    if (e_points_differents(cv, a, b)) ++e.l_nb_erreurs_possibles;
 }

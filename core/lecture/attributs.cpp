@@ -6,7 +6,9 @@
 
 #include "lecture/attributs.h"
 #include "lecture/lecture_e00.h"
-#include "support/enveloppes.h"
+#include "support/fichiers.h"
+#include "support/memoire.h"
+#include "support/textes.h"
 #include "support/messages.h"
 
 // Steps of this piece only, defined below.

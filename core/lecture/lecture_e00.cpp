@@ -4,17 +4,19 @@
 // of a point's two 14-character values as the E00 spells them.
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #if defined(__SSE2__) && defined(__GNUC__)
 #include <emmintrin.h>
 #endif
 
 #include "lecture/lecture_e00.h"
-#include "lecture/projection.h"
-#include "support/enveloppes.h"
+#include "support/ecran.h"
+#include "support/fichiers.h"
+#include "support/textes.h"
 #include "support/messages.h"
 
 // Steps of this piece only, defined below.
-static void verifier_validite_coordonnee(t_etat &e, const char *point, int decalage);
+static void verifier_validite_coordonnee(t_contexte &e, const char *point, int largeur, int decalage);
 
 const char *const CHIFFRES_ET_SIGNES = " -+0123456789";
 
@@ -56,17 +58,17 @@ bool e_caractere_valide(int position, int largeur, char c) {
 }  // namespace
 
 // Gives the line just read back to the stream: the next read returns it.
-void reculer_d_une_ligne(t_etat &e) { FSEEK(e, e.s_arc_info, l_position_de_la_ligne_lue(e)); }
+void reculer_d_une_ligne(t_session &e) { FSEEK(e, e.s_arc_info, l_position_de_la_ligne_lue(e)); }
 
 // Where the line just read starts, whatever its length; before a line
 // ended by a LF alone, its previous line end (which the reader skips as an
 // empty line), as the step back has always landed.
-int64_t l_position_de_la_ligne_lue(t_etat &e) {
+int64_t l_position_de_la_ligne_lue(const t_lecteur_e00 &e) {
     const t_flux *f = e.s_arc_info;
     return f->debut_ligne_lue() - (f->e_fin_lf_seul() ? 1 : 0);
 }
 
-void lire_fichier_jusqu_a_trouver(t_etat &e, const char *mot) {
+void lire_fichier_jusqu_a_trouver(t_session &e, const char *mot, const std::function<void()> &voir) {
     char cherche[TAILLE_LIGNE_LUE];
     copier_en_majuscules(cherche, sizeof cherche, mot);
     size_t l = std::strlen(cherche);
@@ -75,12 +77,12 @@ void lire_fichier_jusqu_a_trouver(t_etat &e, const char *mot) {
         lire_sauf_eol(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info, fin);
         if (fin) arret_car_mot_introuvable(e, cherche, 0);
         mise_en_majuscules(e.t_ligne_lue, static_cast<int64_t>(l));
-        if (e.e_option_projection) noter_section_projection(e);
+        if (voir) voir();
         if (std::strncmp(e.t_ligne_lue, cherche, l) == 0) return;
     }
 }
 
-void lire_jusqu_avant_le_mot_inclu(t_etat &e, const char *mot) {
+void lire_jusqu_avant_le_mot_inclu(t_session &e, const char *mot) {
     char cherche[TAILLE_LIGNE_LUE];
     copier_en_majuscules(cherche, sizeof cherche, mot);
     for (;;) {
@@ -104,7 +106,7 @@ bool e_nomme_la_table(const char *ligne, const char *suffixe) {
     return n > l && std::memchr(ligne, ' ', n) == nullptr && std::strncmp(ligne + n - l, suffixe, l) == 0;
 }
 
-void lire_jusqu_avant_la_table(t_etat &e, const char *suffixe) {
+void lire_jusqu_avant_la_table(t_session &e, const char *suffixe) {
     char cherche[TAILLE_LIGNE_LUE];
     copier_en_majuscules(cherche, sizeof cherche, suffixe);
     for (;;) {
@@ -124,7 +126,7 @@ void lire_jusqu_avant_la_table(t_etat &e, const char *suffixe) {
 // are passed over whatever their records hold. At the end of the file the
 // word that the caller expected is reported missing, as searched (inclu 1)
 // or as the word that begins a line (inclu 0).
-void lire_jusqu_avant_une_table(t_etat &e, const char *mot_si_absent, unsigned char inclu) {
+void lire_jusqu_avant_une_table(t_session &e, const char *mot_si_absent, unsigned char inclu) {
     for (;;) {
         bool fin = false;
         lire_sauf_eol(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info, fin);
@@ -140,12 +142,12 @@ bool e_present_en_premiere_position(const char *ligne, const char *ensemble) {
     return ligne[0] != '\0' && std::strchr(ensemble, ligne[0]) != nullptr;
 }
 
-void arret_car_mot_introuvable(t_etat &e, const char *mot, unsigned char inclu) {
+void arret_car_mot_introuvable(t_contexte &e, const char *mot, unsigned char inclu) {
     if (inclu == 1) erreur_traitement(e, "le mot inclu \"%s\" est introuvable dans le fichier ARC/INFO", mot);
     erreur_traitement(e, "le mot \"%s\" est introuvable dans le fichier ARC/INFO", mot);
 }
 
-void affiche_pourcentage_analyse(t_etat &e) {
+void affiche_pourcentage_analyse(t_session &e) {
     int64_t ici = e.s_arc_info->position();
     if (ici >= e.l_analyse_seuil_bas && ici < e.l_analyse_seuil_haut) return;  // the same value
     int64_t taille = e.l_taille_fichier_arc_info;
@@ -161,10 +163,10 @@ void affiche_pourcentage_analyse(t_etat &e) {
 
 // The point is the 28 characters of a read line (shorter when the line is):
 // the check stops at its terminating zero.
-void verifier_point_xy(t_etat &e, const char *point) {
-    int largeur = e.i_longueur_point / 2;
-    verifier_validite_coordonnee(e, point, 0);
-    verifier_validite_coordonnee(e, point, largeur);
+void verifier_point_xy(t_contexte &e, const t_couverture &cv, const char *point) {
+    int largeur = cv.i_longueur_point / 2;
+    verifier_validite_coordonnee(e, point, largeur, 0);
+    verifier_validite_coordonnee(e, point, largeur, largeur);
 }
 
 namespace {
@@ -206,7 +208,7 @@ bool e_point_simple_valide(const char *point) {
 #endif
 }
 
-void lire_valeurs_d_enregistrement(t_etat &e, t_flux *flux, int largeur, int nombre, char *textes) {
+void lire_valeurs_d_enregistrement(t_contexte &e, t_flux *flux, int largeur, int nombre, char *textes) {
     constexpr int COLONNES = 80;
     int colonne = 0;
     bool ligne_finie = false;
@@ -235,13 +237,13 @@ void lire_valeurs_d_enregistrement(t_etat &e, t_flux *flux, int largeur, int nom
     }
 }
 
-static void verifier_validite_coordonnee(t_etat &e, const char *point, int decalage) {
+static void verifier_validite_coordonnee(t_contexte &e, const char *point, int largeur, int decalage) {
     // Every point of the coverage comes here twice: the usual good value is
     // recognised in one pass, tested in order so that nothing past the
     // terminating zero is read; a bad one is looked at character by character.
     const char *v = point + decalage;
     auto chiffre = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
-    int largeur = e.i_longueur_point / 2;  // 21 in double precision: looked at character by character
+    // largeur: 21 in double precision, looked at character by character
     if (largeur == 14 && (v[0] == ' ' || v[0] == '-') && chiffre(v[1]) && v[2] == '.' && chiffre(v[3]) && chiffre(v[4]) &&
         chiffre(v[5]) && chiffre(v[6]) && chiffre(v[7]) && chiffre(v[8]) && chiffre(v[9]) && v[10] == 'E' &&
         (v[11] == '-' || v[11] == '+') && chiffre(v[12]) && chiffre(v[13])) {
@@ -254,4 +256,24 @@ static void verifier_validite_coordonnee(t_etat &e, const char *point, int decal
                               "   lu dans le fichier ARC/INFO est incorrect");
         }
     }
+}
+
+void teste_longueur_de_ligne(t_session &e) {
+    t_flux *f = e.s_arc_info;
+    if (!f->e_texte_apres_colonne_80()) return;
+    char ligne[TAILLE_MESSAGE];
+    f->copier_ligne_brute(f->debut_ligne_lue(), ligne, sizeof ligne);
+    erreur_traitement(e, "ligne illisible dans le fichier ARC/INFO :\n%s", ligne);
+}
+
+void ligne_illisible(t_session &e) {
+    erreur_traitement(e, "ligne illisible dans le fichier ARC/INFO :\n%s", e.t_ligne_lue);
+}
+
+long lire_ligne_et_son_entier(t_session &e, t_flux *flux, int n) {
+    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, n, flux);
+    bool lu = false;
+    long valeur = lire_entier(e.t_ligne_lue, 0, 10, lu);
+    if (!lu) ligne_illisible(e);
+    return valeur;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "support/etat.h"
 
@@ -14,9 +15,9 @@ extern const char *const CHIFFRES_ET_SIGNES;
 // aside, and refuse the end of the file with arret_car_mot_introuvable.
 // Reads up to the line that starts with mot; the stream is left after it,
 // t_ligne_lue holding it (its first strlen(mot) letters in capitals).
-void lire_fichier_jusqu_a_trouver(t_etat &e, const char *mot);
+void lire_fichier_jusqu_a_trouver(t_session &e, const char *mot, const std::function<void()> &voir = {});
 // Reads up to the line that holds mot anywhere; the stream is left before it.
-void lire_jusqu_avant_le_mot_inclu(t_etat &e, const char *mot);
+void lire_jusqu_avant_le_mot_inclu(t_session &e, const char *mot);
 // Whether the line is the header of a table whose name (its first 32
 // columns, closing blanks aside, one word) ends with suffixe: "ROADS.PAT"
 // for ".PAT", never the subclass table "ROADS.PATLANDUSE".
@@ -24,30 +25,30 @@ bool e_nomme_la_table(const char *ligne, const char *suffixe);
 // Reads up to the header of the first table whose name ends with suffixe
 // (letter case aside); the stream is left before it. At the end of the
 // file suffixe is said missing as a word within a line.
-void lire_jusqu_avant_la_table(t_etat &e, const char *suffixe);
+void lire_jusqu_avant_la_table(t_session &e, const char *suffixe);
 // Reads up to the line that names a known INFO table (.AAT .BND .LUT .PAT
 // .TIC) or EOI; the stream is left before it. At the end of the file
 // mot_si_absent is said missing, as a word within a line (inclu 1) or at its start (0).
-void lire_jusqu_avant_une_table(t_etat &e, const char *mot_si_absent, unsigned char inclu = 1);
+void lire_jusqu_avant_une_table(t_session &e, const char *mot_si_absent, unsigned char inclu = 1);
 // Whether the first character of ligne is one of ensemble (never for an empty line).
 bool e_present_en_premiere_position(const char *ligne, const char *ensemble);
 // The processing error of a word that the E00 file lacks (inclu as above).
-[[noreturn]] void arret_car_mot_introuvable(t_etat &e, const char *mot, unsigned char inclu);
+[[noreturn]] void arret_car_mot_introuvable(t_contexte &e, const char *mot, unsigned char inclu);
 // Moves s_arc_info back to l_position_de_la_ligne_lue: the next read gives
 // the line just read again.
-void reculer_d_une_ligne(t_etat &e);
+void reculer_d_une_ligne(t_session &e);
 // Where the line just read from s_arc_info starts on disk (before a line
 // ended by a LF alone, its previous line end).
-int64_t l_position_de_la_ligne_lue(t_etat &e);
+int64_t l_position_de_la_ligne_lue(const t_lecteur_e00 &e);
 // Shows the analysis percentage of s_arc_info's position in the input, when
 // it changed; keeps in l_analyse_seuil_bas / _haut the positions of that value.
-void affiche_pourcentage_analyse(t_etat &e);
+void affiche_pourcentage_analyse(t_session &e);
 // A point of e.i_longueur_point characters, x then y as the E00 spells
 // them: 14 each in single precision (" d.ddddddddE+dd"), 21 in double
 // precision (" d.ddddddddddddddE+dd"); the first other character, or a
 // point cut short by its terminating zero, is a processing error that names
 // its column.
-void verifier_point_xy(t_etat &e, const char *point);
+void verifier_point_xy(t_contexte &e, const t_couverture &cv, const char *point);
 // Whether the 28 characters of a single-precision point have that form, in
 // one look; 30 bytes are read from point (its buffer holds them). The
 // first character out of place is told by verifier_point_xy.
@@ -59,4 +60,15 @@ constexpr int LARGEUR_REEL_DOUBLE = 24;
 // of 80 columns, the columns a short line lacks taken as blanks; each value
 // goes with its zero into textes, largeur + 1 bytes apart. The end of the
 // file is refused.
-void lire_valeurs_d_enregistrement(t_etat &e, t_flux *flux, int largeur, int nombre, char *textes);
+void lire_valeurs_d_enregistrement(t_contexte &e, t_flux *flux, int largeur, int nombre, char *textes);
+
+// Refuses e.t_ligne_lue as an unreadable line of the E00 file.
+[[noreturn]] void ligne_illisible(t_session &e);
+// Reads the next line of flux that is not empty (n characters at most) into
+// t_ligne_lue and answers the integer of its first ten columns; the end of
+// the file is refused, and so is a line without that integer (ligne_illisible).
+long lire_ligne_et_son_entier(t_session &e, t_flux *flux, int n);
+// The line just read from the E00 file (s_arc_info) held text past column
+// 80: where values are read, that is refused as an unreadable line, shown
+// as it stands on disk (cut as every message is).
+void teste_longueur_de_ligne(t_session &e);

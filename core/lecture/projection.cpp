@@ -13,7 +13,8 @@
 #include "lecture/lecture_e00.h"
 #include "lecture/section_prj.h"
 #include "lecture/zones_etat.h"
-#include "support/enveloppes.h"
+#include "support/ecran.h"
+#include "support/fichiers.h"
 #include "support/messages.h"
 
 // Steps of this piece only, defined below.
@@ -298,6 +299,11 @@ void noter_section_projection(t_etat &e) {
     if (std::strncmp(l, "PRJ  ", 5) == 0 && (l[5] == '2' || l[5] == '3') && (l[6] == '\0' || l[6] == '\n')) {
         e.l_pos_section_prj = l_position_de_la_ligne_lue(e);
     }
+}
+
+std::function<void()> note_de_projection(t_etat &e) {
+    if (!e.e_option_projection) return {};
+    return [&e] { noter_section_projection(e); };
 }
 
 void projection_de_la_couverture(t_etat &e) {

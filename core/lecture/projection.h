@@ -6,6 +6,7 @@
 // written coordinate system line is kept.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@
 // part: under --projection, notes in l_pos_section_prj where the first
 // header line "PRJ  2" or "PRJ  3" starts. Reads nothing.
 void noter_section_projection(t_etat &e);
+// What the analysis' searches do with each line they read
+// (lire_fichier_jusqu_a_trouver): noter_section_projection under
+// --projection, nothing without.
+std::function<void()> note_de_projection(t_etat &e);
 
 // After the coverage type is reported: under --projection, reads the PRJ
 // section noted (the reading position is given back as it was) and fills

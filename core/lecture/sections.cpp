@@ -9,7 +9,8 @@
 #include "lecture/sections.h"
 #include "lecture/lecture_e00.h"
 #include "lecture/projection.h"
-#include "support/enveloppes.h"
+#include "support/fichiers.h"
+#include "support/textes.h"
 #include "support/messages.h"
 
 namespace {
@@ -237,7 +238,7 @@ void teste_presence_table_polygones(t_etat &e) {
 }
 
 void trouve_long_table_a_partir_de(t_etat &e, const char *mot) {
-    lire_fichier_jusqu_a_trouver(e, mot);
+    lire_fichier_jusqu_a_trouver(e, mot, note_de_projection(e));
     bool polygones = std::strcmp(mot, "PAL") == 0;
     bool en_double = e_section_en_double(e, mot);
     if (polygones) {

@@ -8,7 +8,9 @@
 #include "lecture/lecture_e00.h"
 #include "lecture/projection.h"
 #include "lecture/sections.h"
-#include "support/enveloppes.h"
+#include "support/ecran.h"
+#include "support/fichiers.h"
+#include "support/textes.h"
 #include "support/messages.h"
 #include "support/sortie.h"
 
@@ -23,7 +25,7 @@ constexpr int LONGUEUR_LECTURE = TAILLE_LIGNE_LUE;
 
 void analyse_couverture_de_points(t_etat &e) {
     trouve_long_table_a_partir_de(e, "LAB");
-    lire_fichier_jusqu_a_trouver(e, "IFO");
+    lire_fichier_jusqu_a_trouver(e, "IFO", note_de_projection(e));
     e.e_info_en_double = e_section_en_double(e, "IFO");
     lire_jusqu_avant_le_mot_inclu(e, ".BND");
     lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info);
@@ -32,7 +34,7 @@ void analyse_couverture_de_points(t_etat &e) {
 }
 
 void analyse_des_tables_info(t_etat &e) {
-    lire_fichier_jusqu_a_trouver(e, "IFO");
+    lire_fichier_jusqu_a_trouver(e, "IFO", note_de_projection(e));
     e.e_info_en_double = e_section_en_double(e, "IFO");
     for (;;) {
         int64_t position = e.s_arc_info->position();
@@ -90,7 +92,7 @@ void analyse_du_fichier_arc_info(t_etat &e) {
 static void determination_type_de_fichier(t_etat &e) {
     affiche_pourcentage_analyse(e);
     e.i_type_reel_du_fichier = TYPE_INDETERMINE;
-    lire_fichier_jusqu_a_trouver(e, "EXP");
+    lire_fichier_jusqu_a_trouver(e, "EXP", note_de_projection(e));
     const char *p = e.t_ligne_lue;
     while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\n') ++p;
     bool lu = false;
@@ -198,15 +200,15 @@ const t_type_voulu TYPES_VOULUS[] = {
 
 }  // namespace
 
-const t_type_voulu &type_voulu(t_etat &e, int niveau) {
+const t_type_voulu &type_voulu(t_contexte &e, const t_couverture &cv, int niveau) {
     for (const t_type_voulu &t : TYPES_VOULUS) {
-        if (t.i_type == e.i_type_voulu_de_fichier) return t;
+        if (t.i_type == cv.i_type_voulu_de_fichier) return t;
     }
     erreur_au_niveau(e, niveau);
 }
 
-const char *texte_voulu(t_etat &e, const char *t_type_voulu::*texte, int niveau) {
-    const char *t = type_voulu(e, niveau).*texte;
+const char *texte_voulu(t_contexte &e, const t_couverture &cv, const char *t_type_voulu::*texte, int niveau) {
+    const char *t = type_voulu(e, cv, niveau).*texte;
     if (t == nullptr) erreur_au_niveau(e, niveau);
     return t;
 }

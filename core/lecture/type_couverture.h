@@ -31,6 +31,6 @@ struct t_type_voulu {
 };
 // The description of the wanted type; a type without one is refused with
 // erreur_au_niveau(niveau).
-const t_type_voulu &type_voulu(t_etat &e, int niveau);
+const t_type_voulu &type_voulu(t_contexte &e, const t_couverture &cv, int niveau);
 // A text of that description, refused the same way when the type has none.
-const char *texte_voulu(t_etat &e, const char *t_type_voulu::*texte, int niveau);
+const char *texte_voulu(t_contexte &e, const t_couverture &cv, const char *t_type_voulu::*texte, int niveau);

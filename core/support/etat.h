@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "support/flux.h"
+#include "support/textes.h"
 
 class t_sortie;
 
@@ -30,7 +31,6 @@ enum : int {
     OPTION_REDUCTION = 8,    // r (second code)
 };
 
-constexpr int TAILLE_MESSAGE = 246;  // 245 characters and the zero
 constexpr int TAILLE_LIGNE_LUE = 82;  // 80 characters, line end, zero (E00 lines are read 80 wide)
 // A point's text: x then y, 14 characters each in single precision, 21 in
 // double precision; the buffers hold the longer one and the zero.
@@ -47,50 +47,97 @@ struct t_jeu_remplacement {
 constexpr t_jeu_remplacement JEU_CP850 = {0xFD, 0x9C, 0xE6, 0x15};
 constexpr t_jeu_remplacement JEU_CP1252 = {0xB2, 0xA3, 0xB5, 0xA7};
 
-// The fields are grouped by who sets them and for how long they hold.
-struct t_etat {
-    // ---- Given by the program before the run; never changed by the core.
+// The state of a run, split by role. Each group says who writes it and for
+// how long it holds; a function takes the groups it uses (the support layer
+// only the context, the writers the coverage as const).
+
+// The context: given by the program before the run (the output, the code
+// page of the column-name set), completed by the run's start (where the
+// free space is measured); the whole run long. The user stop is the
+// platform's flag, g_arret_demande, honoured by every guarded operation.
+struct t_contexte {
     t_sortie *sortie = nullptr;  // what the run talks to: console, window or recorder (not owned)
     t_jeu_remplacement jeu_remplacement = JEU_CP850;
-
-    // ---- The command line, read by the argument check.
-    const char *t_ptr_argv_1 = nullptr;  // the input path as given (not owned)
-    int i_longueur_argv_1 = 0;
-    int i_option = 0;
-    int i_option_2 = 0;
-    bool e_option_projection = false;  // --projection: the CoordSys of the PRJ section
-    bool e_option_double = false;      // --double: double-precision exports converted
+    // Where a failed write looks for free space: a file beside which the
+    // run writes (the input once named; nullptr: the current directory),
+    // and the drive of the work files (0 = A).
+    const char *t_lieu_des_fichiers = nullptr;
+    int i_disque_de_travail = 0;
     bool e_anniversaire = false;  // the greeting was shown: the farewell follows
+};
 
-    // ---- Buffers allocated by `debut`, freed by `fin`.
-    char *t_ligne_lue = nullptr;  // the last line read from an E00 stream
-    char *t_nom_de_base = nullptr;
-    char *t_fichier_arc_info = nullptr;
-    char *t_fichier_map_info = nullptr;
-    char *t_fichier_mid = nullptr;
-    char *t_fichier_arcs_temporaires = nullptr;
-    char *t_fichier_index_arcs_tempo = nullptr;
+// The options: written by the argument check alone, then only read.
+struct t_options {
+    const char *t_ptr_argv_1 = nullptr;  // the input path as given (not owned); argv[1] unless long options precede it
+    int i_longueur_argv_1 = 0;           // its length, bounded to 1000000
+    int i_option = OPTION_AUCUNE;        // the forced type or the report: OPTION_INFORMATION, _ARCS_FERMES, _LIGNES
+    int i_option_2 = OPTION_AUCUNE;      // the reduction: OPTION_REDUCTION (r) or OPTION_AUCUNE
+    bool e_option_projection = false;    // --projection: the CoordSys of the PRJ section
+    bool e_option_double = false;        // --double: double-precision exports converted
+};
+
+// A file that the run creates: its full name (allocated by `debut`, freed by
+// `fin`), its stream (nullptr once closed) and whether a failed run removes
+// it (the outputs until every file of the run is open, the work files
+// until they are removed).
+struct t_fichier_cree {
+    char *t_nom = nullptr;
+    t_flux *s_flux = nullptr;
+    bool e_a_effacer = false;
+};
+
+// The files: named and opened by `debut` (the work files by the work-file
+// phase as well), closed and freed by `fin`.
+struct t_fichiers {
+    char *t_nom_de_base = nullptr;       // the input's name up to its first dot
+    char *t_fichier_arc_info = nullptr;  // the input's name as given; its stream is the E00 reader's
+    int64_t l_taille_fichier_arc_info = 0;
+    t_fichier_cree map_info;  // the MIF output
+    t_fichier_cree mid_info;  // the MID output
+    t_fichier_cree arcs_tmp;  // the work file of the points
+    t_fichier_cree idx_arcs;  // the work file of the arc index
     unsigned i_numero_temporaire = 0;  // the last work-file number tried
-
-    // ---- Streams: opened by `debut` (the input and both outputs) and by the
-    // work-file phase, closed by `fin` (nullptr once closed).
-    t_flux *s_arc_info = nullptr;
-    t_flux *s_map_info = nullptr;
-    t_flux *s_mid_info = nullptr;
-    t_flux *s_arcs_tmp = nullptr;
-    t_flux *s_idx_arcs = nullptr;
     // A second reader of the E00 polygon section, for the MID rows of the
     // closed-arc conversion (one row per ring written); the MID phase only.
     t_flux *s_anneaux = nullptr;
-    int i_disque_de_travail = 0;  // the drive of the work files
-    int64_t l_taille_fichier_arc_info = 0;
+    // What the work-file phase left in the work files, read by the MIF
+    // writers: the arcs copied and the lengths of the head texts.
+    int64_t l_nb_arcs = 0;
+    int i_longueur_msg_arcs_tmp = 0;
+    int i_longueur_msg_idx_arcs = 0;
+};
 
-    // ---- Found by the analysis, read by the writers.
+// The E00 reader: the input stream (opened by `debut`, read as E00 lines,
+// closed by `fin`) and the last line read from it (allocated by `debut`).
+struct t_lecteur_e00 {
+    t_flux *s_arc_info = nullptr;
+    char *t_ligne_lue = nullptr;
+    // The analysis alone (set where its running value is shown): the span
+    // of input positions over which that value stays the one last given; a
+    // line read inside it needs no new value.
+    int64_t l_analyse_seuil_bas = 0;
+    int64_t l_analyse_seuil_haut = 0;
+};
+
+// The counts of the writers' end-of-run reports, set to zero where their
+// phase starts.
+struct t_comptes {
+    int64_t l_nb_erreurs_possibles = 0;       // open rings and broken junctions (MIF)
+    int64_t l_nb_arcs_trop_gros = 0;          // objects over the point limit (MIF)
+    int64_t l_nb_virgules_ou_guillemets = 0;  // values quoted (MID)
+};
+
+// Everything of a run but the coverage: what every phase may change.
+struct t_session : t_contexte, t_options, t_fichiers, t_lecteur_e00, t_comptes {};
+
+// The coverage: what the analysis found, written by the reading layer
+// alone, then given const to the writers.
+struct t_couverture {
     int i_type_reel_du_fichier = 0;
     int i_type_voulu_de_fichier = 0;
     int64_t l_pos_debut_table_arcs = 0;
     int64_t l_pos_fin_table_arcs = 0;
-    int64_t l_pos_debut_table_poly = 0;
+    int64_t l_pos_debut_table_poly = 0;  // the PAL section, or LAB for a point coverage
     int64_t l_pos_fin_table_poly = 0;
     int64_t l_pos_table_labels_polygones = 0;
     int64_t l_pos_table_labels_lignes = 0;
@@ -133,32 +180,9 @@ struct t_etat {
     unsigned char *b_attribut_arc_info = nullptr;
     int i_nb_attributs_utilises = 0;
     int i_nb_attributs_reels = 0;
-    int64_t l_nb_labels = 0;
-    // The analysis reader alone: the span of input positions over which its
-    // running value stays the one last given; a line read inside it needs
-    // no new value.
-    int64_t l_analyse_seuil_bas = 0;
-    int64_t l_analyse_seuil_haut = 0;
-
-    // ---- The work-file phase: the arcs copied, the last point written,
-    // the lengths of the head texts, read by the MIF writers.
-    int64_t l_nb_arcs = 0;
-    char t_point_precedent[TAILLE_POINT] = {};
-    int i_longueur_msg_arcs_tmp = 0;
-    int i_longueur_msg_idx_arcs = 0;
-
-    // ---- Counted by the writers for their reports.
-    int64_t l_nb_erreurs_possibles = 0;  // open rings and broken junctions (MIF)
-    int64_t l_nb_arcs_trop_gros = 0;     // objects over the point limit (MIF)
-    int64_t l_nb_virgules_ou_guillemets = 0;  // values quoted (MID)
-
-    // ---- Clean exit bookkeeping. The files this run created that the end
-    // of the run removes: the outputs until every file of the run is open (a
-    // clean exit before that leaves the folder as it was), the work files
-    // until they are removed.
-    bool e_map_info_a_effacer = false;
-    bool e_mid_a_effacer = false;
-    bool e_arcs_tmp_a_effacer = false;
-    bool e_idx_arcs_a_effacer = false;
-    bool e_allocations_faites = false;
+    int64_t l_nb_labels = 0;  // the records of the attribute table (.PAT, or .AAT for lines)
 };
+
+// The state of one run: the program creates it zeroed, sets its context
+// and hands it to executer_conversion.
+struct t_etat : t_session, t_couverture {};

@@ -1,21 +1,18 @@
-// The four kinds of message, the user stop and the clean exit. Every way out
-// of a run that is not its normal end passes through sortie_propre, which
-// only unwinds: the protected call at the top of the run (executer_protege)
-// runs `fin` in its silent mode, once, and answers status 1.
+// The four kinds of message: composed, cut, framed, shown; the two errors
+// then take the clean exit.
 #include <cstdarg>
 #include <cstring>
 
 #include "support/messages.h"
-#include "support/enveloppes.h"
-#include "support/plateforme.h"
+#include "support/arret.h"
+#include "support/ecran.h"
 #include "support/sortie.h"
-
-const char *const TEXTE_ARRET_UTILISATEUR = "\nArrêt du programme par l'utilisateur\n";
+#include "support/textes.h"
 
 namespace {
 
 // The text is composed (cut at 245 bytes), then framed (cut again).
-void encadrer(t_etat &e, t_genre genre, const char *cadre, const char *format, va_list args) {
+void encadrer(t_contexte &e, t_genre genre, const char *cadre, const char *format, va_list args) {
     char texte[TAILLE_MESSAGE];
     composer_va(texte, format, args);
     char tampon[TAILLE_MESSAGE];
@@ -28,21 +25,21 @@ void encadrer(t_etat &e, t_genre genre, const char *cadre, const char *format, v
 
 }  // namespace
 
-void remarque(t_etat &e, const char *format, ...) {
+void remarque(t_contexte &e, const char *format, ...) {
     va_list args;
     va_start(args, format);
     encadrer(e, t_genre::REMARQUE, "\nRemarque : %s\n", format, args);
     va_end(args);
 }
 
-void avertissement(t_etat &e, const char *format, ...) {
+void avertissement(t_contexte &e, const char *format, ...) {
     va_list args;
     va_start(args, format);
     encadrer(e, t_genre::AVERTISSEMENT, "\nAttention : %s\n", format, args);
     va_end(args);
 }
 
-void erreur_systeme(t_etat &e, const char *format, ...) {
+void erreur_systeme(t_contexte &e, const char *format, ...) {
     va_list args;
     va_start(args, format);
     encadrer(e, t_genre::ERREUR_SYSTEME, "\nErreur système : %s impossible\n", format, args);
@@ -50,7 +47,7 @@ void erreur_systeme(t_etat &e, const char *format, ...) {
     sortie_propre(e);
 }
 
-void erreur_traitement(t_etat &e, const char *format, ...) {
+void erreur_traitement(t_contexte &e, const char *format, ...) {
     va_list args;
     va_start(args, format);
     encadrer(e, t_genre::ERREUR_TRAITEMENT, "\nErreur de traitement : %s\n", format, args);
@@ -59,17 +56,6 @@ void erreur_traitement(t_etat &e, const char *format, ...) {
 }
 
 // The wanted type reached a branch that no type takes: the level says where.
-void erreur_au_niveau(t_etat &e, int niveau) {
+void erreur_au_niveau(t_contexte &e, int niveau) {
     erreur_traitement(e, "type de fichier indéfini ( niveau %d )", niveau);
-}
-
-void sortie_propre(t_etat &) { throw t_fin_de_course{1}; }
-
-// Takes the clean exit when a user stop is pending. Called by every guarded
-// operation; the signal handler itself only records the stop.
-void prendre_l_arret_en_attente(t_etat &e) {
-    if (!g_arret_demande) return;
-    g_arret_demande = 0;
-    e.sortie->texte(TEXTE_ARRET_UTILISATEUR);
-    sortie_propre(e);
 }

@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # kerdwin.exe under Wine, its window: titled "Kerdan", maximized, white, with
-# its two menus; the file dialog cancelled leaves it as it was; the About box
+# its menus; the file dialog cancelled leaves it as it was; the About box
 # opens centred on the screen, every text of it whole under the box's font
 # (measured by tests/support/sonde_windows.cpp, and seen whole on the
 # screenshot), and closes with Ok and with Escape, leaving the window as
 # before; after a conversion in another folder, the file dialog opens again
-# in the current directory; "&Quitter" ends the program with status 0; an argument
-# on the command line changes nothing.
+# in the current directory; "&Quitter" ends the program with status 0.
 source "$KERDAN_SOURCES/tests/support/windows_commun.sh"
 preparer
 construire_sonde
-lancer_kerdwin 'C:\essai\absent.e00'
+lancer_kerdwin
 
 # Maximized in the 1024x768 desktop: the frame lies outside the screen.
 read -r x y l h < <(rectangle "$FENETRE")

@@ -5,7 +5,9 @@
 //   sonde_windows a_propos  prints, for each static text of the open About
 //       box, its screen rectangle, the width and height its text takes under
 //       the system font (the box's font), and the text; status 1 when a text
-//       does not fit in its control.
+//       does not fit in its control;
+//   sonde_windows menu  prints the main window's menu bar, read by
+//       sonde_menu.cpp inside the program through its own menu handle.
 // Status 2 when the window is not there.
 #include <windows.h>
 #include <shlobj.h>
@@ -93,11 +95,51 @@ int a_propos() {
     return statut;
 }
 
+// The menu is read inside kerdwin.exe, through its own handle (a menu
+// handle means nothing in another process under Wine): sonde_menu.dll,
+// beside this program, is loaded there by a thread of that process; it
+// writes sonde_menu.txt beside itself and refuses to stay loaded.
+int menu(const char *programme) {
+    HWND fenetre = FindWindowA("KerdanCadre", "Kerdan");
+    if (fenetre == nullptr) return 2;
+    std::string dossier = programme;
+    size_t barre = dossier.find_last_of("\\/");
+    dossier = barre == std::string::npos ? std::string(".\\") : dossier.substr(0, barre + 1);
+    std::string bibliotheque = dossier + "sonde_menu.dll";
+    std::string resultat = dossier + "sonde_menu.txt";
+    DeleteFileA(resultat.c_str());
+    DWORD processus = 0;
+    GetWindowThreadProcessId(fenetre, &processus);
+    HANDLE autre = OpenProcess(PROCESS_ALL_ACCESS, FALSE, processus);
+    if (autre == nullptr) return 1;
+    void *distant = VirtualAllocEx(autre, nullptr, bibliotheque.size() + 1, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    bool lance = false;
+    if (distant != nullptr && WriteProcessMemory(autre, distant, bibliotheque.c_str(), bibliotheque.size() + 1, nullptr)) {
+        auto *charger = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+            reinterpret_cast<void *>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "LoadLibraryA")));
+        HANDLE fil = CreateRemoteThread(autre, nullptr, 0, charger, distant, 0, nullptr);
+        if (fil != nullptr) {
+            lance = WaitForSingleObject(fil, 20000) == WAIT_OBJECT_0;
+            CloseHandle(fil);
+        }
+    }
+    CloseHandle(autre);
+    if (!lance) return 1;
+    std::FILE *f = std::fopen(resultat.c_str(), "rb");
+    if (f == nullptr) return 1;
+    char tampon[4096];
+    size_t n;
+    while ((n = std::fread(tampon, 1, sizeof tampon, f)) > 0) std::fwrite(tampon, 1, n, stdout);
+    std::fclose(f);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     if (argc >= 3 && std::strcmp(argv[1], "deposer") == 0) return deposer(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "a_propos") == 0) return a_propos();
-    std::fprintf(stderr, "usage: sonde_windows deposer FICHIER... | a_propos\n");
+    if (argc == 2 && std::strcmp(argv[1], "menu") == 0) return menu(argv[0]);
+    std::fprintf(stderr, "usage: sonde_windows deposer FICHIER... | a_propos | menu\n");
     return 2;
 }

@@ -214,12 +214,15 @@ repondre() {
   echec "la boîte « $titre » ne se ferme pas"
 }
 
-# tests/support/sonde_windows.cpp built for Windows; its path in $SONDE.
+# tests/support/sonde_windows.cpp built for Windows (its path in $SONDE),
+# with sonde_menu.dll beside it.
 construire_sonde() {
   command -v x86_64-w64-mingw32-g++ >/dev/null || echec "outil manquant : x86_64-w64-mingw32-g++"
   SONDE="$TRAVAIL/sonde_windows.exe"
   x86_64-w64-mingw32-g++ -std=c++17 -O1 -static -o "$SONDE" "$KERDAN_SOURCES/tests/support/sonde_windows.cpp" \
     -lgdi32 -luser32 || echec "construction de sonde_windows.exe"
+  x86_64-w64-mingw32-g++ -std=c++17 -O1 -shared -static -o "$TRAVAIL/sonde_menu.dll" \
+    "$KERDAN_SOURCES/tests/support/sonde_menu.cpp" -luser32 || echec "construction de sonde_menu.dll"
 }
 
 # sonde_windows.exe with its arguments (run in the test's prefix).

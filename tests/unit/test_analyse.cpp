@@ -14,7 +14,9 @@
 #include "../../core/conduite/ligne_de_commande.h"
 #include "../../core/conduite/phases.h"
 #include "../../core/lecture/type_couverture.h"
-#include "../../core/support/enveloppes.h"
+#include "../../core/support/arret.h"
+#include "../../core/support/ecran.h"
+#include "../../core/support/fichiers.h"
 #include "../../core/support/messages.h"
 #include "../support/conversion.h"
 #include "../support/terminal_factice.h"
@@ -57,8 +59,9 @@ t_passe analyser(const std::string &fichier, const std::string &option, bool ter
         std::vector<char *> argv;
         for (auto &a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        p.statut = executer_conversion(p.etat, static_cast<int>(args.size()), argv.data());
-        if (p.etat.e_allocations_faites) {
+        t_issue issue = executer_conversion(p.etat, static_cast<int>(args.size()), argv.data());
+        p.statut = issue.statut;
+        if (issue.e_conversion_commencee) {
             sortie.terminer();
         } else {
             sortie.vider();
@@ -782,7 +785,7 @@ TEST(AnalyseAttributs, CodesEtLargeursGardes) {
     std::string arg = nom;
     char prog[] = "kerdan", opt[] = "?";
     char *argv[] = {prog, arg.data(), opt, nullptr};
-    ASSERT_TRUE(e_teste_usage(e, 3, argv));
+    ASSERT_TRUE(e_teste_usage(e, e, 3, argv));
     bool analyse = false;
     // The clean exit taken after the checks frees what the analysis holds.
     int statut = executer_protege(e, [&] {

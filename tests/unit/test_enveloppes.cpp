@@ -18,8 +18,13 @@
 #include "../../core/conduite/noms_fichiers.h"
 #include "../../core/conduite/phases.h"
 #include "../../core/ecriture/fichiers_travail.h"
+#include "../../core/lecture/lecture_e00.h"
 #include "../../core/lecture/type_couverture.h"
-#include "../../core/support/enveloppes.h"
+#include "../../core/support/arret.h"
+#include "../../core/support/ecran.h"
+#include "../../core/support/fichiers.h"
+#include "../../core/support/memoire.h"
+#include "../../core/support/textes.h"
 #include "../../core/support/messages.h"
 #include "../../core/support/plateforme.h"
 #include "../support/conversion.h"
@@ -188,20 +193,20 @@ TEST(Arret, SortiePropreFermeEtEffaceLesFichiersDeTravail) {
     ouvrir_fichiers(b.e);
     // The work files beside the input (their numbers may be taken by files of
     // the current directory).
-    std::string arcs = b.e.t_fichier_arcs_temporaires, index = b.e.t_fichier_index_arcs_tempo;
+    std::string arcs = b.e.arcs_tmp.t_nom, index = b.e.idx_arcs.t_nom;
     EXPECT_EQ(arcs.substr(0, rep.size() + 3), rep + "TMP");
     EXPECT_EQ(index.substr(0, rep.size() + 3), rep + "TMP");
     EXPECT_NE(arcs, index);
     EXPECT_TRUE(fichier_existe(arcs));
     EXPECT_TRUE(fichier_existe(index));
-    FPRINTF(b.e, b.e.s_map_info, "Version 2\n");
+    FPRINTF(b.e, b.e.map_info.s_flux, "Version 2\n");
     EXPECT_EQ(sortie_attendue(b.e, [&] { sortie_propre(b.e); }), 1);
     EXPECT_EQ(b.texte(), "");  // the clean exit says nothing of its own
     EXPECT_FALSE(fichier_existe(arcs));
     EXPECT_FALSE(fichier_existe(index));
     EXPECT_EQ(lire_fichier(rep + "roads.MIF"), "Version 2\r\n");  // closed, kept as written
     EXPECT_EQ(lire_fichier(rep + "roads.MID"), "");
-    EXPECT_EQ(b.e.s_map_info, nullptr);
+    EXPECT_EQ(b.e.map_info.s_flux, nullptr);
     EXPECT_EQ(b.e.s_arc_info, nullptr);
 }
 
@@ -224,7 +229,7 @@ TEST(Enveloppes, EcritureImpossibleSurFichier) {
     ecrire_fichier(rep + "a", "x");
     t_flux *lecture = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
     ASSERT_NE(lecture, nullptr);
-    b.e.s_map_info = lecture;  // closed by fin
+    b.e.map_info.s_flux = lecture;  // closed by fin
     EXPECT_EQ(sortie_attendue(b.e, [&] { FPRINTF(b.e, lecture, "Pline 3\n"); }), 1);
     EXPECT_EQ(b.texte(), "\nErreur système : écriture de \"Pline 3\n\" sur fichier impossible\n");
 }
@@ -358,8 +363,8 @@ TEST(Enveloppes, TypeVouluSansDescription) {
         b.e.i_type_voulu_de_fichier = c.type;
         EXPECT_EQ(sortie_attendue(b.e,
                                   [&] {
-                                      if (c.texte) texte_voulu(b.e, &t_type_voulu::t_legende_ouverts, c.niveau);
-                                      type_voulu(b.e, c.niveau);
+                                      if (c.texte) texte_voulu(b.e, b.e, &t_type_voulu::t_legende_ouverts, c.niveau);
+                                      type_voulu(b.e, b.e, c.niveau);
                                   }),
                   1);
         EXPECT_EQ(b.texte(), "\nErreur de traitement : type de fichier indéfini ( niveau " +
@@ -368,8 +373,8 @@ TEST(Enveloppes, TypeVouluSansDescription) {
     t_banc b;
     b.allouer();
     b.e.i_type_voulu_de_fichier = TYPE_ARCS_FERMES;
-    EXPECT_STREQ(texte_voulu(b.e, &t_type_voulu::t_legende_ouverts, 6), "Nombre d'arcs fermés ouverts");
-    EXPECT_EQ(type_voulu(b.e, 4).l_nb_points_max, NB_POINTS_ARCS_MAX);
+    EXPECT_STREQ(texte_voulu(b.e, b.e, &t_type_voulu::t_legende_ouverts, 6), "Nombre d'arcs fermés ouverts");
+    EXPECT_EQ(type_voulu(b.e, b.e, 4).l_nb_points_max, NB_POINTS_ARCS_MAX);
 }
 
 TEST(Enveloppes, EFgetsLitAuPlus81Caracteres) {
@@ -387,13 +392,11 @@ TEST(Enveloppes, RemoveDUnFichierAbsent) {
     t_banc b;
     std::string rep = repertoire_temporaire("env-remove");
     b.allouer();
-    REMOVE(b.e, (rep + "TMP1.$$$").c_str(), false);
-    EXPECT_EQ(b.texte(), "");
-    REMOVE(b.e, (rep + "TMP1.$$$").c_str(), true);
+    REMOVE(b.e, (rep + "TMP1.$$$").c_str());
     EXPECT_EQ(b.texte(), std::string("\nAttention : effacement fichier de travail impossible : ") +
                              std::strerror(ENOENT) + "\n");
     ecrire_fichier(rep + "TMP2.$$$", "x");
-    REMOVE(b.e, (rep + "TMP2.$$$").c_str(), true);
+    REMOVE(b.e, (rep + "TMP2.$$$").c_str());
     EXPECT_FALSE(fichier_existe(rep + "TMP2.$$$"));
 }
 
@@ -404,23 +407,24 @@ TEST(Question, AutresTouchesIgnoreesPuisOui) {
     std::string rep = repertoire_temporaire("env-question");
     b.allouer();
     ecrire_fichier(rep + "a.MIF", "ancien");
-    t_flux *f = nullptr;
     std::string nom = rep + "a.MIF";
-    EXPECT_EQ(sortie_attendue(b.e, [&] { ouvrir_fichier_test_ecriture(b.e, &f, nom.c_str(), "w+t"); }), 1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { demander_avant_d_effacer(b.e, nom.c_str()); }), 1);
     EXPECT_EQ(b.texte(), "\"" + nom + "\" existe déjà. Voulez-vous l'effacer (o/n) ? : non\n");
     EXPECT_EQ(lire_fichier(nom), "ancien");
 }
 
-TEST(Question, OuiVideLeFichier) {
+TEST(Question, OuiLaisseLeFichierALaConversion) {
     for (const char *touches : {"o", "O", "?o"}) {
         t_banc b(touches);
         std::string rep = repertoire_temporaire("env-question-oui");
         b.allouer();
         std::string nom = rep + "a.MIF";
         ecrire_fichier(nom, "ancien");
-        ouvrir_fichier_test_ecriture(b.e, &b.e.s_map_info, nom.c_str(), "w+t");
+        demander_avant_d_effacer(b.e, nom.c_str());
         EXPECT_EQ(b.texte(), "\"" + nom + "\" existe déjà. Voulez-vous l'effacer (o/n) ? : oui\n") << touches;
-        EXPECT_EQ(lire_fichier(nom), "");
+        // The question opens nothing for writing: the run empties the file
+        // once all of its files are open.
+        EXPECT_EQ(lire_fichier(nom), "ancien");
     }
 }
 
@@ -431,7 +435,7 @@ TEST(Question, FinDeLEntreeVautNon) {
         b.allouer();
         std::string nom = rep + "a.MID";
         ecrire_fichier(nom, "1,2\r\n");
-        EXPECT_EQ(sortie_attendue(b.e, [&] { ouvrir_fichier_test_ecriture(b.e, &b.e.s_mid_info, nom.c_str(), "w+t"); }),
+        EXPECT_EQ(sortie_attendue(b.e, [&] { demander_avant_d_effacer(b.e, nom.c_str()); }),
                   1);
         EXPECT_EQ(b.texte(), "\"" + nom + "\" existe déjà. Voulez-vous l'effacer (o/n) ? : non\n");
         EXPECT_EQ(lire_fichier(nom), "1,2\r\n");
@@ -445,11 +449,12 @@ TEST(Question, FichierVideOuAbsentOuLectureSansQuestion) {
     std::string vide = rep + "vide.MIF", absent = rep + "absent.MID", lu = rep + "lu.E00";
     ecrire_fichier(vide, "");
     ecrire_fichier(lu, "EXP\n");
-    ouvrir_fichier_test_ecriture(b.e, &b.e.s_map_info, vide.c_str(), "w+t");
-    ouvrir_fichier_test_ecriture(b.e, &b.e.s_mid_info, absent.c_str(), "w+t");
-    ouvrir_fichier_test_ecriture(b.e, &b.e.s_arc_info, lu.c_str(), "rt");
+    demander_avant_d_effacer(b.e, vide.c_str());
+    demander_avant_d_effacer(b.e, absent.c_str());
+    ouvrir_fichier_test_ecriture(b.e, &b.e.s_arc_info, lu.c_str());
     EXPECT_EQ(b.texte(), "");
-    EXPECT_TRUE(fichier_existe(absent));
+    EXPECT_FALSE(fichier_existe(absent));
+    ASSERT_NE(b.e.s_arc_info, nullptr);
     EXPECT_EQ(lire_fichier(lu), "EXP\n");
 }
 
@@ -562,7 +567,7 @@ TEST(EspaceTravail, AvertissementDePlace) {
     b.e.i_disque_de_travail = 2;
     // An input that no disk can hold three times: 1 234 567 x 10^9 bytes.
     b.e.l_taille_fichier_arc_info = 1234567LL * 1000000000LL;
-    teste_place_disque_necessaire(b.e, 3.0f);
+    teste_place_disque_necessaire(b.e, b.e.l_taille_fichier_arc_info, 3.0f);
     const std::string tete = "\nAttention : Peut-être pas assez de place sur disque C: pour le traitement.\n"
                              "   Il me faudrait environ 3800000000000000 octets, il n'y en a que ";
     std::string ecran = b.texte();
@@ -574,12 +579,12 @@ TEST(EspaceTravail, AvertissementDePlace) {
     EXPECT_EQ(libre.find_first_not_of("0123456789"), std::string::npos) << libre;
     // Points: factor 0.5, 617 283 x 10^9 shown as about 620 x 10^12.
     b.ecran.clear();
-    teste_place_disque_necessaire(b.e, 0.5f);
+    teste_place_disque_necessaire(b.e, b.e.l_taille_fichier_arc_info, 0.5f);
     EXPECT_NE(b.texte().find("Il me faudrait environ 620000000000000 octets, il n'y en a que "), std::string::npos);
     // An input of nothing needs nothing: no warning.
     b.ecran.clear();
     b.e.l_taille_fichier_arc_info = 0;
-    teste_place_disque_necessaire(b.e, 3.0f);
+    teste_place_disque_necessaire(b.e, b.e.l_taille_fichier_arc_info, 3.0f);
     EXPECT_EQ(b.texte(), "");
 }
 
@@ -595,15 +600,15 @@ TEST(EspaceTravail, TetesDesFichiersDeTravail) {
     t_banc b;
     std::string rep = repertoire_temporaire("espace-tetes");
     b.allouer();
-    b.e.s_arcs_tmp = t_flux::ouvrir((rep + "TMP1.$$$").c_str(), t_flux::ECRITURE_LECTURE);
-    b.e.s_idx_arcs = t_flux::ouvrir((rep + "TMP2.$$$").c_str(), t_flux::ECRITURE_LECTURE);
+    b.e.arcs_tmp.s_flux = t_flux::ouvrir((rep + "TMP1.$$$").c_str(), t_flux::ECRITURE_LECTURE);
+    b.e.idx_arcs.s_flux = t_flux::ouvrir((rep + "TMP2.$$$").c_str(), t_flux::ECRITURE_LECTURE);
     messages_dans_fichiers_travail(b.e);
     EXPECT_EQ(b.e.i_longueur_msg_arcs_tmp, 108);
     EXPECT_EQ(b.e.i_longueur_msg_idx_arcs, 22);
-    EXPECT_EQ(b.e.s_arcs_tmp->position(), 108);
-    EXPECT_EQ(b.e.s_idx_arcs->position(), 22);
-    FCLOSE(b.e, &b.e.s_arcs_tmp, true);
-    FCLOSE(b.e, &b.e.s_idx_arcs, true);
+    EXPECT_EQ(b.e.arcs_tmp.s_flux->position(), 108);
+    EXPECT_EQ(b.e.idx_arcs.s_flux->position(), 22);
+    FCLOSE(b.e, &b.e.arcs_tmp.s_flux);
+    FCLOSE(b.e, &b.e.idx_arcs.s_flux);
     // Code page 850: à 0x85, é 0x82, ê 0x88.
     EXPECT_EQ(lire_fichier(rep + "TMP1.$$$"),
               "Si vous arrivez \x85 comprendre quelque chose, pr\x82venez-moi.\r\n"
@@ -638,7 +643,7 @@ TEST(LigneDeCommande, TableDesOptions) {
         bool reponse = false;
         int statut = 0;
         try {
-            reponse = e_teste_usage(b.e, 3, argv);
+            reponse = e_teste_usage(b.e, b.e, 3, argv);
         } catch (const t_fin_de_course &arret) {
             statut = arret.statut;
         }
@@ -661,11 +666,44 @@ TEST(LigneDeCommande, TableDesOptions) {
     }
 }
 
+// One argument read alone, as the Windows program reads its own command
+// line: an option code in either case (the text left as it is) or a long
+// option sets its fields; any other text changes nothing.
+TEST(LigneDeCommande, UnArgumentLuSeul) {
+    struct {
+        const char *argument;
+        bool code, longue;
+        int option, option_2;
+        bool projection, double_precision;
+    } cas[] = {
+        {"a", true, false, 6, 0, false, false},          {"Lr", true, false, 7, 8, false, false},
+        {"?", true, false, 5, 0, false, false},          {"rA", true, false, 6, 8, false, false},
+        {"--projection", false, true, 99, 99, true, false}, {"--double", false, true, 99, 99, false, true},
+        {"--Double", false, false, 99, 99, false, false}, {"arl", false, false, 99, 99, false, false},
+        {"x", false, false, 99, 99, false, false},       {"", false, false, 99, 99, false, false},
+        {"C:\\essai\\a", false, false, 99, 99, false, false},
+    };
+    for (const auto &c : cas) {
+        t_banc b;
+        b.e.i_option = 99;
+        b.e.i_option_2 = 99;
+        const std::string avant = c.argument;
+        EXPECT_EQ(e_code_d_option_lu(b.e, c.argument), c.code) << c.argument;
+        EXPECT_EQ(e_option_longue_lue(b.e, c.argument), c.longue) << c.argument;
+        EXPECT_EQ(b.e.i_option, c.option) << c.argument;
+        EXPECT_EQ(b.e.i_option_2, c.option_2) << c.argument;
+        EXPECT_EQ(b.e.e_option_projection, c.projection) << c.argument;
+        EXPECT_EQ(b.e.e_option_double, c.double_precision) << c.argument;
+        EXPECT_EQ(avant, c.argument);
+        EXPECT_EQ(b.texte(), "");
+    }
+}
+
 TEST(LigneDeCommande, UnSeulArgument) {
     t_banc b;
     std::string prog = "kerdan", nom = "roads";
     char *argv[] = {prog.data(), nom.data(), nullptr};
-    EXPECT_TRUE(e_teste_usage(b.e, 2, argv));
+    EXPECT_TRUE(e_teste_usage(b.e, b.e, 2, argv));
     EXPECT_EQ(b.e.i_option, 0);
     EXPECT_EQ(b.e.i_option_2, 0);
     EXPECT_EQ(b.e.t_ptr_argv_1, argv[1]);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "../../console/sortie_console.h"
-#include "../../core/support/enveloppes.h"
+#include "../../core/support/ecran.h"
 #include "../../core/support/etat.h"
 #include "../support/conversion.h"
 #include "../support/terminal_factice.h"

@@ -318,13 +318,17 @@ fi
 CROISSANCE=()
 if partie croissance; then
     echo "-- Croissance : kerdan selon la taille (médiane de $TOURS sous 100 MB, un tour au-delà)"
-    for mode in lignes points polygones; do
-        declare -A EN=([lignes]=lines [points]=points [polygones]=polygons)
+    # Polygons in each arc order ("polygones:colonnes": that order).
+    for genre in lignes points polygones polygones:colonnes polygones:hasard; do
+        mode=${genre%%:*}
+        ordre=${genre#"$mode"}
+        ordre=${ordre#:}
+        declare -A EN=([lignes]=lines [points]=points [polygones]=polygons [polygones:colonnes]="polygons, arcs column by column" [polygones:hasard]="polygons, arcs shuffled")
         cellules=""
         debits=()
         pointes=()
         for t in $TAILLES; do
-            f=$(couverture "$mode" "$t")
+            f=$(couverture "$mode" "$t" "$ordre")
             mo=$(taille_mo "$f")
             grand=$(calcul "print ($mo >= 100)")
             garder_tours=$TOURS
@@ -335,7 +339,7 @@ if partie croissance; then
             debit=$(calcul "printf \"%.1f\", $mo / $s")
             debits+=("$debit")
             pointes+=("${POINTE[kerdan]}")
-            printf '   %-10s %8s MB  %8.3f s  %7.1f MB/s  pointe %5s MiB\n' "$mode" "$mo" "$s" "$debit" "$(mib "${POINTE[kerdan]}")"
+            printf '   %-19s %8s MB  %8.3f s  %7.1f MB/s  pointe %5s MiB\n' "$genre" "$mo" "$s" "$debit" "$(mib "${POINTE[kerdan]}")"
             cellules+=" $(secondes "$s") ($mo MB, $(calcul "printf \"%.0f\", $debit") MB/s), $(mib "${POINTE[kerdan]}") MiB |"
             [ "$grand" = 1 ] && rm -f "$f"
         done
@@ -344,8 +348,8 @@ if partie croissance; then
         [ "$n" -ge 2 ] && lineaire=$(calcul "printf \"%.2f\", ${debits[n - 1]} / ${debits[n - 2]}")
         pmin=$(printf '%s\n' "${pointes[@]}" | sort -n | head -1)
         pmax=$(printf '%s\n' "${pointes[@]}" | sort -n | tail -1)
-        echo "   $mode : débit à la plus grande taille / à la précédente $lineaire (1 : temps linéaire) ; pointe de $(mib "$pmin") à $(mib "$pmax") MiB"
-        CROISSANCE+=("| ${EN[$mode]} |$cellules $lineaire | $(mib "$pmin") to $(mib "$pmax") MiB |")
+        echo "   $genre : débit à la plus grande taille / à la précédente $lineaire (1 : temps linéaire) ; pointe de $(mib "$pmin") à $(mib "$pmax") MiB"
+        CROISSANCE+=("| ${EN[$genre]} |$cellules $lineaire | $(mib "$pmin") to $(mib "$pmax") MiB |")
     done
     echo
 fi

@@ -9,8 +9,8 @@
 #include "identifiants.h"
 
 const t_option_longue_du_menu OPTIONS_LONGUES_DU_MENU[] = {
-    {CM_PROJECTION, &t_choix::e_option_projection, "--projection", "Projection"},
-    {CM_DOUBLE, &t_choix::e_option_double, "--double", "Double"},
+    {CM_PROJECTION, &t_options::e_option_projection, "--projection", "Projection"},
+    {CM_DOUBLE, &t_options::e_option_double, "--double", "Double"},
 };
 const int NB_OPTIONS_LONGUES_DU_MENU = sizeof OPTIONS_LONGUES_DU_MENU / sizeof OPTIONS_LONGUES_DU_MENU[0];
 
@@ -21,7 +21,7 @@ const char *const CLE = "Software\\Kerdan\\Kerdan Windows";
 // file's type, 1 closed arcs, 2 lines) and the reduction (0 or 1).
 const char *const VALEUR_CONVERSION = "Conversion";
 const char *const VALEUR_REDUCTION = "Reduction";
-const int CONVERSIONS[] = {0, OPTION_ARCS_FERMES, OPTION_LIGNES};
+const int CONVERSIONS[] = {OPTION_AUCUNE, OPTION_ARCS_FERMES, OPTION_LIGNES};
 
 // A DWORD value of the key, when it is one and not above its maximum.
 bool e_valeur_lue(HKEY cle, const char *nom, DWORD maximum, DWORD &valeur) {
@@ -49,7 +49,7 @@ std::string nom_de_fichier(const char *argument) {
 
 }  // namespace
 
-std::vector<std::string> arguments_du_choix(const t_choix &choix, bool e_analyse_seule) {
+std::vector<std::string> arguments_du_choix(const t_options &choix, bool e_analyse_seule) {
     std::vector<std::string> arguments;
     std::string code;
     if (e_analyse_seule) {
@@ -66,13 +66,15 @@ std::vector<std::string> arguments_du_choix(const t_choix &choix, bool e_analyse
     return arguments;
 }
 
-t_choix choix_enregistres() {
-    t_choix choix;
+t_options choix_enregistres() {
+    t_options choix;
     HKEY cle;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, CLE, 0, KEY_QUERY_VALUE, &cle) != ERROR_SUCCESS) return choix;
     DWORD valeur = 0;
     if (e_valeur_lue(cle, VALEUR_CONVERSION, 2, valeur)) choix.i_option = CONVERSIONS[valeur];
-    if (e_valeur_lue(cle, VALEUR_REDUCTION, 1, valeur)) choix.i_option_2 = valeur != 0 ? OPTION_REDUCTION : 0;
+    if (e_valeur_lue(cle, VALEUR_REDUCTION, 1, valeur)) {
+        choix.i_option_2 = valeur != 0 ? OPTION_REDUCTION : OPTION_AUCUNE;
+    }
     for (int i = 0; i < NB_OPTIONS_LONGUES_DU_MENU; ++i) {
         const t_option_longue_du_menu &option = OPTIONS_LONGUES_DU_MENU[i];
         if (e_valeur_lue(cle, option.valeur, 1, valeur)) choix.*option.champ = valeur != 0;
@@ -81,7 +83,7 @@ t_choix choix_enregistres() {
     return choix;
 }
 
-void enregistrer_choix(const t_choix &choix) {
+void enregistrer_choix(const t_options &choix) {
     HKEY cle;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, CLE, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &cle, nullptr) !=
         ERROR_SUCCESS) {
@@ -100,9 +102,9 @@ void enregistrer_choix(const t_choix &choix) {
     RegCloseKey(cle);
 }
 
-t_depart lire_ligne_de_commande(int argc, char **argv, const t_choix &enregistres) {
+t_depart lire_ligne_de_commande(int argc, char **argv, const t_options &enregistres) {
     t_depart depart;
-    t_etat lus;  // the core's option fields, read by its own reading
+    t_options lus;
     std::string codes;
     for (int i = 1; i < argc; ++i) {
         if (e_option_longue_lue(lus, argv[i])) {
@@ -122,10 +124,9 @@ t_depart lire_ligne_de_commande(int argc, char **argv, const t_choix &enregistre
         depart.choix = enregistres;
         return depart;
     }
+    // "?" asks for the analysis alone, not for a conversion choice.
+    depart.choix = lus;
     depart.e_analyse_seule = lus.i_option == OPTION_INFORMATION;
-    depart.choix.i_option = depart.e_analyse_seule ? 0 : lus.i_option;
-    depart.choix.i_option_2 = lus.i_option_2;
-    depart.choix.e_option_projection = lus.e_option_projection;
-    depart.choix.e_option_double = lus.e_option_double;
+    if (depart.e_analyse_seule) depart.choix.i_option = OPTION_AUCUNE;
     return depart;
 }

@@ -20,7 +20,7 @@ TMa_classe::TMa_classe(HWND fenetre, HBITMAP bitmap, LONG largeur_bitmap, TErreu
 
 TMa_classe::~TMa_classe() { delete affichage; }
 
-void TMa_classe::Convertir(const std::string &nom, const t_choix &choix, bool e_analyse_seule) {
+void TMa_classe::Convertir(const std::string &nom, const t_options &choix, bool e_analyse_seule) {
     // Every run starts from a fresh state, whatever an earlier run left.
     t_etat etat;
     etat.sortie = this;

@@ -25,7 +25,7 @@ public:
     // Converts the file (its name in UTF-8, as the core takes every name)
     // with those choices, or only analyses it; returns after a normal end.
     // The clean exit ends the program with status 1.
-    void Convertir(const std::string &nom, const t_choix &choix, bool e_analyse_seule);
+    void Convertir(const std::string &nom, const t_options &choix, bool e_analyse_seule);
 
     // What the core shows, in its Windows forms.
     bool texte(const char *texte) override;

@@ -31,7 +31,7 @@ t_creation_cadre creation_principale(const char *titre) {
 }
 }  // namespace
 
-TFenPrinc::TFenPrinc(const char *titre, const t_choix &choix)
+TFenPrinc::TFenPrinc(const char *titre, const t_options &choix)
     : t_fenetre_cadre(creation_principale(titre)), choix_(choix) {
     erreur = new (std::nothrow) TErreur;
     if (erreur == nullptr) creation_erreur_impossible("new ( TErreur ), dans TFenPrinc::TFenPrinc().");
@@ -103,10 +103,12 @@ void TFenPrinc::montrer_les_choix() {
 
 void TFenPrinc::changer_de_choix(int identifiant) {
     switch (identifiant) {
-    case CM_SELON_LE_TYPE: choix_.i_option = 0; break;
+    case CM_SELON_LE_TYPE: choix_.i_option = OPTION_AUCUNE; break;
     case CM_ARCS_FERMES: choix_.i_option = OPTION_ARCS_FERMES; break;
     case CM_LIGNES: choix_.i_option = OPTION_LIGNES; break;
-    case CM_REDUCTION: choix_.i_option_2 = choix_.i_option_2 == OPTION_REDUCTION ? 0 : OPTION_REDUCTION; break;
+    case CM_REDUCTION:
+        choix_.i_option_2 = choix_.i_option_2 == OPTION_REDUCTION ? OPTION_AUCUNE : OPTION_REDUCTION;
+        break;
     default: {
         int i = 0;
         while (i < NB_OPTIONS_LONGUES_DU_MENU && OPTIONS_LONGUES_DU_MENU[i].identifiant != identifiant) ++i;

@@ -34,7 +34,7 @@ private:
 class TFenPrinc : public t_fenetre_cadre {
 public:
     // choix: what the Options menu starts with.
-    TFenPrinc(const char *titre, const t_choix &choix);
+    TFenPrinc(const char *titre, const t_options &choix);
     ~TFenPrinc() override;
 
     void Creer_bitmap();
@@ -75,7 +75,7 @@ private:
     // An item of the Options menu chosen: the choice changed, shown, saved.
     void changer_de_choix(int identifiant);
     bool conversion_en_cours_ = false;
-    t_choix choix_;
+    t_options choix_;
 };
 
 // Destroys a window, reporting a refusal as a system error.

@@ -10,6 +10,7 @@
 
 #include "ecriture/bornes.h"
 #include "ecriture/entete_mif.h"
+#include "lecture/colonnes_e00.h"
 #include "lecture/lecture_e00.h"
 #include "support/fichiers.h"
 #include "support/messages.h"

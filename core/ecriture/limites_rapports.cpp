@@ -57,7 +57,7 @@ void affiche_etat_du_traitement(t_session &e, const t_couverture &cv, int64_t co
 // that ends with lines after its terminating record (some exports add one)
 // must still close the phase and give its reports, once.
 static void affiche_pourcentage_traitement(t_session &e, const t_couverture &cv, int64_t compte, bool dernier, int &pct) {
-    if (cv.i_type_voulu_de_fichier == TYPE_LIGNES) {
+    if (type_voulu(e, cv, 13).e_pourcentage_par_objet) {
         pct = e.l_nb_arcs > 0 ? static_cast<int>(compte * 100 / e.l_nb_arcs) : 100;
     } else {
         pct = i_pourcentage_traitement_fich(e.s_arc_info, cv.l_pos_debut_table_poly, cv.l_pos_fin_table_poly);
@@ -86,9 +86,7 @@ static void tests_finals_erreur_depassement(t_session &e, const t_couverture &cv
 
 static void montre_infos_sur_poly_ouvert(t_session &e, const t_couverture &cv) {
     const char *lignes[] = {
-        cv.i_type_voulu_de_fichier == TYPE_ARCS_FERMES
-            ? "      Repérage des arcs fermés ouverts sous ARC/INFO par les commandes :"
-            : "      Repérage des polygones ouverts sous ARC/INFO par les commandes :",
+        texte_voulu(e, cv, &t_type_voulu::t_reperage_ouverts, 14),
         "      \"labelerror\", \"nodeerror\", ou :",
         "      \"editcov\" \"draw arc node dangle\",",
         "      \"editplot\" \"Plot Dangle node errors\" (N or Y)? YES, etc ...",
@@ -121,9 +119,8 @@ static void montre_depassement_points(t_session &e, const t_couverture &cv, int6
     }
     if (e.i_option_2 == OPTION_REDUCTION) {
         FPRINTF_STDOUT(e, "L'option \"r\" utilisée permettra peut-être de résoudre ce problème\n");
-        if (cv.i_type_voulu_de_fichier == TYPE_POLYGONES) {
-            FPRINTF_STDOUT(e, "si le nombre de polygones inclus n'est pas trop grand\n");
-        }
+        const char *suite = texte_voulu(e, cv, &t_type_voulu::t_suite_option_r, 15);
+        if (*suite != '\0') FPRINTF_STDOUT(e, suite);
     } else {
         FPRINTF_STDOUT(e, "Utilisez l'option \"r\"\n");
     }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ecriture/regions.h"
+#include "ecriture/anneaux.h"
 #include "ecriture/lignes_points.h"
 #include "ecriture/limites_rapports.h"
 #include "lecture/lecture_e00.h"
@@ -20,7 +21,8 @@ static void saut_du_polygone_universel(t_session &e, const t_couverture &cv);
 static void lecture_numero_d_arc(t_session &e, int64_t &n);
 static void ouvrir_region(t_session &e, const t_couverture &cv, int64_t &parties, int64_t &pos);
 static void ecrire_nb_parties_de_region(t_session &e, const t_couverture &cv, int64_t pos, int64_t parties);
-static void lecture_et_ecriture_polygones(t_session &e, const t_couverture &cv, int64_t entrees, int64_t &parties);
+static void lecture_et_ecriture_polygones(t_session &e, const t_couverture &cv, bool un_objet_par_anneau, int64_t entrees,
+                                          int64_t &parties);
 static void tests_de_fin_du_polygone(t_session &e, const t_couverture &cv, const char *debut_anneau, const char *fin_anneau, int64_t pos, int64_t n);
 static void teste_raccord_entre_2_arcs(t_session &e, const t_couverture &cv, const char *a, const char *b);
 
@@ -48,6 +50,7 @@ void creation_du_fichier_polygon_mif(t_session &e, const t_couverture &cv) {
     preliminaire_commun_a_tout_mif(e, cv);
     FSEEK(e, e.s_arc_info, cv.l_pos_debut_table_poly);
     saut_du_polygone_universel(e, cv);
+    bool un_objet_par_anneau = type_voulu(e, cv, 16).e_un_objet_par_anneau;
     int64_t entrees = 0;
     do {
         entrees = lire_en_tete_de_polygone(e, cv);
@@ -56,7 +59,7 @@ void creation_du_fichier_polygon_mif(t_session &e, const t_couverture &cv) {
             int64_t parties = 0;
             int64_t pos = 0;
             ouvrir_region(e, cv, parties, pos);
-            lecture_et_ecriture_polygones(e, cv, entrees, parties);
+            lecture_et_ecriture_polygones(e, cv, un_objet_par_anneau, entrees, parties);
             ecrire_nb_parties_de_region(e, cv, pos, parties);
         }
         affiche_etat_du_traitement(e, cv, nb_polygones, entrees == -1);
@@ -100,10 +103,11 @@ static void ecrire_nb_parties_de_region(t_session &e, const t_couverture &cv, in
 // to it; under the closed-arc conversion a run that gave no point at all
 // still stands as an object of its own (None), so that the MID file, which
 // has one row for each run, keeps its rows in step with the objects.
-static void lecture_et_ecriture_polygones(t_session &e, const t_couverture &cv, int64_t entrees, int64_t &parties) {
+static void lecture_et_ecriture_polygones(t_session &e, const t_couverture &cv, bool un_objet_par_anneau, int64_t entrees,
+                                          int64_t &parties) {
     bool debut_d_anneau = true;
     bool anneau_ouvert = false;
-    bool suite_ouverte = false;
+    t_suite_d_anneaux suite;
     int64_t pos = 0;
     int64_t n = 0;
     char point_de_depart[TAILLE_POINT] = {};
@@ -113,21 +117,21 @@ static void lecture_et_ecriture_polygones(t_session &e, const t_couverture &cv, 
     auto fin_de_suite = [&]() {
         if (anneau_ouvert) {
             tests_de_fin_du_polygone(e, cv, point_de_depart, dernier_point, pos, n);
-        } else if (suite_ouverte && cv.i_type_voulu_de_fichier == TYPE_ARCS_FERMES) {
+        } else if (suite.e_dans_un_anneau && un_objet_par_anneau) {
             FPRINTF(e, e.map_info.s_flux, "None\n");
         }
         debut_d_anneau = true;
         anneau_ouvert = false;
-        suite_ouverte = false;
     };
     for (int64_t i = 0; i < entrees; ++i) {
         int64_t arc = 0;
         lecture_numero_d_arc(e, arc);
         if (arc == 0) {
             fin_de_suite();
+            suite.e_ouvre(arc);
             continue;
         }
-        suite_ouverte = true;
+        suite.e_ouvre(arc);
         int64_t premier_rang = 0;
         int64_t c = l_nb_points_de_l_arc(e, arc, premier_rang);
         if (c <= 0) continue;

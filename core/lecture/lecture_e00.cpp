@@ -10,6 +10,7 @@
 #endif
 
 #include "lecture/lecture_e00.h"
+#include "lecture/colonnes_e00.h"
 #include "support/ecran.h"
 #include "support/fichiers.h"
 #include "support/textes.h"
@@ -17,8 +18,6 @@
 
 // Steps of this piece only, defined below.
 static void verifier_validite_coordonnee(t_contexte &e, const char *point, int largeur, int decalage);
-
-const char *const CHIFFRES_ET_SIGNES = " -+0123456789";
 
 namespace {
 
@@ -208,35 +207,6 @@ bool e_point_simple_valide(const char *point) {
 #endif
 }
 
-void lire_valeurs_d_enregistrement(t_contexte &e, t_flux *flux, int largeur, int nombre, char *textes) {
-    constexpr int COLONNES = 80;
-    int colonne = 0;
-    bool ligne_finie = false;
-    for (int v = 0; v < nombre; ++v) {
-        char *texte = textes + v * (largeur + 1);
-        for (int k = 0; k < largeur; ++k) {
-            if (colonne == COLONNES) {
-                if (!ligne_finie && flux->lire_caractere() < 0) erreur_traitement(e, "fin de fichier atteinte");
-                colonne = 0;
-                ligne_finie = false;
-            }
-            char c = ' ';
-            if (!ligne_finie) {
-                int lu = flux->lire_caractere();
-                if (lu < 0) erreur_traitement(e, "fin de fichier atteinte");
-                if (lu == '\n') {
-                    ligne_finie = true;
-                } else {
-                    c = static_cast<char>(lu);
-                }
-            }
-            texte[k] = c;
-            ++colonne;
-        }
-        texte[largeur] = '\0';
-    }
-}
-
 static void verifier_validite_coordonnee(t_contexte &e, const char *point, int largeur, int decalage) {
     // Every point of the coverage comes here twice: the usual good value is
     // recognised in one pass, tested in order so that nothing past the
@@ -259,11 +229,7 @@ static void verifier_validite_coordonnee(t_contexte &e, const char *point, int l
 }
 
 void teste_longueur_de_ligne(t_session &e) {
-    t_flux *f = e.s_arc_info;
-    if (!f->e_texte_apres_colonne_80()) return;
-    char ligne[TAILLE_MESSAGE];
-    f->copier_ligne_brute(f->debut_ligne_lue(), ligne, sizeof ligne);
-    erreur_traitement(e, "ligne illisible dans le fichier ARC/INFO :\n%s", ligne);
+    if (e.s_arc_info->e_texte_apres_colonne_80()) refuser_texte_apres_la_colonne_80(e, e.s_arc_info);
 }
 
 void ligne_illisible(t_session &e) {

@@ -8,8 +8,7 @@
 
 #include "support/etat.h"
 
-// The characters that may open a line of numbers.
-extern const char *const CHIFFRES_ET_SIGNES;
+
 
 // The searches read s_arc_info line by line into t_ligne_lue, letter case
 // aside, and refuse the end of the file with arret_car_mot_introuvable.
@@ -55,12 +54,6 @@ void verifier_point_xy(t_contexte &e, const t_couverture &cv, const char *point)
 bool e_point_simple_valide(const char *point);
 // The characters of an INFO real of 8 bytes.
 constexpr int LARGEUR_REEL_DOUBLE = 24;
-// Reads nombre values of largeur characters each from the record that
-// starts at the stream's position (the start of a line), across its lines
-// of 80 columns, the columns a short line lacks taken as blanks; each value
-// goes with its zero into textes, largeur + 1 bytes apart. The end of the
-// file is refused.
-void lire_valeurs_d_enregistrement(t_contexte &e, t_flux *flux, int largeur, int nombre, char *textes);
 
 // Refuses e.t_ligne_lue as an unreadable line of the E00 file.
 [[noreturn]] void ligne_illisible(t_session &e);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "lecture/sections.h"
+#include "lecture/colonnes_e00.h"
 #include "lecture/lecture_e00.h"
 #include "lecture/projection.h"
 #include "support/fichiers.h"

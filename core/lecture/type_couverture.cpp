@@ -190,12 +190,13 @@ namespace {
 
 const t_type_voulu TYPES_VOULUS[] = {
     {TYPE_POLYGONES, 3.0f, ECRIVAIN_POLYGONES, "Region ", "", "%4lld", NB_POINTS_POLY_MAX, "Nombre de polygones",
-     "Nombre de polygones ouverts", "polygone", "polygones"},
+     "Nombre de polygones ouverts", "polygone", "polygones", ".PAT", true, false, false, "      Repérage des polygones ouverts sous ARC/INFO par les commandes :", "si le nombre de polygones inclus n'est pas trop grand\n"},
     {TYPE_LIGNES, 3.0f, ECRIVAIN_LIGNES, nullptr, "Pline ", "%-4lld", NB_POINTS_ARCS_MAX, "Nombre de lignes", nullptr,
-     "arc simple", "arcs simples"},
-    {TYPE_POINTS, 0.5f, ECRIVAIN_POINTS, nullptr, nullptr, nullptr, 0, "Nombre de points", nullptr, nullptr, nullptr},
+     "arc simple", "arcs simples", ".AAT", false, false, true, "      Repérage des polygones ouverts sous ARC/INFO par les commandes :", ""},
+    {TYPE_POINTS, 0.5f, ECRIVAIN_POINTS, nullptr, nullptr, nullptr, 0, "Nombre de points", nullptr, nullptr, nullptr,
+     ".PAT", false, false, false, "      Repérage des polygones ouverts sous ARC/INFO par les commandes :", ""},
     {TYPE_ARCS_FERMES, 3.0f, ECRIVAIN_POLYGONES, "", "Pline ", "%-4lld", NB_POINTS_ARCS_MAX, "Nombre d'arcs fermés",
-     "Nombre d'arcs fermés ouverts", "arc fermé", "arcs fermés"},
+     "Nombre d'arcs fermés ouverts", "arc fermé", "arcs fermés", ".PAT", true, true, false, "      Repérage des arcs fermés ouverts sous ARC/INFO par les commandes :", ""},
 };
 
 }  // namespace

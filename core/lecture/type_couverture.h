@@ -28,6 +28,12 @@ struct t_type_voulu {
     const char *t_legende_ouverts;   // the caption of the count of open rings
     const char *t_singulier;         // an object over the limit, one ...
     const char *t_pluriel;           // ... or more
+    const char *t_table;             // the attribute table of its MID rows
+    bool e_polygone_universel;       // the first record of the section (the universe polygon) gives no object
+    bool e_un_objet_par_anneau;      // each ring an object (a Pline, or None) with a MID row of its own
+    bool e_pourcentage_par_objet;    // the MIF phase's percentage counts objects (else the section's bytes)
+    const char *t_reperage_ouverts;  // the first line of the advice on open rings
+    const char *t_suite_option_r;    // what the advice on option r adds ("" nothing)
 };
 // The description of the wanted type; a type without one is refused with
 // erreur_au_niveau(niveau).

@@ -119,12 +119,11 @@ struct t_lecteur_e00 {
     int64_t l_analyse_seuil_haut = 0;
 };
 
-// The counts of the writers' end-of-run reports, set to zero where their
+// The counts of the MIF phase's end-of-run reports, set to zero where the
 // phase starts.
 struct t_comptes {
-    int64_t l_nb_erreurs_possibles = 0;       // open rings and broken junctions (MIF)
-    int64_t l_nb_arcs_trop_gros = 0;          // objects over the point limit (MIF)
-    int64_t l_nb_virgules_ou_guillemets = 0;  // values quoted (MID)
+    int64_t l_nb_erreurs_possibles = 0;  // open rings and broken junctions
+    int64_t l_nb_arcs_trop_gros = 0;     // objects over the point limit
 };
 
 // Everything of a run but the coverage: what every phase may change.

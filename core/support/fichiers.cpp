@@ -157,9 +157,7 @@ void FFLUSH(t_contexte &e, t_flux *flux) {
     if (!flux->vider()) ecriture_impossible_fichier(e, 1, nullptr);
 }
 
-void FSEEK(t_contexte &e, t_flux *flux, int64_t position) {
-    if (!flux->aller_a(position < 0 ? 0 : position)) erreur_traitement(e, "fin de fichier atteinte");
-}
+void FSEEK(t_contexte &, t_flux *flux, int64_t position) { flux->aller_a(position < 0 ? 0 : position); }
 
 void ouvrir_fichier_test_ecriture(t_contexte &e, t_flux **flux, const char *nom) {
     e_FOPEN(e, flux, nom, "rt", true);

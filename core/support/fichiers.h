@@ -56,8 +56,8 @@ void fermer_sans_rapport(t_flux **flux) noexcept;
 void REMOVE(t_contexte &e, const char *nom);
 // Writes what the buffer of flux holds; a failure is a failed write.
 void FFLUSH(t_contexte &e, t_flux *flux);
-// Moves flux to the position (0 for a negative one); failure: "fin de
-// fichier atteinte". Honours no user stop.
+// Moves flux to the position (0 for a negative one; the stream refuses only
+// a negative position, so the move cannot fail). Honours no user stop.
 void FSEEK(t_contexte &e, t_flux *flux, int64_t position);
 // Opens nom for reading into *flux; a failure is a system error.
 void ouvrir_fichier_test_ecriture(t_contexte &e, t_flux **flux, const char *nom);

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "../../core/lecture/lecture_e00.h"
+#include "../../core/support/fichiers.h"
+#include "../support/banc.h"
+#include "../support/conversion.h"
 
 // The one-look check of a single-precision point accepts exactly what the
 // rule of the format accepts, position by position: every byte value put
@@ -35,4 +38,20 @@ TEST(LectureE00, FormeDUnPointEnUnCoup) {
         }
     }
     EXPECT_GT(refus, 6000);
+}
+
+// The integer of a line's first ten columns, or the line refused as it was
+// read; empty lines are passed over.
+TEST(LectureE00, LigneEtSonEntier) {
+    t_banc b;
+    std::string rep = repertoire_temporaire("env-entier");
+    b.allouer();
+    ecrire_fichier(rep + "a", "        12         3\n\n        -1\n  ARC 2\n");
+    t_flux *f = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
+    ASSERT_NE(f, nullptr);
+    b.e.s_arc_info = f;
+    EXPECT_EQ(lire_ligne_et_son_entier(b.e, f, TAILLE_LIGNE_LUE), 12);
+    EXPECT_EQ(lire_ligne_et_son_entier(b.e, f, 30), -1);
+    EXPECT_EQ(sortie_attendue(b.e, [&] { lire_ligne_et_son_entier(b.e, f, TAILLE_LIGNE_LUE); }), 1);
+    EXPECT_EQ(b.texte(), "\nErreur de traitement : ligne illisible dans le fichier ARC/INFO :\n  ARC 2\n\n");
 }

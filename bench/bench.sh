@@ -35,7 +35,10 @@
 #   BENCH_LIGNES, BENCH_POINTS, BENCH_POLYGONES, BENCH_POLYGONES_OGR
 #                       sizes in MB of the inputs (default 50, 20, 100 and 2)
 #   BENCH_PARTIES       any of: lignes points polygones croissance appels double
-#                       (default all; with KERDAN_B, "lignes points polygones")
+#                       compresse (default all but double and compresse; with
+#                       KERDAN_B, "lignes points polygones")
+#   BENCH_GRAND_COMPRESSE  size in MB of the compressed run whose peak memory
+#                       is measured (default 1024; 0: none)
 set -euo pipefail
 
 RACINE=$(cd "$(dirname "$0")/.." && pwd)
@@ -47,6 +50,7 @@ MO_POINTS=${BENCH_POINTS:-20}
 MO_POLYGONES=${BENCH_POLYGONES:-100}
 MO_POLYGONES_OGR=${BENCH_POLYGONES_OGR:-2}
 MO_DOUBLE=${BENCH_DOUBLE:-20}
+MO_GRAND_COMPRESSE=${BENCH_GRAND_COMPRESSE:-1024}
 KERDAN_B=${KERDAN_B:-}
 if [ -n "$KERDAN_B" ]; then
     PARTIES=${BENCH_PARTIES:-"lignes points polygones"}
@@ -57,8 +61,8 @@ DIR=${BENCH_DIR:-/tmp/kerdan-bench}
 
 for p in $PARTIES; do
     case $p in
-        lignes | points | polygones | croissance | appels | double) ;;
-        *) echo "partie inconnue : $p (lignes points polygones croissance appels double)" >&2; exit 1 ;;
+        lignes | points | polygones | croissance | appels | double | compresse) ;;
+        *) echo "partie inconnue : $p (lignes points polygones croissance appels double compresse)" >&2; exit 1 ;;
     esac
 done
 [[ "$TOURS" =~ ^[1-9][0-9]*$ ]] || { echo "BENCH_TOURS : un entier positif" >&2; exit 1; }
@@ -84,6 +88,9 @@ for nom in KERDAN GENERER PLANCHER CHRONO ${KERDAN_B:+KERDAN_B}; do
 done
 if [ -z "$KERDAN_B" ] && { partie lignes || partie points || partie polygones; }; then
     command -v ogr2ogr >/dev/null || { echo "ogr2ogr manque (paquet gdal-bin)" >&2; exit 1; }
+fi
+if partie compresse; then
+    command -v e00conv >/dev/null || { echo "e00conv manque (paquet e00compr)" >&2; exit 1; }
 fi
 if partie appels; then
     command -v strace >/dev/null || { echo "strace manque (paquet strace)" >&2; exit 1; }
@@ -135,6 +142,8 @@ commande() {  # programme -> CMD
         kerdan) CMD=("$KERDAN" entree.e00) ;;
         kerdan_b) CMD=("$KERDAN_B" entree.e00) ;;
         kerdan_double) CMD=("$KERDAN" --double entree.e00) ;;
+        kerdan_compresse) CMD=("$KERDAN" --compresse entree.e00) ;;
+        e00conv) CMD=(e00conv entree.e00 decode.e00) ;;
         plancher) CMD=("$PLANCHER" entree.e00 "$OCTETS" plancher.tmp) ;;
         ogr2ogr) CMD=(ogr2ogr -f "MapInfo File" sortie.mif entree.e00 "$COUCHE" "${OPTIONS_OGR[@]}") ;;
     esac
@@ -142,10 +151,11 @@ commande() {  # programme -> CMD
 
 # One timed run in a fresh directory: prints "seconds peak_KiB outcome" (see
 # tools/chrono.cpp). The directory is removed before the next run starts.
+declare -A ENTREE_DE  # the input of a program when it is not the one given
 mesurer() {  # fichier limite programme
     local essai
     essai=$(mktemp -d "$DIR/essai.XXXXXX")
-    ln -s "$1" "$essai/entree.e00"
+    ln -s "${ENTREE_DE[$3]:-$1}" "$essai/entree.e00"
     commande "$3"
     (cd "$essai" && "$CHRONO" "$2" "${CMD[@]}")
     rm -rf "$essai"
@@ -171,7 +181,7 @@ octets_sorties() {  # répertoire
 # TEMPS[p]: the seconds of program p's rounds; POINTE[p]: its peak in KiB;
 # ARRET[p]: set when the time limit ended one of its runs (it is not run again).
 declare -A TEMPS POINTE ARRET LIMITES
-declare -A PRECEDE=([kerdan]=1 [kerdan_b]=1 [kerdan_double]=1 [plancher]=1)
+declare -A PRECEDE=([kerdan]=1 [kerdan_b]=1 [kerdan_double]=1 [kerdan_compresse]=1 [plancher]=1)
 tours() {  # fichier programme...
     local f=$1
     shift
@@ -400,6 +410,65 @@ fi
 # (the same generated coverage rewritten by tests/scripts/lib/en_double.py,
 # converted with --double) against the single-precision one (without it)
 
+# ---- Compressed exports: kerdan --compresse on the FULL compression of a
+# generated coverage (e00conv ... FULL), against kerdan on e00conv's
+# decoding of it and against that decoding alone; kerdan --compresse on the
+# plain file against kerdan without the option; the peak of a large
+# compressed run.
+
+COMPRESSE=()
+if partie compresse; then
+    echo "-- Compressés : kerdan --compresse sur FULL, kerdan sur le décodage d'e00conv, le décodage d'e00conv seul"
+    for cas in "lignes $MO_LIGNES" "points $MO_POINTS" "polygones $MO_POLYGONES"; do
+        read -r mode t <<<"$cas"
+        simple=$(couverture "$mode" "$t")
+        full=${simple%.e00}_full.e00
+        decode=${simple%.e00}_decode.e00
+        if [ ! -s "$full" ]; then
+            e00conv "$simple" "$full.partiel" FULL
+            mv "$full.partiel" "$full"
+            e00conv "$full" "$decode.partiel"
+            mv "$decode.partiel" "$decode"
+            sync "$full" "$decode"
+        fi
+        a=$(garder "$full" kerdan_compresse)
+        ENTREE_DE[kerdan]=$decode
+        b=$(garder "$decode" kerdan)
+        for x in MIF MID; do
+            cmp -s "$a/entree.$x" "$b/entree.$x" || { echo "kerdan --compresse et kerdan sur le décodage diffèrent ($mode, $x)" >&2; exit 1; }
+        done
+        rm -rf "$a" "$b"
+        tours "$full" kerdan_compresse kerdan e00conv
+        unset 'ENTREE_DE[kerdan]'
+        tc=$(med kerdan_compresse)
+        td=$(med kerdan)
+        te=$(med e00conv)
+        pc=${POINTE[kerdan_compresse]}
+        tours "$simple" kerdan kerdan_compresse
+        ts=$(med kerdan)
+        tso=$(med kerdan_compresse)
+        mf=$(taille_mo "$full")
+        md=$(taille_mo "$decode")
+        printf '   %-10s FULL %6s MB (décodé %s MB) : --compresse %8.3f s, sur le décodage %8.3f s (%s), e00conv seul %8.3f s ; pointe %s MiB\n' \
+            "$mode" "$mf" "$md" "$tc" "$td" "$(calcul "printf \"%.2f\", $tc / $td")" "$te" "$(mib "$pc")"
+        printf '   %-10s clair : sans l'"'"'option %8.3f s, avec %8.3f s (%s)\n' "$mode" "$ts" "$tso" "$(calcul "printf \"%.3f\", $tso / $ts")"
+        COMPRESSE+=("| $mode | $mf MB ($md MB decoded) | $(secondes "$tc") | $(secondes "$td") | $(calcul "printf \"%.2f\", $tc / $td") | $(secondes "$te") | $(mib "$pc") MiB | $(secondes "$ts") / $(secondes "$tso") |")
+    done
+    if [ "$MO_GRAND_COMPRESSE" -gt 0 ]; then
+        simple=$(couverture lignes "$MO_GRAND_COMPRESSE")
+        e00conv "$simple" "$DIR/grand_full.e00" FULL
+        rm -f "$simple"
+        garder_tours=$TOURS
+        TOURS=1
+        tours "$DIR/grand_full.e00" kerdan_compresse
+        TOURS=$garder_tours
+        GRAND_COMPRESSE="$(taille_mo "$DIR/grand_full.e00") MB FULL ($MO_GRAND_COMPRESSE MB of lines): $(secondes "$(med kerdan_compresse)"), peak $(mib "${POINTE[kerdan_compresse]}") MiB"
+        echo "   grand : $GRAND_COMPRESSE"
+        rm -f "$DIR/grand_full.e00"
+    fi
+    echo
+fi
+
 DOUBLE=()
 if partie double; then
     echo "-- Double précision : kerdan --double sur la réécriture en double précision, kerdan sur l'original"
@@ -456,6 +525,13 @@ if [ ${#DOUBLE[@]} -gt 0 ]; then
     echo "| kind | single precision | double precision (--double) | cost per input byte, double / single |"
     echo "|---|---|---|---|"
     printf '%s\n' "${DOUBLE[@]}"
+    echo
+fi
+if [ ${#COMPRESSE[@]} -gt 0 ]; then
+    echo "| kind | FULL input | kerdan --compresse | kerdan on the decoded file | ratio | e00conv decoding alone | peak --compresse | plain file: kerdan / with --compresse |"
+    echo "|---|---|---|---|---|---|---|---|"
+    printf '%s\n' "${COMPRESSE[@]}"
+    [ -n "${GRAND_COMPRESSE:-}" ] && echo && echo "Large compressed run: $GRAND_COMPRESSE."
     echo
 fi
 if [ ${#APPELS[@]} -gt 0 ]; then

@@ -42,7 +42,7 @@ constexpr int NB_OPTIONS = 16;
 
 // The long options, by bit of the second control byte. Bits past the table
 // ask for nothing.
-inline const char *const OPTIONS_LONGUES[] = {"--projection", "--double"};
+inline const char *const OPTIONS_LONGUES[] = {"--projection", "--double", "--sans-table", "--compresse"};
 constexpr int NB_OPTIONS_LONGUES = sizeof OPTIONS_LONGUES / sizeof OPTIONS_LONGUES[0];
 static_assert(NB_OPTIONS_LONGUES <= 4, "four bits of the second control byte");
 

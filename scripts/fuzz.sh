@@ -44,10 +44,11 @@ preparer_corpus() {  # directory [grand]
     for c in 01 02 03 04 05 06 07 08 0b 0c 0e 0f 10 11 12 13 14 15 16 17 18 19 1a 1d; do
       { printf "\x$c"; cat "$g"; } > "$corpus/$nom.$c"
     done
-    # The long options (a second control byte: --projection, --double, both;
-    # before the name or after the letter), alone and with letters.
+    # The long options (a second control byte: --projection, --double, both,
+    # --sans-table, --compresse, the last two, all; before the name or after
+    # the letter), alone and with letters.
     for c in 00 01 02 03 06 10; do
-      for l in 01 02 03 13; do
+      for l in 01 02 03 04 08 0c 0f 1c; do
         { printf "\x$c\x$l"; cat "$g"; } > "$corpus/$nom.$c.$l"
       done
     done

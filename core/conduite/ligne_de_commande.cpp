@@ -53,6 +53,11 @@ constexpr const char *OPTIONS_LONGUES[] = {
     "--double               : convertit aussi les fichiers exportés en double",
     "                         précision (ARC 3, LAB 3, PAL 3...) ; les",
     "                         coordonnées sont recopiées telles quelles.",
+    "--compresse            : lit aussi les fichiers exportés compressés",
+    "                         (EXP 1, compression partielle ou complète).",
+    "--sans-table           : convertit aussi les couvertures de lignes sans",
+    "                         \".AAT\" et de points sans \".PAT\" : une seule",
+    "                         colonne, le numéro de chaque arc ou point.",
     "KERDAN --help          : ce mode d'emploi (aussi KERDAN -h).",
     "KERDAN --version       : version du programme.",
 };
@@ -128,7 +133,8 @@ void verifie_textes_fixes(t_contexte &e) {
     if (h != SOMME) erreur_traitement(e, "les textes du programme ont été altérés");
 }
 
-// Takes --projection and --double out of the arguments, wherever they stand,
+// Takes the long options (--projection, --double, --compresse, --sans-table)
+// out of the arguments, wherever they stand,
 // and records them; the other arguments keep their order in argv, whose
 // count is answered.
 static int i_sans_options_longues(t_options &o, int argc, char **argv) {
@@ -171,6 +177,10 @@ bool e_option_longue_lue(t_options &o, const char *argument) {
         o.e_option_projection = true;
     } else if (std::strcmp(argument, "--double") == 0) {
         o.e_option_double = true;
+    } else if (std::strcmp(argument, "--compresse") == 0) {
+        o.e_option_compresse = true;
+    } else if (std::strcmp(argument, "--sans-table") == 0) {
+        o.e_option_sans_table = true;
     } else {
         return false;
     }

@@ -15,6 +15,7 @@
 #include "ecriture/fichiers_travail.h"
 #include "ecriture/lignes_mid.h"
 #include "ecriture/lignes_points.h"
+#include "ecriture/mid_sans_table.h"
 #include "ecriture/regions.h"
 #include "lecture/type_couverture.h"
 #include "support/arret.h"
@@ -23,6 +24,7 @@
 #include "support/messages.h"
 #include "support/plateforme.h"
 #include "support/sortie.h"
+#include "support/source_compressee.h"
 
 // Steps of this piece only, defined below.
 static void traitement(t_etat &e);
@@ -87,7 +89,7 @@ void debut(t_etat &e) {
     teste_anniversaire_debut(e);
     initialiser_noms_de_fichiers(e);
     ouvrir_fichiers(e);
-    e.s_arc_info->lignes_e00();
+    lire_en_lignes_e00(e, e.s_arc_info, e.s_source_arc_info);
     determine_disque_de_travail(e, e.t_fichier_arc_info);
     e.l_taille_fichier_arc_info = l_taille_fichier_flux(e.s_arc_info);
 }
@@ -100,7 +102,9 @@ static void traitement(t_etat &e) {
     analyse_du_fichier_arc_info(e);
     if (e.i_option == OPTION_INFORMATION) return;
     const t_type_voulu &voulu = type_voulu(e, cv, 2);
-    teste_place_disque_necessaire(e, e.l_taille_fichier_arc_info, voulu.f_place_necessaire);
+    // A compressed input counts as the file it stands for.
+    int64_t taille = e.e_lu_compresse ? e.l_taille_decodee : e.l_taille_fichier_arc_info;
+    teste_place_disque_necessaire(e, taille, voulu.f_place_necessaire);
     if (voulu.ecrivain == ECRIVAIN_POINTS) {
         creation_du_fichier_points_mif(s, cv);
     } else {
@@ -114,11 +118,16 @@ static void traitement(t_etat &e) {
     }
     // The window closes the MIF phase with its "100 %" line.
     e.sortie->fin_de_phase();
-    creation_du_fichier_mid(s, cv);
+    if (cv.e_sans_table) {
+        creation_du_fichier_mid_sans_table(s, cv);
+    } else {
+        creation_du_fichier_mid(s, cv);
+    }
 }
 
 void fin(t_etat &e) {
     FCLOSE(e, &e.s_arc_info);
+    oublier_source(e.s_source_arc_info);
     if (e.i_option != OPTION_INFORMATION) {
         FCLOSE(e, &e.map_info.s_flux);
         FCLOSE(e, &e.mid_info.s_flux);
@@ -142,6 +151,8 @@ void fermer_et_effacer(t_fichier_cree &fichier) noexcept {
 void nettoyer(t_etat &e) noexcept {
     fermer_sans_rapport(&e.s_arc_info);
     fermer_sans_rapport(&e.s_anneaux);
+    oublier_source(e.s_source_arc_info);
+    oublier_source(e.s_source_anneaux);
     for (t_fichier_cree *fichier : {&e.map_info, &e.mid_info, &e.arcs_tmp, &e.idx_arcs}) {
         fermer_et_effacer(*fichier);
     }

@@ -103,6 +103,16 @@ void nettoyer_nom_de_colonne(const t_contexte &e, char *nom) {
 }
 
 static void ecrire_table_des_attributs(t_session &e, const t_couverture &cv) {
+    if (cv.e_sans_table) {
+        // One column, the objects' user IDs, named as the tables name it.
+        char nom[TAILLE_LIGNE_LUE + 4];
+        std::snprintf(nom, sizeof nom, "%s-ID", cv.t_nom_de_couverture);
+        nettoyer_nom_de_colonne(e, nom);
+        char ligne[TAILLE_LIGNE_LUE + 48];
+        std::snprintf(ligne, sizeof ligne, "Columns 1\n  %s Decimal (11,0)\nData\n\n", nom);
+        FPRINTF(e, e.map_info.s_flux, ligne);
+        return;
+    }
     char texte[32];
     std::snprintf(texte, sizeof texte, "Columns %d\n", cv.i_nb_attributs_reels);
     FPRINTF(e, e.map_info.s_flux, texte);

@@ -23,7 +23,8 @@
 static void preliminaires_fichiers_travail(t_session &e);
 static void affiche_pourcent_creat_travail(t_session &e, const t_couverture &cv);
 static void lecture_point_xy(t_session &e, const t_couverture &cv, char *point);
-static void ecrire_points_arcs_tmp(t_session &e, const t_couverture &cv, char *precedent, const char *point, bool premier,
+static void ecrire_points_arcs_tmp(t_session &e, const t_couverture &cv, char *precedent, const char *point,
+                                   bool premier,
                                    int64_t &nb_points);
 
 namespace {
@@ -137,7 +138,8 @@ static void lecture_point_xy(t_session &e, const t_couverture &cv, char *point) 
     e.s_arc_info->prendre_fin_de_ligne();
 }
 
-static void ecrire_points_arcs_tmp(t_session &e, const t_couverture &cv, char *precedent, const char *point, bool premier,
+static void ecrire_points_arcs_tmp(t_session &e, const t_couverture &cv, char *precedent, const char *point,
+                                   bool premier,
                                    int64_t &nb_points) {
     // The record and the previous point are copied, not formatted: this
     // runs for every point the walk in place leaves to it.

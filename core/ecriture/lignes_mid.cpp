@@ -27,6 +27,7 @@
 #include "support/messages.h"
 #include "support/sortie.h"
 #include "support/textes.h"
+#include "support/source_compressee.h"
 
 // Steps of this piece only, defined below.
 static void preliminaires_du_fichier_mid(t_session &e, const t_couverture &cv);
@@ -235,7 +236,7 @@ int64_t l_anneaux_du_polygone_suivant(t_session &e, const t_couverture &cv, bool
 
 void ouvrir_lecteur_d_anneaux(t_session &e, const t_couverture &cv) {
     e_FOPEN(e, &e.s_anneaux, e.t_fichier_arc_info, "rt", true);
-    e.s_anneaux->lignes_e00();
+    lire_en_lignes_e00(e, e.s_anneaux, e.s_source_anneaux);
     FSEEK(e, e.s_anneaux, cv.l_pos_debut_table_poly);
     int64_t entrees = lire_en_tete_d_anneaux(e, cv);
     for (int64_t i = 0; i < entrees; ++i) lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, 30, e.s_anneaux);
@@ -263,6 +264,10 @@ void creation_du_fichier_mid(t_session &e, const t_couverture &cv) {
         } else if (par_anneau) {
             // One row for each Pline of the polygon, none when it gave none.
             int64_t fois = l_anneaux_du_polygone_suivant(e, cv, fin_de_section);
+            // The record is read again from a line start: past the line end
+            // the record before it may have left (a position inside a line
+            // can be sought again only while the reader is in that line).
+            e.s_arc_info->prendre_fin_de_ligne();
             int64_t debut = e.s_arc_info->position();
             if (fois == 0) ligne_entamee = ecrire_un_enregistrement(e, cv, m, false, largeur);
             for (int64_t k = 0; k < fois; ++k) {
@@ -275,6 +280,7 @@ void creation_du_fichier_mid(t_session &e, const t_couverture &cv) {
     }
     if (ligne_entamee) finir_la_ligne(e);
     FCLOSE(e, &e.s_anneaux);
+    oublier_source(e.s_source_anneaux);
     // What longer values put past the last row must not stay after it. The
     // rows still held are written first, so that a full disk is told as such.
     FFLUSH(e, e.mid_info.s_flux);

@@ -90,7 +90,8 @@ bool lire_point_de_travail(t_session &e, const t_couverture &cv, char *point) {
 // take them one by one, with the positions kept in hand between. Answers
 // how many were taken (0: none could be), the last point in `point`, the
 // coordinates file left where the last read would have left it.
-int64_t l_copier_une_suite(t_session &e, const t_couverture &cv, int64_t rang, bool avant, int64_t k, bool ecrire_le_premier, char *point) {
+int64_t l_copier_une_suite(t_session &e, const t_couverture &cv, int64_t rang, bool avant, int64_t k,
+                           bool ecrire_le_premier, char *point) {
     constexpr size_t L = LONGUEUR_POINT_SIMPLE;
     constexpr int64_t T = static_cast<int64_t>(L) + 2;
     constexpr int64_t LIGNE_MAX = T + 1;  // a blank between x and y at most
@@ -256,7 +257,8 @@ void ouvrir_suite_de_points(t_session &e, const t_couverture &cv, int64_t &pos, 
     n = 0;
 }
 
-void ecriture_arc_dans_fich_map_info(t_session &e, const t_couverture &cv, int64_t arc, int64_t debut, int64_t c, bool premier, int64_t &n,
+void ecriture_arc_dans_fich_map_info(t_session &e, const t_couverture &cv, int64_t arc, int64_t debut, int64_t c,
+                                     bool premier, int64_t &n,
                                      char *premier_point, char *dernier_point) {
     if (c <= 0) return;  // nothing to copy, and nothing of a neighbour read
     bool avant = arc > 0;

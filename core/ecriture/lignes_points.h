@@ -43,7 +43,8 @@ void ouvrir_suite_de_points(t_session &e, const t_couverture &cv, int64_t &pos, 
 // first and last points in the order written go into premier_point and
 // dernier_point (TAILLE_POINT bytes each; unchanged for an arc without
 // points).
-void ecriture_arc_dans_fich_map_info(t_session &e, const t_couverture &cv, int64_t arc, int64_t debut, int64_t c, bool premier, int64_t &n,
+void ecriture_arc_dans_fich_map_info(t_session &e, const t_couverture &cv, int64_t arc, int64_t debut, int64_t c,
+                                     bool premier, int64_t &n,
                                      char *premier_point, char *dernier_point);
 // Fills the count field at pos with the n points of the run, or reduces the
 // run to its first point under option r when n is over the limit of the

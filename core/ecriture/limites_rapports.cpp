@@ -12,14 +12,16 @@
 #include "support/sortie.h"
 
 // Steps of this piece only, defined below.
-static void affiche_pourcentage_traitement(t_session &e, const t_couverture &cv, int64_t compte, bool dernier, int &pct);
+static void affiche_pourcentage_traitement(t_session &e, const t_couverture &cv, int64_t compte, bool dernier,
+                                           int &pct);
 static void affiche_nb_poly_arcs_ou_points(t_session &e, const t_couverture &cv, int64_t compte);
 static void affiche_poly_ou_arcs_ouverts(t_session &e, const t_couverture &cv);
 static void tests_finals_erreur_depassement(t_session &e, const t_couverture &cv, int pct);
 static void montre_infos_sur_poly_ouvert(t_session &e, const t_couverture &cv);
 static void teste_depassement_nb_points(t_session &e, const t_couverture &cv);
 static void montre_depassement_nb_points(t_session &e, const t_couverture &cv);
-static void montre_depassement_points(t_session &e, const t_couverture &cv, int64_t n, int64_t limite, const char *singulier, const char *pluriel);
+static void montre_depassement_points(t_session &e, const t_couverture &cv, int64_t n, int64_t limite,
+                                      const char *singulier, const char *pluriel);
 
 void teste_nb_points_max(t_session &e, const t_couverture &cv, int64_t n) {
     if (n > type_voulu(e, cv, 3).l_nb_points_max) ++e.l_nb_arcs_trop_gros;
@@ -56,7 +58,8 @@ void affiche_etat_du_traitement(t_session &e, const t_couverture &cv, int64_t co
 // The value is 100 on the phase's last call, and only there: a section
 // that ends with lines after its terminating record (some exports add one)
 // must still close the phase and give its reports, once.
-static void affiche_pourcentage_traitement(t_session &e, const t_couverture &cv, int64_t compte, bool dernier, int &pct) {
+static void affiche_pourcentage_traitement(t_session &e, const t_couverture &cv, int64_t compte, bool dernier,
+                                           int &pct) {
     if (type_voulu(e, cv, 13).e_pourcentage_par_objet) {
         pct = e.l_nb_arcs > 0 ? static_cast<int>(compte * 100 / e.l_nb_arcs) : 100;
     } else {
@@ -109,7 +112,8 @@ static void montre_depassement_nb_points(t_session &e, const t_couverture &cv) {
     montre_depassement_points(e, cv, e.l_nb_arcs_trop_gros, voulu.l_nb_points_max, singulier, voulu.t_pluriel);
 }
 
-static void montre_depassement_points(t_session &e, const t_couverture &cv, int64_t n, int64_t limite, const char *singulier, const char *pluriel) {
+static void montre_depassement_points(t_session &e, const t_couverture &cv, int64_t n, int64_t limite,
+                                      const char *singulier, const char *pluriel) {
     if (n == 1) {
         avertissement(e, "%lld %s dépasse %lld points. MAPINFO 2.0 ne peut l'afficher", static_cast<long long>(n),
                       singulier, static_cast<long long>(limite));

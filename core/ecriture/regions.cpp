@@ -21,9 +21,11 @@ static void saut_du_polygone_universel(t_session &e, const t_couverture &cv);
 static void lecture_numero_d_arc(t_session &e, int64_t &n);
 static void ouvrir_region(t_session &e, const t_couverture &cv, int64_t &parties, int64_t &pos);
 static void ecrire_nb_parties_de_region(t_session &e, const t_couverture &cv, int64_t pos, int64_t parties);
-static void lecture_et_ecriture_polygones(t_session &e, const t_couverture &cv, bool un_objet_par_anneau, int64_t entrees,
+static void lecture_et_ecriture_polygones(t_session &e, const t_couverture &cv, bool un_objet_par_anneau,
+                                          int64_t entrees,
                                           int64_t &parties);
-static void tests_de_fin_du_polygone(t_session &e, const t_couverture &cv, const char *debut_anneau, const char *fin_anneau, int64_t pos, int64_t n);
+static void tests_de_fin_du_polygone(t_session &e, const t_couverture &cv, const char *debut_anneau,
+                                     const char *fin_anneau, int64_t pos, int64_t n);
 static void teste_raccord_entre_2_arcs(t_session &e, const t_couverture &cv, const char *a, const char *b);
 
 namespace {
@@ -103,7 +105,8 @@ static void ecrire_nb_parties_de_region(t_session &e, const t_couverture &cv, in
 // to it; under the closed-arc conversion a run that gave no point at all
 // still stands as an object of its own (None), so that the MID file, which
 // has one row for each run, keeps its rows in step with the objects.
-static void lecture_et_ecriture_polygones(t_session &e, const t_couverture &cv, bool un_objet_par_anneau, int64_t entrees,
+static void lecture_et_ecriture_polygones(t_session &e, const t_couverture &cv, bool un_objet_par_anneau,
+                                          int64_t entrees,
                                           int64_t &parties) {
     bool debut_d_anneau = true;
     bool anneau_ouvert = false;
@@ -152,7 +155,8 @@ static void lecture_et_ecriture_polygones(t_session &e, const t_couverture &cv, 
     fin_de_suite();
 }
 
-static void tests_de_fin_du_polygone(t_session &e, const t_couverture &cv, const char *debut_anneau, const char *fin_anneau, int64_t pos, int64_t n) {
+static void tests_de_fin_du_polygone(t_session &e, const t_couverture &cv, const char *debut_anneau,
+                                     const char *fin_anneau, int64_t pos, int64_t n) {
     teste_raccord_entre_2_arcs(e, cv, fin_anneau, debut_anneau);  // the ring closes on its start
     ecrire_nb_points_de_la_suite(e, cv, pos, n);
     teste_nb_points_max(e, cv, n);

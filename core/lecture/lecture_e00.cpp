@@ -81,7 +81,12 @@ void lire_fichier_jusqu_a_trouver(t_session &e, const char *mot, const std::func
     }
 }
 
-void lire_jusqu_avant_le_mot_inclu(t_session &e, const char *mot) {
+namespace {
+
+// Reads lines, each put in capitals, up to the first that trouve takes
+// (given the line and mot in capitals); the stream is left before it. At
+// the end of the file mot is said missing as a word within a line.
+template <class F> void lire_jusqu_avant(t_session &e, const char *mot, F &&trouve) {
     char cherche[TAILLE_LIGNE_LUE];
     copier_en_majuscules(cherche, sizeof cherche, mot);
     for (;;) {
@@ -89,11 +94,19 @@ void lire_jusqu_avant_le_mot_inclu(t_session &e, const char *mot) {
         lire_sauf_eol(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info, fin);
         if (fin) arret_car_mot_introuvable(e, cherche, 1);
         mise_en_majuscules(e.t_ligne_lue, static_cast<int64_t>(std::strlen(e.t_ligne_lue)));
-        if (std::strstr(e.t_ligne_lue, cherche) != nullptr) {
+        if (trouve(e.t_ligne_lue, cherche)) {
             reculer_d_une_ligne(e);
             return;
         }
     }
+}
+
+}  // namespace
+
+void lire_jusqu_avant_le_mot_inclu(t_session &e, const char *mot) {
+    lire_jusqu_avant(e, mot, [](const char *ligne, const char *cherche) {
+        return std::strstr(ligne, cherche) != nullptr;
+    });
 }
 
 bool e_nomme_la_table(const char *ligne, const char *suffixe) {
@@ -106,18 +119,7 @@ bool e_nomme_la_table(const char *ligne, const char *suffixe) {
 }
 
 void lire_jusqu_avant_la_table(t_session &e, const char *suffixe) {
-    char cherche[TAILLE_LIGNE_LUE];
-    copier_en_majuscules(cherche, sizeof cherche, suffixe);
-    for (;;) {
-        bool fin = false;
-        lire_sauf_eol(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info, fin);
-        if (fin) arret_car_mot_introuvable(e, cherche, 1);
-        mise_en_majuscules(e.t_ligne_lue, static_cast<int64_t>(std::strlen(e.t_ligne_lue)));
-        if (e_nomme_la_table(e.t_ligne_lue, cherche)) {
-            reculer_d_une_ligne(e);
-            return;
-        }
-    }
+    lire_jusqu_avant(e, suffixe, e_nomme_la_table);
 }
 
 // Moves before the next line that names one of the tables the analysis

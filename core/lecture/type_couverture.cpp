@@ -5,8 +5,10 @@
 
 #include "lecture/type_couverture.h"
 #include "lecture/attributs.h"
+#include "lecture/compression.h"
 #include "lecture/lecture_e00.h"
 #include "lecture/projection.h"
+#include "lecture/sans_table.h"
 #include "lecture/sections.h"
 #include "support/ecran.h"
 #include "support/fichiers.h"
@@ -29,8 +31,9 @@ void analyse_couverture_de_points(t_etat &e) {
     e.e_info_en_double = e_section_en_double(e, "IFO");
     lire_jusqu_avant_le_mot_inclu(e, ".BND");
     lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info);
+    noter_nom_de_la_table(e);
     lire_table_des_bords(e, ".BND");
-    lire_jusqu_avant_la_table(e, ".PAT");
+    e_avant_la_table_des_points(e);
 }
 
 void analyse_des_tables_info(t_etat &e) {
@@ -44,6 +47,7 @@ void analyse_des_tables_info(t_etat &e) {
         if (std::strstr(ligne, ".AAT")) {
             lire_table_des_lignes(e, position, ".AAT");
         } else if (std::strstr(ligne, ".BND")) {
+            noter_nom_de_la_table(e);
             lire_table_des_bords(e, ".BND");
         } else if (std::strstr(ligne, ".LUT")) {
             lire_table_des_couleurs(e, ".LUT");
@@ -85,7 +89,9 @@ void analyse_du_fichier_arc_info(t_etat &e) {
     determination_type_de_fichier(e);
     tests_de_conversion_du_fichier(e);
     rapporte_la_precision(e);
-    recuperation_attributs_labels(e);
+    remarque_sans_table(e);
+    if (!e.e_sans_table) recuperation_attributs_labels(e);
+    mesurer_le_texte_decode(e);
     FSEEK(e, e.s_arc_info, 0);
 }
 
@@ -98,7 +104,8 @@ static void determination_type_de_fichier(t_etat &e) {
     bool lu = false;
     long compression = lire_entier(p, 0, 1000, lu);
     if (!lu) erreur_traitement(e, "l'en-tête \"EXP\" du fichier ARC/INFO est illisible");
-    if (compression != 0) erreur_traitement(e, "fichier ARC/INFO compressé. Impossible de continuer");
+    teste_la_compression(e, compression);
+    noter_nom_de_l_export(e);
     teste_existence_des_arcs(e);
     if (e.i_type_reel_du_fichier == TYPE_POINTS) {
         analyse_couverture_de_points(e);
@@ -107,6 +114,7 @@ static void determination_type_de_fichier(t_etat &e) {
         teste_presence_table_polygones(e);
         if (e.e_table_des_polygones_presente) trouve_long_table_a_partir_de(e, "PAL");
         analyse_des_tables_info(e);
+        decider_lignes_sans_table(e);
     }
     POURCENTAGE(e, 100, true);  // the final value, written whatever is shown
     if (e.sortie->e_etat_affiche()) FPRINTF_STDOUT(e, "   ");
@@ -136,7 +144,7 @@ static void tests_de_conversion_du_fichier(t_etat &e) {
             LIGNE_DE_RAPPORT(e, "   ( il était inutile de demander la conversion en lignes )");
         }
         e.i_type_voulu_de_fichier = TYPE_LIGNES;
-        FSEEK(e, e.s_arc_info, e.l_pos_table_labels_lignes);
+        if (!e.e_sans_table) FSEEK(e, e.s_arc_info, e.l_pos_table_labels_lignes);
         break;
     case TYPE_LIGNES_ET_POLYGONES:
         LIGNE_DE_RAPPORT(e, "lignes et polygones");
@@ -169,6 +177,7 @@ static void tests_de_conversion_du_fichier(t_etat &e) {
     // Planar coordinates that the MIF says in NonEarth units, unless the
     // coverage's projection (--projection) puts them on the Earth.
     if (!e.e_degres_decimaux && e.t_projection[0] == '\0') remarque(e, "fichier en coordonnées tablettes");
+    remarque_de_compression(e);
 }
 
 // Under --double, the analysis alone (option ?) says the precision of each
@@ -188,15 +197,20 @@ static void rapporte_la_precision(t_etat &e) {
 
 namespace {
 
+const char *const REPERAGE_POLYGONES = "      Repérage des polygones ouverts sous ARC/INFO par les commandes :";
+const char *const REPERAGE_ARCS_FERMES = "      Repérage des arcs fermés ouverts sous ARC/INFO par les commandes :";
+
 const t_type_voulu TYPES_VOULUS[] = {
     {TYPE_POLYGONES, 3.0f, ECRIVAIN_POLYGONES, "Region ", "", "%4lld", NB_POINTS_POLY_MAX, "Nombre de polygones",
-     "Nombre de polygones ouverts", "polygone", "polygones", ".PAT", true, false, false, "      Repérage des polygones ouverts sous ARC/INFO par les commandes :", "si le nombre de polygones inclus n'est pas trop grand\n"},
+     "Nombre de polygones ouverts", "polygone", "polygones", ".PAT", true, false, false,
+     REPERAGE_POLYGONES, "si le nombre de polygones inclus n'est pas trop grand\n"},
     {TYPE_LIGNES, 3.0f, ECRIVAIN_LIGNES, nullptr, "Pline ", "%-4lld", NB_POINTS_ARCS_MAX, "Nombre de lignes", nullptr,
-     "arc simple", "arcs simples", ".AAT", false, false, true, "      Repérage des polygones ouverts sous ARC/INFO par les commandes :", ""},
+     "arc simple", "arcs simples", ".AAT", false, false, true, REPERAGE_POLYGONES, ""},
     {TYPE_POINTS, 0.5f, ECRIVAIN_POINTS, nullptr, nullptr, nullptr, 0, "Nombre de points", nullptr, nullptr, nullptr,
-     ".PAT", false, false, false, "      Repérage des polygones ouverts sous ARC/INFO par les commandes :", ""},
+     ".PAT", false, false, false, REPERAGE_POLYGONES, ""},
     {TYPE_ARCS_FERMES, 3.0f, ECRIVAIN_POLYGONES, "", "Pline ", "%-4lld", NB_POINTS_ARCS_MAX, "Nombre d'arcs fermés",
-     "Nombre d'arcs fermés ouverts", "arc fermé", "arcs fermés", ".PAT", true, true, false, "      Repérage des arcs fermés ouverts sous ARC/INFO par les commandes :", ""},
+     "Nombre d'arcs fermés ouverts", "arc fermé", "arcs fermés", ".PAT", true, true, false,
+     REPERAGE_ARCS_FERMES, ""},
 };
 
 }  // namespace

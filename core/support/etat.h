@@ -11,6 +11,7 @@
 #include "support/textes.h"
 
 class t_sortie;
+class t_source_compressee;
 
 // Type codes of the coverage (found and wanted).
 enum : int {
@@ -74,6 +75,8 @@ struct t_options {
     int i_option_2 = OPTION_AUCUNE;      // the reduction: OPTION_REDUCTION (r) or OPTION_AUCUNE
     bool e_option_projection = false;    // --projection: the CoordSys of the PRJ section
     bool e_option_double = false;        // --double: double-precision exports converted
+    bool e_option_compresse = false;     // --compresse: compressed exports read through the decoder
+    bool e_option_sans_table = false;    // --sans-table: lines without .AAT, points without .PAT converted
 };
 
 // A file that the run creates: its full name (allocated by `debut`, freed by
@@ -100,6 +103,7 @@ struct t_fichiers {
     // A second reader of the E00 polygon section, for the MID rows of the
     // closed-arc conversion (one row per ring written); the MID phase only.
     t_flux *s_anneaux = nullptr;
+    t_source_compressee *s_source_anneaux = nullptr;  // its source under --compresse (owned)
     // What the work-file phase left in the work files, read by the MIF
     // writers: the arcs copied and the lengths of the head texts.
     int64_t l_nb_arcs = 0;
@@ -112,6 +116,13 @@ struct t_fichiers {
 struct t_lecteur_e00 {
     t_flux *s_arc_info = nullptr;
     char *t_ligne_lue = nullptr;
+    // --compresse: the input's lines come through the decoder of compressed
+    // text (its content is compressed, whatever its header says), from a
+    // source of its own (owned; deleted once the stream is closed); the
+    // size of the decoded file, known after the analysis.
+    bool e_lu_compresse = false;
+    t_source_compressee *s_source_arc_info = nullptr;
+    int64_t l_taille_decodee = 0;
     // The analysis alone (set where its running value is shown): the span
     // of input positions over which that value stays the one last given; a
     // line read inside it needs no new value.
@@ -150,6 +161,13 @@ struct t_couverture {
     bool e_table_des_polygones_presente = false;
     bool e_table_PFF_presente = false;
     bool e_table_des_bords_lue = false;
+    bool e_drapeau_contredit = false;  // --compresse: the header's flag says the other form
+    // --sans-table: the coverage has no attribute table for its objects;
+    // the MID rows are their user IDs, in the column named after the
+    // coverage (the prefix of its INFO tables, else the export path's base
+    // name).
+    bool e_sans_table = false;
+    char t_nom_de_couverture[TAILLE_LIGNE_LUE] = {};
     // --projection: where the PRJ section's header line starts (-1: none
     // seen), and the clause that follows "CoordSys Earth Projection " in the
     // MIF header (empty: the written coordinate system line stays).

@@ -59,7 +59,8 @@ void FFLUSH(t_contexte &e, t_flux *flux);
 // Moves flux to the position (0 for a negative one; the stream refuses only
 // a negative position, so the move cannot fail). Honours no user stop.
 void FSEEK(t_contexte &e, t_flux *flux, int64_t position);
-// Opens nom for reading into *flux; a failure is a system error.
+// Opens nom for reading into *flux; a failure is a system error. (The name
+// stays from the days it opened the outputs too; it opens the input only.)
 void ouvrir_fichier_test_ecriture(t_contexte &e, t_flux **flux, const char *nom);
 // The size of the file in bytes; the position of flux is left as it was.
 int64_t l_taille_fichier_flux(t_flux *flux);

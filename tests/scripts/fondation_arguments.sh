@@ -43,6 +43,9 @@ done <<'FIN'
 --projection|usage
 --double --projection|usage
 --projection --version --double|version
+--compresse --help --sans-table|aide
+--sans-table|usage
+--compresse --version|version
 FIN
 
 # Any other spelling, or with an option after it, stays a file name.

@@ -7,7 +7,8 @@
 # --help and -h give the Linux program's help text (the usage text, then
 # the long options); --version gives the package's version; a
 # double-precision export under --double (valencia, option l) gives the
-# Linux program's bytes too.
+# Linux program's bytes too, and so do compressed exports under --compresse
+# and a line coverage without .AAT under --sans-table.
 source "$KERDAN_SOURCES/tests/support/windows_commun.sh"
 preparer_wine
 while read -r f option; do
@@ -39,6 +40,9 @@ CORPUS/gdal-autotest/testpoly.e00
 CORPUS/gdal-autotest/testpoint.e00
 FIXTURES/windows/routes.e00
 CORPUS/gdal-autotest/testpoly.e00 --projection
+CORPUS/rarcinfo/derived/wetlands_full.e00 --compresse
+CORPUS/gdal-autotest/derived/testpoly_partial.e00 --compresse
+CORPUS/gdal-autotest/test.e00 --sans-table
 FIN
 grep -q '^CoordSys Earth Projection 8, 62, "m", -105, 0, 0.9996, 500000, 0 bounds' "$ESSAI/testpoly.MIF" ||
   echec "kerdan.exe --projection : pas de projection dans testpoly.MIF"

@@ -5,7 +5,8 @@
 #  - each choice converts byte for byte as kerdan.exe does with the same
 #    arguments: closed arcs and lines on a mixed coverage, the reduction on
 #    a generated ring of 4400 points, the projection of a PRJ section, a
-#    double-precision export with long rings (dropped on the window);
+#    double-precision export with long rings (dropped on the window), whose
+#    MIF GDAL opens with the polygons it reads from the E00;
 #  - "Analyser seulement" draws the analysis lines (with the projection's
 #    line, and without the tablet remark, when that option is chosen) and
 #    writes no file;
@@ -17,6 +18,7 @@
 #    among them) are converted at start, with the
 #    options named there (shown in the menu, not saved) or, when it names
 #    none, with the saved choices; two option codes there are refused.
+# Saves docs/kerdwin-options.png, the Options menu open.
 source "$KERDAN_SOURCES/tests/support/windows_commun.sh"
 preparer
 construire_sonde
@@ -69,6 +71,9 @@ convertie() {
     fi
     sleep 0.3
   done
+}
+# Once the last run is over (a next one may already hold its own).
+sans_fichier_de_travail() {
   ! compgen -G "$ESSAI/TMP*" >/dev/null || echec "fichiers de travail restés : $(ls "$ESSAI")"
 }
 
@@ -156,17 +161,20 @@ verifier_enregistres "$(printf '%s\n' 'Conversion REG_DWORD 0x1' 'Double REG_DWO
 reference valencia_a a
 ouvrir 'C:\essai\valencia_a.e00'
 convertie valencia_a
+sans_fichier_de_travail
 
 choisir l 303
 reference valencia_l l
 ouvrir 'C:\essai\valencia_l.e00'
 convertie valencia_l
+sans_fichier_de_travail
 
 choisir t 301
 choisir r 301 304
 reference grille_r r
 ouvrir 'C:\essai\grille_r.e00'
 convertie grille_r
+sans_fichier_de_travail
 # The ring was reduced: without "r" the MIF differs.
 mkdir -p "$TRAVAIL/sans_r"
 cp "$ESSAI/grille_r.e00" "$TRAVAIL/sans_r/"
@@ -178,6 +186,7 @@ choisir p 301 304 311
 reference testpoly_p r --projection
 ouvrir 'C:\essai\testpoly_p.e00'
 convertie testpoly_p
+sans_fichier_de_travail
 grep -q '^CoordSys Earth Projection 8, 62, "m", -105' "$ESSAI/testpoly_p.MIF" || echec "testpoly_p.MIF sans la projection"
 # The analysis alone with the projection: its line, and no tablet remark
 # (the coordinates have their system).
@@ -186,9 +195,26 @@ attendre_lignes 4 15
 absente '^(Remarque|Avertissement|Erreur.*)$' || echec "une boîte pendant l'analyse avec la projection"
 
 choisir d 301 304 311 312
+# The menu open, kept for the documentation as docs/kerdwin-options.png.
+activer "$FENETRE"
+xdotool key --delay 150 alt+o
+sleep 1
+capture "$TRAVAIL/options.png"
+xdotool key Escape Escape
+image_stable "$TRAVAIL/options.png" "$KERDAN_SOURCES/docs/kerdwin-options.png"
 reference cis_d r --projection --double
 sonde deposer 'C:\essai\cis_d.e00' || echec "WM_DROPFILES non posté"
 convertie cis_d
+sans_fichier_de_travail
+# GDAL opens the window's MIF with the polygons it reads from the E00 and
+# the system of its PRJ section.
+command -v ogrinfo >/dev/null || echec "outil manquant : ogrinfo (gdal-bin)"
+compte() { ogrinfo -ro -so -al "$@" 2>/dev/null | sed -n 's/^Feature Count: //p'; }
+polygones_e00=$(compte "$ESSAI/cis_d.e00" PAL)
+polygones_mif=$(compte "$ESSAI/cis_d.MIF")
+[[ -n "$polygones_e00" && "$polygones_e00" == "$polygones_mif" ]] ||
+  echec "GDAL : « $polygones_mif » polygones dans cis_d.MIF, « $polygones_e00 » dans l'E00"
+ogrinfo -ro -so -al "$ESSAI/cis_d.MIF" 2>/dev/null | grep -q '^PROJCRS' || echec "GDAL : cis_d.MIF sans système projeté"
 statut=$(quitter)
 [[ "$statut" == 0 ]] || echec "« &Quitter » : statut $statut"
 verifier_enregistres "$(printf '%s\n' 'Conversion REG_DWORD 0x0' 'Double REG_DWORD 0x1' 'Projection REG_DWORD 0x1' 'Reduction REG_DWORD 0x1')"
@@ -221,6 +247,7 @@ convertie testpoly_cl
 convertie valencia_cl
 # A name outside the ANSI code page is that file, never its look-alike.
 convertie Ωmega_cl
+sans_fichier_de_travail
 [[ ! -e "$ESSAI/Omega_cl.MIF" ]] || echec "Ωmega_cl.e00 a converti Omega_cl.e00"
 verifier_menu 302 311
 verifier_enregistres "$illisibles"
@@ -232,6 +259,7 @@ quitter >/dev/null
 reference grille_cl ar --projection
 lancer_kerdwin 'C:\essai\grille_cl.e00'
 convertie grille_cl
+sans_fichier_de_travail
 verifier_menu 302 304 311
 quitter >/dev/null
 

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, RejeuFuzz, testing::ValuesIn(entrees_gardees()), 
 // under the long options it was chosen for: the replay above would pass
 // vacuously on an empty directory, or on seeds the long options never reach.
 TEST(RejeuFuzzGraines, ChaqueTypeDeCouvertureEstConverti) {
-    constexpr unsigned PROJECTION = 1, DOUBLE = 2;
+    constexpr unsigned PROJECTION = 1, DOUBLE = 2, SANS_TABLE = 4, COMPRESSE = 8;
     struct t_cas {
         const char *graine;
         unsigned longues;
@@ -73,7 +73,13 @@ TEST(RejeuFuzzGraines, ChaqueTypeDeCouvertureEstConverti) {
                          {"prj_lambert.e00", PROJECTION, "CoordSys Earth Projection 3, 62, \"m\", -100, 40, 49, 77"},
                          {"prj_albers_pieds.e00", PROJECTION, "CoordSys Earth Projection 9, 74, \"survey ft\""},
                          {"prj_transverse_dms.e00", PROJECTION, "CoordSys Earth Projection 8, 28, \"m\", -0.5, 49"},
-                         {"prj_geographique.e00", PROJECTION, "projection non reprise dans le fichier MIF"}};
+                         {"prj_geographique.e00", PROJECTION, "projection non reprise dans le fichier MIF"},
+                         {"testpoly_full.e00", COMPRESSE, "   polygones"},
+                         {"testpoly_partial.e00", COMPRESSE, "   polygones"},
+                         {"gen_mixte_full.e00", COMPRESSE, "   lignes et polygones"},
+                         {"gen_points_full.e00", COMPRESSE, "   points"},
+                         {"test.e00", SANS_TABLE, "   lignes"},
+                         {"test_full.e00", COMPRESSE | SANS_TABLE, "   lignes"}};
     for (const t_cas &c : cas) {
         std::string octets = kerdan_fuzz::lire((racine_fuzz() / "graines" / c.graine).string());
         ASSERT_FALSE(octets.empty()) << c.graine;
@@ -109,7 +115,9 @@ TEST(RejeuFuzzGraines, OctetsDeCommande) {
         {std::string("\x01\x03", 2), {"kerdan", "--projection", "--double", "f.e00", "?"}},
         {"\x06\x13", {"kerdan", "f.e00", "lr", "--projection", "--double"}},
         {"\x1f\x12", {"kerdan", "f.e00", "?a", "--double"}},
-        {"\x02\x1c", {"kerdan", "f.e00", "a"}},  // bits past the table ask for nothing
+        {"\x02\x1c", {"kerdan", "f.e00", "a", "--sans-table", "--compresse"}},
+        {std::string("\x00\x08", 2), {"kerdan", "--compresse", "f.e00"}},
+        {"\x02\x1f", {"kerdan", "f.e00", "a", "--projection", "--double", "--sans-table", "--compresse"}},
     };
     for (const t_cas &c : cas) {
         std::string texte = c.tete + "EXP  0\n";

@@ -123,6 +123,11 @@ l'analyse dit aussi ce qu'elles feraient) :
 --double               : convertit aussi les fichiers exportés en double
                          précision (ARC 3, LAB 3, PAL 3...) ; les
                          coordonnées sont recopiées telles quelles.
+--compresse            : lit aussi les fichiers exportés compressés
+                         (EXP 1, compression partielle ou complète).
+--sans-table           : convertit aussi les couvertures de lignes sans
+                         ".AAT" et de points sans ".PAT" : une seule
+                         colonne, le numéro de chaque arc ou point.
 KERDAN --help          : ce mode d'emploi (aussi KERDAN -h).
 KERDAN --version       : version du programme.
 FIN

@@ -1,0 +1,212 @@
+// The decoder of compressed E00 text: each code, the packed numbers and
+// their odd forms, the text cut anywhere on either side, the line ends as
+// places to start again, and every fault with the physical line it is on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../core/support/decodeur_compresse.h"
+
+namespace {
+
+struct t_resultat {
+    std::string texte;
+    t_decodeur_compresse::t_faute faute;
+    int64_t ligne;  // physical lines passed before the fault (or the end)
+};
+
+// Decodes the whole text, the input given by pieces of `morceau` bytes and
+// the output taken into a room of `place` bytes, then ends it.
+t_resultat decoder_tout(const std::string &compresse, size_t morceau = 1 << 20, size_t place = 1 << 16) {
+    t_decodeur_compresse d;
+    d.repartir();
+    std::string texte;
+    std::vector<char> tampon(place);
+    size_t i = 0;
+    int tours = 0;
+    while (d.faute() == t_decodeur_compresse::AUCUNE && (i < compresse.size() || d.e_en_attente())) {
+        size_t n = std::min(morceau, compresse.size() - i);
+        size_t pris = 0;
+        size_t k = d.decoder(compresse.data() + i, n, pris, tampon.data(), place, false);
+        texte.append(tampon.data(), k);
+        i += pris;
+        if (++tours > 10000000) break;  // no progress: the loop below fails the test
+    }
+    while (d.faute() == t_decodeur_compresse::AUCUNE) {
+        size_t k = d.finir(tampon.data(), place);
+        texte.append(tampon.data(), k);
+        if (!d.e_en_attente()) break;
+    }
+    return {texte, d.faute(), d.fins_physiques()};
+}
+
+// The first physical lines of a real FULL export after its header, and what
+// they stand for.
+const std::string EXEMPLE =
+    "ARC  2~}~ )1~ )9~ )1~ )2~ '437~ '175~ )3~} ~1x@/*\" ~1kM-W\" ~1x?ch\" ~1kM@!\"~} ~1x\r\n"
+    "?)}%\" ~1kM<$\"~}~ )2~ )9~ )1~ )2~ '438~ '437~ )2~} ~1x@/*\" ~1kM-W\" ~1x?)}%\" ~1kM<\r\n"
+    "$\"~}";
+const std::string EXEMPLE_DECODE =
+    "ARC  2\n"
+    "         1         9         1         2       437       175         3\n"
+    " 8.7311409E+01 7.4441254E+01 8.7306671E+01 7.4443100E+01\n"
+    " 8.7300896E+01 7.4442703E+01\n"
+    "         2         9         1         2       438       437         2\n"
+    " 8.7311409E+01 7.4441254E+01 8.7300896E+01 7.4442703E+01\n";
+
+}  // namespace
+
+TEST(DecodeurCompresse, CodesEtNombres) {
+    struct t_cas {
+        std::string compresse;
+        std::string texte;
+    } cas[] = {
+        {"EOS~}", "EOS\n"},
+        {"~}~}", "\n\n"},                               // empty lines
+        {"a~ #b~ pc", "a   b" + std::string(80, ' ') + "c"},
+        {"~ !x~ \"y", " x  y"},                           // runs of one and two are codes too
+        {"~~~}", "~\n"},                                 // the line "~" of a PRJ section
+        {"~-12-34}", "-12-34}"},                          // "~-" and a plain "}"
+        {"~1x@/*\"", "8.7311409E+01"},
+        {"~^$<d!!!!!S", "0.32767000000000E+05"},          // odd count, the padding dropped; leading zero kept
+        {"GRS~!4q", "GRS1980"},                           // no point, no exponent
+        {"~!&+?uC!!", "05103084340000"},                  // leading zero and trailing zeros kept
+        {"~@0&~abc", "1.5E-05abc"},                       // closed by "~": the next character is text
+        {"~@0&~1bc", "1.5E-051bc"},                       // even a digit
+        {"-~1$<d!&~-~1$<d!&", "-0.3276700E+05-0.3276700E+05"},
+        {"~1x@/*\"~~~}", "8.7311409E+01~\n"},
+        {"~1x@/*\"~ #x", "8.7311409E+01   x"},            // a blank run after a number
+        {"~1x@/*\" ~1kM-W\"~}", "8.7311409E+01 7.4441254E+01\n"},
+        {"~1x}%\"", "8.796E+01"},                         // "}%" is the pair 96
+        {"~1}(}!", "9.9E+92"},                            // the highest pairs, 99 and 92
+        {"~$!!~}", "000.0\n"},                           // three digits before the point
+        {"~--CYo{-C", "--CYo{-C"},                        // twelve digits before the point: read as text
+        {"~N-?", "123"},                                  // odd: 3 digits and the padding; "-" as a pair
+    };
+    for (const t_cas &c : cas) {
+        t_resultat r = decoder_tout(c.compresse);
+        EXPECT_EQ(r.faute, t_decodeur_compresse::AUCUNE) << c.compresse;
+        EXPECT_EQ(r.texte, c.texte) << c.compresse;
+    }
+}
+
+// Physical line ends fall anywhere and mean nothing; the text comes out the
+// same whatever the pieces the input and the output are given by.
+TEST(DecodeurCompresse, CoupesPartout) {
+    ASSERT_EQ(decoder_tout(EXEMPLE).texte, EXEMPLE_DECODE);
+    for (size_t morceau : {1, 2, 3, 7, 80, 82}) {
+        for (size_t place : {1, 2, 5, 13, 64}) {
+            t_resultat r = decoder_tout(EXEMPLE, morceau, place);
+            ASSERT_EQ(r.faute, t_decodeur_compresse::AUCUNE) << morceau << " " << place;
+            ASSERT_EQ(r.texte, EXEMPLE_DECODE) << morceau << " " << place;
+        }
+    }
+    // A line end put between every two bytes, and CR LF after a "~", after
+    // "~ ", after the "}" of a high pair.
+    std::string eclate;
+    for (char c : EXEMPLE) {
+        if (c == '\r' || c == '\n') continue;
+        eclate += c;
+        eclate += "\r\n";
+    }
+    EXPECT_EQ(decoder_tout(eclate).texte, EXEMPLE_DECODE);
+    EXPECT_EQ(decoder_tout(eclate).ligne, static_cast<int64_t>(eclate.size() / 3));
+}
+
+// A line end stops the decoder when asked: what it took is then where the
+// next line starts, and starting again there (as after a seek) gives the
+// rest of the text.
+TEST(DecodeurCompresse, FinsDeLigneOuRepartir) {
+    t_decodeur_compresse d;
+    d.repartir();
+    char tampon[256];
+    std::vector<size_t> debuts;
+    std::string lignes;
+    size_t i = 0;
+    while (i < EXEMPLE.size()) {
+        size_t pris = 0;
+        size_t k = d.decoder(EXEMPLE.data() + i, EXEMPLE.size() - i, pris, tampon, sizeof tampon, true);
+        ASSERT_GT(pris, 0u);
+        i += pris;
+        ASSERT_TRUE(k > 0 && tampon[k - 1] == '\n');
+        ASSERT_TRUE(d.e_sans_etat());
+        lignes.append(tampon, k);
+        debuts.push_back(i);
+    }
+    EXPECT_EQ(lignes, EXEMPLE_DECODE);
+    ASSERT_EQ(debuts.size(), 6u);
+    for (size_t n = 0; n < debuts.size(); ++n) {
+        size_t fin = 0;
+        for (size_t m = 0; m <= n; ++m) fin = EXEMPLE_DECODE.find('\n', fin) + 1;
+        EXPECT_EQ(decoder_tout(EXEMPLE.substr(debuts[n])).texte, EXEMPLE_DECODE.substr(fin)) << n;
+    }
+}
+
+// The end: an open line is given as it stands, an open number written out;
+// a stream cut inside a code or a pair is a fault.
+TEST(DecodeurCompresse, LaFin) {
+    EXPECT_EQ(decoder_tout("EOS").texte, "EOS");
+    t_resultat nombre = decoder_tout("~1x?)\r\n}%\"\r\n ~1}$u\r\n");
+    EXPECT_EQ(nombre.faute, t_decodeur_compresse::AUCUNE);
+    EXPECT_EQ(nombre.texte, "8.7300896E+01 9.5E+84");
+    for (const char *coupe : {"ab~", "ab~\r\n", "ab~ ", "~1x}", "~1x@~", "~1x@~\r\n"}) {
+        t_resultat r = decoder_tout(coupe);
+        EXPECT_EQ(r.faute, t_decodeur_compresse::COUPE_DANS_UN_CODE) << coupe;
+    }
+}
+
+// Each fault stops the decoder at the faulty byte, with the text before it
+// given and the physical line it stands on known.
+TEST(DecodeurCompresse, Fautes) {
+    using F = t_decodeur_compresse;
+    std::string quarante_deux_paires = "~!" + std::string(41, '!') + " ";
+    struct t_cas {
+        std::string compresse;
+        F::t_faute faute;
+        std::string avant;  // the text given before the fault
+    } cas[] = {
+        {"ab~}c~{", F::CODE_INCONNU, "ab\nc"},
+        {"ab~|", F::CODE_INCONNU, "ab"},
+        {std::string("~\x01", 2), F::CODE_INCONNU, ""},
+        {"~\x7f", F::CODE_INCONNU, ""},
+        {"x~ q", F::BLANCS_ILLISIBLES, "x"},          // 81 blanks: past the widest run
+        {"x~  y", F::BLANCS_ILLISIBLES, "x"},
+        {"~1x}*", F::NOMBRE_ILLISIBLE, ""},            // "}" then no high pair
+        {"~1x\x7f", F::NOMBRE_ILLISIBLE, ""},
+        {"~1! ", F::NOMBRE_ILLISIBLE, ""},            // an exponent and a digit before the point: 2 digits are too few
+        {"~1 ", F::NOMBRE_ILLISIBLE, ""},             // no digit
+        {"~N\"~}", F::NOMBRE_ILLISIBLE, ""},          // odd count whose padding is not a zero
+        {"~/!!! ", F::NOMBRE_ILLISIBLE, ""},          // 14 digits before the point of 6
+        {"~!" + std::string(40, '!') + " ", F::AUCUNE, std::string(80, '0') + " "},
+        {quarante_deux_paires, F::NOMBRE_TROP_LONG, ""},
+        {std::string("ab\0c", 4), F::OCTET_NUL, "ab"},
+        {std::string("~1x\0", 4), F::OCTET_NUL, ""},
+        {std::string("~\0", 2), F::OCTET_NUL, ""},
+        {"EOS~}\x1a", F::CTRL_Z, "EOS\n"},
+        {"EOS~}\r\n\x1a", F::CTRL_Z, "EOS\n"},
+    };
+    for (const t_cas &c : cas) {
+        for (size_t morceau : {size_t{1}, size_t{1000}}) {
+            t_resultat r = decoder_tout(c.compresse, morceau);
+            EXPECT_EQ(r.faute, c.faute) << c.compresse << " " << morceau;
+            EXPECT_EQ(r.texte, c.avant) << c.compresse << " " << morceau;
+        }
+        if (c.faute != F::AUCUNE) EXPECT_STRNE(F::texte_de_la_faute(c.faute), "");
+    }
+    // The physical line of the fault: the LF bytes before it.
+    EXPECT_EQ(decoder_tout("ARC  2~}\r\nab~ )1\r\nx~\r\n{").ligne, 3);
+    EXPECT_EQ(decoder_tout("ARC  2~}\nab\n~1x\n}*").ligne, 3);
+    // Nothing more is decoded after a fault, until the decoder starts again.
+    t_decodeur_compresse d;
+    d.repartir();
+    char tampon[16];
+    size_t pris = 0;
+    d.decoder("~{ab", 4, pris, tampon, sizeof tampon, false);
+    EXPECT_EQ(pris, 1u);
+    EXPECT_EQ(d.decoder("ab", 2, pris, tampon, sizeof tampon, false), 0u);
+    EXPECT_EQ(pris, 0u);
+    d.repartir();
+    EXPECT_EQ(d.decoder("ab", 2, pris, tampon, sizeof tampon, false), 2u);
+    EXPECT_EQ(d.faute(), t_decodeur_compresse::AUCUNE);
+}

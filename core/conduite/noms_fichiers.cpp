@@ -1,9 +1,10 @@
-// The five file names of a run, built from the first argument as typed, and
-// the opening of the input, the two outputs and the two work files, with the
-// question before an existing output is replaced. Nothing is emptied until
-// every question is answered and every file of the run is open; work files
-// are created exclusively, so that runs side by side in one folder never
-// share one.
+// The file names of a run, built from the first argument as typed, and the
+// opening of the input, the two outputs and the two work files, with the
+// question before an existing output is replaced. The outputs are written
+// under names of the run's own beside them and put in place only once both
+// are complete, so that a run that fails leaves every file as it was; every
+// file of the run is created exclusively, so that runs side by side in one
+// folder never share one.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -93,7 +94,8 @@ static void generer_noms_fichiers_de_base(t_session &e, const char *chemin) {
 // its name exists in the current directory or beside the input, so that no
 // file of the user's is ever emptied.
 static void generer_noms_uniques_fich_trav(t_session &e, const char *chemin) {
-    char **noms[] = {&e.arcs_tmp.t_nom, &e.idx_arcs.t_nom};
+    // The work files first, then the names the outputs are written under.
+    char **noms[] = {&e.arcs_tmp.t_nom, &e.idx_arcs.t_nom, &e.map_info.t_nom_ecrit, &e.mid_info.t_nom_ecrit};
     for (char **nom : noms) {
         std::free(*nom);
         *nom = nullptr;
@@ -129,43 +131,42 @@ void refuser_les_sorties_confondues(t_session &e) {
     erreur_systeme(e, "ouverture du fichier \"%s\"", nom);
 }
 
-// Opens an output for writing as it stands; created when absent, and then
-// marked for the clean exit to remove.
-void ouvrir_une_sortie(t_contexte &e, t_fichier_cree &sortie) {
-    if (!e_FOPEN(e, &sortie.s_flux, sortie.t_nom, "r+t", false)) ouverture_impossible(e, sortie.t_nom);
-    sortie.e_a_effacer = sortie.s_flux->e_cree();
+// An output that exists must take writes as it stands: a directory, a file
+// that cannot be written or a link that leads nowhere is refused, as its
+// opening would fail. Nothing is created, emptied or written.
+void verifier_une_sortie(t_contexte &e, const t_fichier_cree &sortie) {
+    if (!e_fichier_existe(sortie.t_nom)) return;
+    int64_t taille = 0;
+    int fd = i_ouvrir_fichier(sortie.t_nom, t_acces::LECTURE_ECRITURE, taille);
+    if (fd < 0) ouverture_impossible(e, sortie.t_nom);
+    e_fermer_fichier(fd);
 }
 
-// Creates a work file that must not exist: when its name was taken since it
-// was chosen (another run in the same folder), the next number is taken.
-// The file created is marked for removal.
-void creer_un_fichier_de_travail(t_session &e, t_fichier_cree &travail) {
+// Creates a file of the run that must not exist (an output under its name
+// of the run's own, a work file): when its name was taken since it was
+// chosen (another run in the same folder), the next number is taken. The
+// file created is marked for removal; a failure names the file as the user
+// knows it.
+void creer_un_fichier_du_run(t_session &e, t_fichier_cree &fichier, char *nom, const char *mode) {
     std::string chemin = chemin_de_l_argument(e);
-    while (!e_FOPEN(e, &travail.s_flux, travail.t_nom, "w+xt", false)) {
-        if (errno != EEXIST) ouverture_impossible(e, travail.t_nom);
-        prendre_le_numero_suivant(e, travail.t_nom, chemin.c_str());
+    while (!e_FOPEN(e, &fichier.s_flux, nom, mode, false)) {
+        if (errno != EEXIST) ouverture_impossible(e, fichier.t_nom);
+        prendre_le_numero_suivant(e, nom, chemin.c_str());
     }
-    travail.e_a_effacer = true;
+    fichier.e_a_effacer = true;
 }
 
-void vider_une_sortie(t_contexte &e, const t_fichier_cree &sortie) {
-    if (!sortie.s_flux->tronquer()) ouverture_impossible(e, sortie.t_nom);
-}
-
-// Both outputs opened, both work files created, then the outputs emptied. A
-// failure on the way (or a stop) takes the clean exit, which closes
-// everything and removes the work files; the outputs that this run created
-// are removed too, so that the folder is as it was. Once all four are open
-// the outputs are the run's own and stay.
+// Both outputs checked, then created under their names of the run's own,
+// then both work files created. A failure on the way (or a stop) takes the
+// clean exit, which removes every file the run has created: the folder is as
+// it was, the outputs it had included.
 void ouvrir_sorties_et_fichiers_de_travail(t_session &e) {
-    ouvrir_une_sortie(e, e.map_info);
-    ouvrir_une_sortie(e, e.mid_info);
-    creer_un_fichier_de_travail(e, e.arcs_tmp);
-    creer_un_fichier_de_travail(e, e.idx_arcs);
-    e.map_info.e_a_effacer = false;
-    e.mid_info.e_a_effacer = false;
-    vider_une_sortie(e, e.map_info);
-    vider_une_sortie(e, e.mid_info);
+    verifier_une_sortie(e, e.map_info);
+    verifier_une_sortie(e, e.mid_info);
+    creer_un_fichier_du_run(e, e.map_info, e.map_info.t_nom_ecrit, "w+xs");
+    creer_un_fichier_du_run(e, e.mid_info, e.mid_info.t_nom_ecrit, "w+xs");
+    creer_un_fichier_du_run(e, e.arcs_tmp, e.arcs_tmp.t_nom, "w+xt");
+    creer_un_fichier_du_run(e, e.idx_arcs, e.idx_arcs.t_nom, "w+xt");
 }
 
 }  // namespace
@@ -188,6 +189,16 @@ void ouvrir_fichiers(t_session &e) {
         demander_avant_d_effacer(e, e.map_info.t_nom);
         demander_avant_d_effacer(e, e.mid_info.t_nom);
         ouvrir_sorties_et_fichiers_de_travail(e);
+    }
+}
+
+void mettre_les_sorties_en_place(t_session &e) {
+    verifier_arret(e);
+    for (t_fichier_cree *sortie : {&e.map_info, &e.mid_info}) {
+        if (!e_mettre_en_place(sortie->t_nom_ecrit, sortie->t_nom)) {
+            erreur_systeme(e, "mise en place du fichier \"%s\"", sortie->t_nom);
+        }
+        sortie->e_a_effacer = false;
     }
 }
 

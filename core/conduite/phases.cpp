@@ -69,8 +69,9 @@ void allocations_memoire(t_etat &e) {
 }
 
 void liberer_la_memoire(t_etat &e) noexcept {
-    char **textes[] = {&e.t_ligne_lue,     &e.t_nom_de_base,   &e.t_fichier_arc_info, &e.map_info.t_nom,
-                       &e.mid_info.t_nom, &e.arcs_tmp.t_nom, &e.idx_arcs.t_nom};
+    char **textes[] = {&e.t_ligne_lue,      &e.t_nom_de_base,         &e.t_fichier_arc_info,
+                       &e.map_info.t_nom,  &e.map_info.t_nom_ecrit, &e.mid_info.t_nom,
+                       &e.mid_info.t_nom_ecrit, &e.arcs_tmp.t_nom, &e.idx_arcs.t_nom};
     for (char **t : textes) {
         std::free(*t);
         *t = nullptr;
@@ -133,6 +134,8 @@ void fin(t_etat &e) {
         FCLOSE(e, &e.mid_info.s_flux);
     }
     detruire_fichiers_de_travail(e);
+    // Both outputs complete and closed: only now do they replace anything.
+    if (e.i_option != OPTION_INFORMATION) mettre_les_sorties_en_place(e);
     teste_anniversaire_fin(e);
 }
 
@@ -142,7 +145,7 @@ namespace {
 // created it and it is still marked.
 void fermer_et_effacer(t_fichier_cree &fichier) noexcept {
     fermer_sans_rapport(&fichier.s_flux);
-    if (fichier.e_a_effacer) e_effacer_fichier(fichier.t_nom);
+    if (fichier.e_a_effacer) e_effacer_fichier(fichier.nom_ecrit());
     fichier.e_a_effacer = false;
 }
 

@@ -81,12 +81,18 @@ struct t_options {
 
 // A file that the run creates: its full name (allocated by `debut`, freed by
 // `fin`), its stream (nullptr once closed) and whether a failed run removes
-// it (the outputs until every file of the run is open, the work files
-// until they are removed).
+// it (every file the run has created, until the run ends well: an output
+// until it is put in place, a work file until it is removed). An output is
+// written under a name of the run's own (t_nom_ecrit, beside t_nom), put in
+// place of t_nom once both outputs are complete; a work file is written
+// under t_nom itself.
 struct t_fichier_cree {
     char *t_nom = nullptr;
+    char *t_nom_ecrit = nullptr;
     t_flux *s_flux = nullptr;
     bool e_a_effacer = false;
+    // The name of the file the run writes.
+    const char *nom_ecrit() const { return t_nom_ecrit != nullptr ? t_nom_ecrit : t_nom; }
 };
 
 // The files: named and opened by `debut` (the work files by the work-file

@@ -70,15 +70,14 @@ void ligne_non_ecrite(t_contexte &e, const char *ligne, size_t n) {
 }
 
 // Modes: "r..." reads; "w+t" creates or empties; "w+xt" creates a new file
-// only (the name must be free); "r+t" opens for writing without emptying,
-// creating the file when it is absent.
+// only (the name must be free); "w+xs" the same, paged as an output.
 bool e_FOPEN(t_contexte &e, t_flux **flux, const char *nom, const char *mode, bool rapport) {
     verifier_arret(e);
     t_flux::t_mode genre = t_flux::LECTURE;
     if (std::strchr(mode, 'w') != nullptr) {
-        genre = std::strchr(mode, 'x') != nullptr ? t_flux::CREATION_EXCLUSIVE : t_flux::ECRITURE_LECTURE;
-    } else if (std::strchr(mode, '+') != nullptr) {
-        genre = t_flux::ECRITURE_SANS_VIDER;
+        genre = std::strchr(mode, 'x') == nullptr  ? t_flux::ECRITURE_LECTURE
+                : std::strchr(mode, 's') != nullptr ? t_flux::SORTIE_NOUVELLE
+                                                    : t_flux::CREATION_EXCLUSIVE;
     }
     *flux = t_flux::ouvrir(nom, genre);
     if (*flux == nullptr && rapport) erreur_systeme(e, "ouverture du fichier \"%s\"", nom);

@@ -29,8 +29,8 @@ inline void FPRINTF_LIGNE(t_contexte &e, t_flux *flux, const char *ligne, size_t
     if (!flux->ecrire_octets(ligne, n)) ligne_non_ecrite(e, ligne, n);
 }
 // Opens nom into *flux (the caller owns it; FCLOSE frees it). Modes: "r"
-// reads; "w+t" creates or empties; "w+xt" creates a new file only; "r+t"
-// writes without emptying, creating the file when absent. A failure answers
+// reads; "w+t" creates or empties; "w+xt" creates a new file only; "w+xs"
+// the same, with the pages of an output. A failure answers
 // false with *flux nullptr, or is a system error when rapport.
 bool e_FOPEN(t_contexte &e, t_flux **flux, const char *nom, const char *mode, bool rapport);
 // Reads one line of at most n characters (fewer past 80) into tampon, its

@@ -9,24 +9,6 @@
 
 #include "support/plateforme.h"
 
-namespace {
-
-// ECRITURE_SANS_VIDER: the file as it is; when absent, a new one (created
-// then); a dangling link is followed and its target created.
-int ouvrir_sans_vider(const char *nom, int64_t &taille, bool &cree) {
-    cree = false;
-    int fd = i_ouvrir_fichier(nom, t_acces::LECTURE_ECRITURE, taille);
-    if (fd >= 0 || errno != ENOENT) return fd;
-    fd = i_ouvrir_fichier(nom, t_acces::CREATION_EXCLUSIVE, taille);
-    if (fd >= 0) {
-        cree = true;
-        return fd;
-    }
-    return errno == EEXIST ? i_ouvrir_fichier(nom, t_acces::CREATION, taille) : fd;
-}
-
-}  // namespace
-
 t_flux *t_flux::ouvrir(const char *nom, t_mode mode) {
     bool cree = false;
     int64_t taille = 0;
@@ -36,10 +18,10 @@ t_flux *t_flux::ouvrir(const char *nom, t_mode mode) {
     case ECRITURE_LECTURE: fd = i_ouvrir_fichier(nom, t_acces::CREATION, taille); break;
     // Exclusive (CREATE_NEW on Windows): a name taken meanwhile is never emptied.
     case CREATION_EXCLUSIVE:
+    case SORTIE_NOUVELLE:
         fd = i_ouvrir_fichier(nom, t_acces::CREATION_EXCLUSIVE, taille);
         cree = fd >= 0;
         break;
-    case ECRITURE_SANS_VIDER: fd = ouvrir_sans_vider(nom, taille, cree); break;
     }
     if (fd < 0) return nullptr;
     // A file found empty is not cut: on some file systems cutting a file

@@ -30,13 +30,14 @@
 
 class t_flux {
 public:
-    enum t_mode { LECTURE, ECRITURE_LECTURE, CREATION_EXCLUSIVE, ECRITURE_SANS_VIDER };
+    enum t_mode { LECTURE, ECRITURE_LECTURE, CREATION_EXCLUSIVE, SORTIE_NOUVELLE };
 
     // Opens a regular file; nullptr on failure (the system's error number is
     // then in errno). ECRITURE_LECTURE creates or empties the file.
     // CREATION_EXCLUSIVE creates a new file and fails (EEXIST) when the name
-    // is taken by anything, a link included. ECRITURE_SANS_VIDER opens the
-    // file for writing as it is, or creates it when absent (e_cree).
+    // is taken by anything, a link included; SORTIE_NOUVELLE does the same
+    // with the pages of an output (the file written under a name of the
+    // run's own, put in place once complete).
     static t_flux *ouvrir(const char *nom, t_mode mode);
     ~t_flux();
     t_flux(const t_flux &) = delete;

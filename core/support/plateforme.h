@@ -70,6 +70,15 @@ bool e_fichier_existe(const char *nom);
 // errno set.
 bool e_effacer_fichier(const char *nom);
 
+// Puts the complete file `source` in the place of the name `cible`, in one
+// step of the file system (rename over it; MoveFileEx with replace on
+// Windows), whatever the name held: a file, or a link, which is then
+// replaced by the new file (the file it led to is not touched). The new
+// file takes the permission bits of the file the name held or led to
+// (POSIX; the default ones when there was none). Both names are in one
+// folder. False on failure, errno set, source still in its place.
+bool e_mettre_en_place(const char *source, const char *cible);
+
 // True when both names exist and are one file (through a link of either
 // kind, or the same name): device and inode on POSIX systems, volume and file
 // index on Windows.

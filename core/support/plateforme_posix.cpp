@@ -5,6 +5,7 @@
 #include "support/plateforme.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <cstring>
 #include <fcntl.h>
@@ -126,6 +127,12 @@ bool e_fichier_existe(const char *nom) {
 }
 
 bool e_effacer_fichier(const char *nom) { return unlink(nom) == 0; }
+
+bool e_mettre_en_place(const char *source, const char *cible) {
+    struct stat st;
+    if (stat(cible, &st) == 0 && S_ISREG(st.st_mode) && chmod(source, st.st_mode & 07777) != 0) return false;
+    return rename(source, cible) == 0;
+}
 
 std::vector<std::string> arguments_du_programme(int argc, char **argv) {
     std::vector<std::string> arguments;

@@ -146,6 +146,15 @@ bool e_effacer_fichier(const char *nom) {
     return e_nom_large(nom, large) && _wremove(large.c_str()) == 0;
 }
 
+bool e_mettre_en_place(const char *source, const char *cible) {
+    std::wstring de;
+    std::wstring vers;
+    if (!e_nom_large(source, de) || !e_nom_large(cible, vers)) return false;
+    if (MoveFileExW(de.c_str(), vers.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+    return false;
+}
+
 std::vector<std::string> arguments_du_programme(int argc, char **argv) {
     int n = 0;
     LPWSTR *larges = CommandLineToArgvW(GetCommandLineW(), &n);

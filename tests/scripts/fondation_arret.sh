@@ -2,7 +2,7 @@
 # The user stop: Ctrl-C at a real terminal, SIGINT, SIGTERM, SIGHUP and
 # SIGQUIT (Ctrl-\) from outside, while the run waits at the overwrite
 # question and while it works on a large input. Each time: the stop text, the work files removed (never
-# a file of the user's), the outputs left as written, the terminal's
+# a file of the user's), no output left (a stopped run puts none in place), the terminal's
 # settings restored, status 1. Work-file numbers whose names exist beside
 # the input or in the current directory are skipped.
 source "$(dirname "$0")/lib/fondation_commun.bash"
@@ -86,13 +86,14 @@ for maniere in ("ctrl-c", "SIGINT", "SIGTERM", "SIGHUP", "SIGQUIT"):
 grande = os.path.join(racine, "grande.e00")
 grande_entree(grande)
 MOI = "à moi, ne pas toucher\r\n".encode()
-# manner | user's files already there | work files expected
+# manner | user's files already there | the run's files expected (the two
+# work files, then the two names the outputs are written under)
 cas_travail = [
-    ("ctrl-c", ["d/TMP1.$$$"], ["d/TMP2.$$$", "d/TMP3.$$$"]),
-    ("SIGTERM", ["d/TMP1.$$$", "TMP2.$$$"], ["d/TMP3.$$$", "d/TMP4.$$$"]),
-    ("SIGHUP", [], ["d/TMP1.$$$", "d/TMP2.$$$"]),
-    ("SIGINT", ["TMP1.$$$", "d/TMP2.$$$", "d/TMP4.$$$"], ["d/TMP3.$$$", "d/TMP5.$$$"]),
-    ("SIGQUIT", ["d/TMP2.$$$"], ["d/TMP1.$$$", "d/TMP3.$$$"]),
+    ("ctrl-c", ["d/TMP1.$$$"], ["d/TMP2.$$$", "d/TMP3.$$$", "d/TMP4.$$$", "d/TMP5.$$$"]),
+    ("SIGTERM", ["d/TMP1.$$$", "TMP2.$$$"], ["d/TMP3.$$$", "d/TMP4.$$$", "d/TMP5.$$$", "d/TMP6.$$$"]),
+    ("SIGHUP", [], ["d/TMP1.$$$", "d/TMP2.$$$", "d/TMP3.$$$", "d/TMP4.$$$"]),
+    ("SIGINT", ["TMP1.$$$", "d/TMP2.$$$", "d/TMP4.$$$"], ["d/TMP3.$$$", "d/TMP5.$$$", "d/TMP6.$$$", "d/TMP7.$$$"]),
+    ("SIGQUIT", ["d/TMP2.$$$"], ["d/TMP1.$$$", "d/TMP3.$$$", "d/TMP4.$$$", "d/TMP5.$$$"]),
 ]
 for maniere, a_moi, travail in cas_travail:
     cas = "travail, " + maniere
@@ -132,13 +133,13 @@ for maniere, a_moi, travail in cas_travail:
     # depends on how far the run had got.
     verifier(cas, ecran.endswith(ARRET), "no stop text at the end: %r" % ecran[-300:])
     reste = fichiers(rep)
-    verifier(cas, reste == sorted(["d/big.e00", "d/big.MIF", "d/big.MID"] + a_moi), "files left %r" % reste)
+    verifier(cas, reste == sorted(["d/big.e00"] + a_moi), "files left %r" % reste)
     for nom in a_moi:
         verifier(cas, open(os.path.join(rep, nom), "rb").read() == MOI, "user's file %s changed" % nom)
 
 # ---- Under a file-size limit (ulimit -f) with the signal of the limit at
 # its default action: the write past the limit fails and ends the run like a
-# full disk, status 1, no work file left.
+# full disk, status 1, no work file and no output left.
 import resource
 for limite, option in ((1, ""), (8, ""), (64, "a"), (200, "r")):
     cas = "ulimit -f %d %s" % (limite, option)
@@ -153,7 +154,7 @@ for limite, option in ((1, ""), (8, ""), (64, "a"), (200, "r")):
     verifier(cas, b"\nErreur de traitement : Plus assez de place sur disque.\n" in p.stdout or
              "\nErreur système : écriture de".encode() in p.stdout, "no write failure text: %r" % p.stdout[-300:])
     reste = fichiers(rep)
-    verifier(cas, reste == ["d/big.MID", "d/big.MIF", "d/big.e00"], "files left %r" % reste)
+    verifier(cas, reste == ["d/big.e00"], "files left %r" % reste)
 
 # ---- A whole run beside a user's TMP1.$$$: it is left as it was.
 cas = "conversion complète"

@@ -62,7 +62,7 @@ deposer 'C:\essai\compressed.e00' 'C:\essai\apres.e00'
 repondre '^Erreur de traitement$'
 statut=$(attendre_fin_kerdwin 30)
 [[ "$statut" == 1 ]] || echec "statut $statut au lieu de 1 après l'erreur"
-[[ -e "$ESSAI/compressed.MIF" && ! -s "$ESSAI/compressed.MIF" ]] || echec "compressed.MIF absent ou non vide"
+[[ ! -e "$ESSAI/compressed.MIF" && ! -e "$ESSAI/compressed.MID" ]] || echec "sorties laissées par le fichier refusé"
 [[ ! -e "$ESSAI/apres.MIF" && ! -e "$ESSAI/apres.MID" ]] || echec "le fichier déposé après l'erreur a été converti"
 sans_fichier_de_travail || echec "fichiers de travail restés : $(ls "$ESSAI")"
 echo "dépôts : bon (${SECONDS} s)"

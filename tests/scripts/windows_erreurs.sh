@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # kerdwin.exe under Wine on a compressed E00 file: the analysis refuses it
 # in a box captioned "Erreur de traitement"; after OK the program ends with
-# status 1, no work file remains, and the MIF and MID files created at the
-# start stay, empty.
+# status 1, no work file remains, and the folder is as it was: earlier MIF
+# and MID files, which the window program replaces without a question, keep
+# their bytes, since the outputs are only put in place once complete.
 source "$KERDAN_SOURCES/tests/support/windows_commun.sh"
 preparer
 compresse="$KERDAN_CORPUS/gdal-autotest/compressed.e00"
 [[ -f "$compresse" ]] || echec "fichier absent : $compresse"
 cp "$compresse" "$ESSAI/"
+printf 'ancien MIF\r\n' >"$ESSAI/compressed.MIF"
+printf 'ancien MID\r\n' >"$ESSAI/compressed.MID"
+avant=$(cd "$ESSAI" && ls -A && md5sum compressed.*)
 
 lancer_kerdwin
 ouvrir 'C:\essai\compressed.e00'
@@ -19,8 +23,7 @@ statut=$(attendre_fin_kerdwin 30)
 [[ "$statut" == 1 ]] || echec "statut $statut au lieu de 1"
 absente '^Kerdan$' || echec "la fenêtre principale est restée"
 ! compgen -G "$ESSAI/TMP*" >/dev/null || echec "fichiers de travail restés : $(ls "$ESSAI")"
-for sortie in compressed.MIF compressed.MID; do
-  [[ -f "$ESSAI/$sortie" ]] || echec "$sortie absent"
-  [[ ! -s "$ESSAI/$sortie" ]] || echec "$sortie n'est pas vide"
-done
+[[ "$(cd "$ESSAI" && ls -A && md5sum compressed.*)" == "$avant" ]] ||
+  echec "le dossier a changé : $(cd "$ESSAI" && ls -A && md5sum compressed.*)"
+[[ "$(cat "$ESSAI/compressed.MIF")" == $'ancien MIF\r' ]] || echec "compressed.MIF a changé"
 echo "erreurs : bon (${SECONDS} s)"

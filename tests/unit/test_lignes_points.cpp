@@ -124,9 +124,11 @@ TEST_P(TravailEtObjets, TravailPuisMif) {
     std::vector<std::string> au_mif, au_mid;
     std::string coord, index;
     auto r = convertir_avec_espion({chemin}, [&](const std::string &legende) {
+        // The run's files: the two work files (the first numbers), then the
+        // two outputs under their names of the run's own.
         if (legende.find(".MIF") != std::string::npos) {
             au_mif = fichiers_de_travail(rep);
-            if (au_mif.size() == 2) {
+            if (au_mif.size() == 4) {
                 coord = lire_fichier(au_mif[0]);
                 index = lire_fichier(au_mif[1]);
             }
@@ -134,10 +136,10 @@ TEST_P(TravailEtObjets, TravailPuisMif) {
         if (legende.find(".MID") != std::string::npos) au_mid = fichiers_de_travail(rep);
     });
     ASSERT_EQ(r.statut, 0) << r.ecran;
-    ASSERT_EQ(au_mif.size(), 2u) << "les deux fichiers de travail existent pendant l'écriture du MIF";
+    ASSERT_EQ(au_mif.size(), 4u) << "les deux fichiers de travail et les deux sorties existent pendant l'écriture du MIF";
     EXPECT_EQ(coord, TETE_COORDONNEES + en_crlf(c.coordonnees));
     EXPECT_EQ(index, TETE_INDEX + en_crlf(c.index));
-    EXPECT_TRUE(au_mid.empty()) << "effacés avant le MID";
+    EXPECT_EQ(au_mid.size(), 2u) << "fichiers de travail effacés avant le MID, les sorties pas encore en place";
     EXPECT_TRUE(fichiers_de_travail(rep).empty());
     std::string mif = lire_fichier(rep + fs::path(c.fixture).stem().string() + ".MIF");
     size_t data = mif.find("Data\r\n\r\n");
@@ -404,7 +406,9 @@ TEST(LignesMid, EnregistrementCoupeParLaFinDuFichier) {
     auto r = convertir({chemin});
     EXPECT_EQ(r.statut, 1);
     EXPECT_NE(r.ecran.find("\nErreur de traitement : fin de fichier atteinte\n"), std::string::npos) << r.ecran;
-    EXPECT_EQ(lire_fichier(dossier(chemin) + "rangee.MID"), en_crlf("5,Rue de la Paix,12.500,27/05/1995\n") + "6,\"Paris, 8e\"," + std::string(8, ' '));
+    // The outputs of a run that fails are never put in place: neither is left.
+    EXPECT_FALSE(fichier_existe(dossier(chemin) + "rangee.MID"));
+    EXPECT_FALSE(fichier_existe(dossier(chemin) + "rangee.MIF"));
     EXPECT_TRUE(fichiers_de_travail(dossier(chemin)).empty());
 }
 
@@ -658,8 +662,12 @@ TEST(FichiersDeTravail, ArretALaLegendeDeChaquePhase) {
         });
         EXPECT_EQ(r.statut, 1) << phase;
         EXPECT_NE(r.ecran.find("\nArrêt du programme par l'utilisateur\n"), std::string::npos) << phase << r.ecran;
-        EXPECT_EQ(vus, std::string(phase) == ".MID" ? 0u : 2u) << phase;
+        // The run's files at the caption: both outputs under their names of
+        // the run's own and, until the MIF is written, both work files.
+        EXPECT_EQ(vus, std::string(phase) == ".MID" ? 2u : 4u) << phase;
         EXPECT_TRUE(fichiers_de_travail(rep).empty()) << phase;
+        EXPECT_FALSE(fichier_existe(rep + "index.MIF")) << phase;
+        EXPECT_FALSE(fichier_existe(rep + "index.MID")) << phase;
     }
 }
 

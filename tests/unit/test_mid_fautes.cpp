@@ -24,8 +24,6 @@ namespace fs = std::filesystem;
 // column 80, and JOUR (8).
 const std::string LIGNE_A1 = " 0.0000000E+00 0.0000000E+00          1          5Rue de la Paix              12";
 const std::string LIGNE_B1 = " 0.0000000E+00 0.0000000E+00          2          6Paris, 8e                    3";
-const std::string ROW_1 = "5,Rue de la Paix,12.500,27/05/1995\r\n";
-const std::string ROW_2 = "6,\"Paris, 8e\",3.250,01/06/1995\r\n";
 
 std::string rangee() { return lire_fichier(std::string(KERDAN_FIXTURES) + "/lignes/rangee.e00"); }
 
@@ -39,7 +37,6 @@ struct t_cas_faute {
     std::string remplace;  // in rangee.e00
     std::string par;
     bool couper_apres;     // the file ends right after `par`
-    std::string mid;       // the whole MID left
     std::string message;
 };
 
@@ -54,15 +51,16 @@ TEST_P(FauteDansLeMid, LeMidGardeCeQuiEtaitEcrit) {
     if (c.couper_apres) e00.resize(i + c.par.size());
     std::string rep = repertoire_temporaire(std::string("mid_faute_") + c.nom);
     ecrire_fichier(rep + "rangee.e00", e00);
-    // A MID from before, that the run empties and overwrites.
+    // A MID from before, that the run was allowed to replace: a run that
+    // fails leaves it as it was, and no MIF.
     ecrire_fichier(rep + "rangee.MID", std::string(300, 'Z'));
     auto r = convertir({rep + "rangee.e00"}, "o");
     EXPECT_EQ(r.statut, 1) << r.ecran;
     std::string attendu = "\nErreur de traitement : " + c.message + "\n";
     ASSERT_GE(r.ecran.size(), attendu.size()) << r.ecran;
     EXPECT_EQ(r.ecran.substr(r.ecran.size() - attendu.size()), attendu) << r.ecran;
-    ASSERT_FALSE(c.mid.empty());
-    EXPECT_EQ(lire_fichier(rep + "rangee.MID"), c.mid);
+    EXPECT_EQ(lire_fichier(rep + "rangee.MID"), std::string(300, 'Z'));
+    EXPECT_FALSE(fs::exists(rep + "rangee.MIF"));
     for (const auto &f : fs::directory_iterator(rep)) EXPECT_NE(f.path().extension(), ".$$$") << f.path();
 }
 
@@ -76,24 +74,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // VALEUR has read "         3" then ".2": the value from its first
         // non-blank, over NOM's blanks up to byte 22 (5 left).
-        t_cas_faute{"fin_dans_un_nombre", "\n.250", "\n.2", true, ROW_1 + "6,\"Paris, 8e\",3.2" + std::string(5, ' '),
-                    "fin de fichier atteinte"},
+        t_cas_faute{"fin_dans_un_nombre", "\n.250", "\n.2", true, "fin de fichier atteinte"},
         // a date cut: its digits as read, not rewritten
-        t_cas_faute{"fin_dans_une_date", ".25019950601", ".250199506", true, ROW_1 + "6,\"Paris, 8e\",3.250,199506",
-                    "fin de fichier atteinte"},
+        t_cas_faute{"fin_dans_une_date", ".25019950601", ".250199506", true, "fin de fichier atteinte"},
         // the line of row 2 is read to column 80 inside VALEUR: "3" so far
-        t_cas_faute{"colonne_81_dans_un_nombre", LIGNE_B1, LIGNE_B1 + "X", false,
-                    ROW_1 + "6,\"Paris, 8e\",3" + std::string(7, ' '), ILLISIBLE + LIGNE_B1 + "X"},
+        t_cas_faute{"colonne_81_dans_un_nombre", LIGNE_B1, LIGNE_B1 + "X", false, ILLISIBLE + LIGNE_B1 + "X"},
         // the line ends inside NOM, which is neither trimmed nor quoted yet
         t_cas_faute{"colonne_81_dans_un_texte", LIGNE_B1, apres_80(LIGNE_B1.substr(0, 59), "X"), false,
-                    ROW_1 + "6,Paris, 8e", ILLISIBLE + apres_80(LIGNE_B1.substr(0, 59), "X")},
+                    ILLISIBLE + apres_80(LIGNE_B1.substr(0, 59), "X")},
         // the rest of the last record's line, read after the last row: the
         // date of row 2 left 4 blanks after it too
         t_cas_faute{"colonne_81_apres_le_dernier", ".25019950601", apres_80(".25019950601", "X"), false,
-                    ROW_1 + ROW_2 + std::string(4, ' '), ILLISIBLE + apres_80(".25019950601", "X")},
+                    ILLISIBLE + apres_80(".25019950601", "X")},
         // the rest of row 1's last line, passed over by row 2's first read
         t_cas_faute{"colonne_81_entre_deux", ".50019950527", apres_80(".50019950527", "X"), false,
-                    ROW_1 + std::string(4, ' '), ILLISIBLE + apres_80(".50019950527", "X")}),
+                    ILLISIBLE + apres_80(".50019950527", "X")}),
     [](const ::testing::TestParamInfo<t_cas_faute> &info) { return std::string(info.param.nom); });
 
 // ---- A file size limit met in the MID phase
@@ -186,11 +181,10 @@ TEST_P(LimiteDansLeMid, LaFauteNommeLOctetPremierEcrit) {
         if (i == std::string::npos) continue;  // the end of the file, written at the close
         ++nommes;
         EXPECT_EQ(r.ecran.substr(i + avant.size()), std::string(1, c.premier) + "\" sur fichier impossible\n");
-        // the pages written before the failure hold their rows whole
-        std::string laisse = lire_fichier(rep + "l.MID");
-        ASSERT_GT(laisse.size(), taille_mif);
-        EXPECT_LE(laisse.size(), limite);
-        EXPECT_EQ(laisse, mid.substr(0, laisse.size()));
+        // the run's own outputs are removed: neither output is left
+        EXPECT_FALSE(fs::exists(rep + "l.MID"));
+        EXPECT_FALSE(fs::exists(rep + "l.MIF"));
+        for (const auto &f : fs::directory_iterator(rep)) EXPECT_NE(f.path().extension(), ".$$$") << f.path();
     }
     std::signal(SIGXFSZ, ancien);
     EXPECT_GT(nommes, 3);

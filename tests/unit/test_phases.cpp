@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,21 +38,25 @@ TEST(Phases, SortiePropreFermeEtEffaceLesFichiersDeTravail) {
     b.allouer();
     initialiser_noms_de_fichiers(b.e);
     ouvrir_fichiers(b.e);
-    // The work files beside the input (their numbers may be taken by files of
-    // the current directory).
+    // The work files and the outputs, written under names of the run's own,
+    // beside the input (their numbers may be taken by files of the current
+    // directory).
     std::string arcs = b.e.arcs_tmp.t_nom, index = b.e.idx_arcs.t_nom;
-    EXPECT_EQ(arcs.substr(0, rep.size() + 3), rep + "TMP");
-    EXPECT_EQ(index.substr(0, rep.size() + 3), rep + "TMP");
-    EXPECT_NE(arcs, index);
-    EXPECT_TRUE(fichier_existe(arcs));
-    EXPECT_TRUE(fichier_existe(index));
+    std::string mif = b.e.map_info.t_nom_ecrit, mid = b.e.mid_info.t_nom_ecrit;
+    for (const std::string &nom : {arcs, index, mif, mid}) {
+        EXPECT_EQ(nom.substr(0, rep.size() + 3), rep + "TMP") << nom;
+        EXPECT_TRUE(fichier_existe(nom)) << nom;
+    }
+    EXPECT_EQ(std::set<std::string>({arcs, index, mif, mid}).size(), 4u);
+    EXPECT_FALSE(fichier_existe(rep + "roads.MIF"));
+    EXPECT_FALSE(fichier_existe(rep + "roads.MID"));
     FPRINTF(b.e, b.e.map_info.s_flux, "Version 2\n");
     EXPECT_EQ(sortie_attendue(b.e, [&] { sortie_propre(b.e); }), 1);
     EXPECT_EQ(b.texte(), "");  // the clean exit says nothing of its own
-    EXPECT_FALSE(fichier_existe(arcs));
-    EXPECT_FALSE(fichier_existe(index));
-    EXPECT_EQ(lire_fichier(rep + "roads.MIF"), "Version 2\r\n");  // closed, kept as written
-    EXPECT_EQ(lire_fichier(rep + "roads.MID"), "");
+    // Every file of the run removed, no output put in place.
+    for (const std::string &nom : {arcs, index, mif, mid}) EXPECT_FALSE(fichier_existe(nom)) << nom;
+    EXPECT_FALSE(fichier_existe(rep + "roads.MIF"));
+    EXPECT_FALSE(fichier_existe(rep + "roads.MID"));
     EXPECT_EQ(b.e.map_info.s_flux, nullptr);
     EXPECT_EQ(b.e.s_arc_info, nullptr);
 }

@@ -11,6 +11,8 @@
 const t_option_longue_du_menu OPTIONS_LONGUES_DU_MENU[] = {
     {CM_PROJECTION, &t_options::e_option_projection, "--projection", "Projection"},
     {CM_DOUBLE, &t_options::e_option_double, "--double", "Double"},
+    {CM_COMPRESSE, &t_options::e_option_compresse, "--compresse", "Compresse"},
+    {CM_SANS_TABLE, &t_options::e_option_sans_table, "--sans-table", "SansTable"},
 };
 const int NB_OPTIONS_LONGUES_DU_MENU = sizeof OPTIONS_LONGUES_DU_MENU / sizeof OPTIONS_LONGUES_DU_MENU[0];
 

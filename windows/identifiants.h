@@ -12,3 +12,5 @@ constexpr int CM_LIGNES = 303;
 constexpr int CM_REDUCTION = 304;
 constexpr int CM_PROJECTION = 311;
 constexpr int CM_DOUBLE = 312;
+constexpr int CM_COMPRESSE = 313;
+constexpr int CM_SANS_TABLE = 314;

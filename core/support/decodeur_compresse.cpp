@@ -14,7 +14,16 @@ namespace {
 struct t_classes {
     bool special[256] = {};
     char paires[100][2] = {};
+    // By format character ("!" to "z"): digits before the point, exponent
+    // (0 none, 1 "E+", 2 "E-"), odd count.
+    struct t_format {
+        unsigned char avant, exposant, impair;
+    } formats[256] = {};
     t_classes() {
+        for (int f = 0; f < 90; ++f) {
+            formats['!' + f] = {static_cast<unsigned char>(f % 15), static_cast<unsigned char>((f / 15) % 3),
+                                static_cast<unsigned char>(f / 45)};
+        }
         for (char c : {'~', '\r', '\n', '\0', '\x1a'}) special[static_cast<unsigned char>(c)] = true;
         for (int v = 0; v < 100; ++v) {
             paires[v][0] = static_cast<char>('0' + v / 10);
@@ -186,9 +195,9 @@ size_t t_decodeur_compresse::code_d_un_trait(const unsigned char *octets, size_t
     // The digits go straight where the text wants them: after one byte
     // left for the point when there is one, the point and the exponent
     // then put in by short moves.
-    int f = c - '!';
-    int avant = f % 15, exposant = (f / 15) % 3;
-    bool impair = f / 45 == 1;
+    const t_classes::t_format &format = CLASSES.formats[c];
+    int avant = format.avant, exposant = format.exposant;
+    bool impair = format.impair != 0;
     char *texte = sortie + ecrits;
     char *o = texte + (avant > 0 ? 1 : 0);
     int k = 0;
@@ -265,6 +274,27 @@ size_t t_decodeur_compresse::decoder(const char *entree, size_t n, size_t &conso
     const auto *octets = reinterpret_cast<const unsigned char *>(entree);
     bool suite = true;  // false once sortie is full or a fault or a line end stops the run
     while (suite && i < n && ecrits < place) {
+        // The usual text first: literal bytes one by one and whole codes at
+        // once, while sortie has room for any code's text.
+        while (etat_ == TEXTE && i < n && place - ecrits >= ATTENTE) {
+            unsigned char l = octets[i];
+            if (!CLASSES.special[l]) {
+                sortie[ecrits++] = static_cast<char>(l);
+                ++octets_decodes_;
+                ++i;
+                continue;
+            }
+            if (l != '~') break;
+            bool fin_de_ligne = false;
+            size_t j = code_d_un_trait(octets, i, n, sortie, ecrits, fin_de_ligne);
+            if (j == i) break;
+            i = j;
+            if (fin_de_ligne && par_ligne) {
+                consommes = i;
+                return ecrits;
+            }
+        }
+        if (i >= n || ecrits >= place) break;
         unsigned char c = octets[i];
         if (c == '\n' || c == '\r') {
             if (c == '\n') ++fins_physiques_;

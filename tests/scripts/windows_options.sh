@@ -6,7 +6,8 @@
 #    arguments: closed arcs and lines on a mixed coverage, the reduction on
 #    a generated ring of 4400 points, the projection of a PRJ section, a
 #    double-precision export with long rings (dropped on the window), whose
-#    MIF GDAL opens with the polygons it reads from the E00;
+#    MIF GDAL opens with the polygons it reads from the E00, a compressed
+#    export and a line coverage without its table;
 #  - "Analyser seulement" draws the analysis lines (with the projection's
 #    line, and without the tablet remark, when that option is chosen) and
 #    writes no file;
@@ -35,6 +36,8 @@ copier() {
 copier "$KERDAN_CORPUS/rarcinfo/derived/valencia_single.e00" valencia_a valencia_l valencia_cl
 copier "$KERDAN_CORPUS/gdal-autotest/testpoly.e00" testpoly testpoly_p testpoly_cl Ωmega_cl Omega_cl
 copier "$KERDAN_CORPUS/arce00/cis_20170911.e00" cis_d
+copier "$KERDAN_CORPUS/rarcinfo/derived/wetlands_full.e00" wetlands_c
+copier "$KERDAN_CORPUS/gdal-autotest/test.e00" routes_s
 "$GENERER" grille mixte 1 1100 "$TRAVAIL/grille.e00" || echec "generer_e00 grille"
 copier "$TRAVAIL/grille.e00" grille_r grille_cl
 
@@ -83,7 +86,7 @@ lire_menu() {
   iconv -f CP1252 -t UTF-8 "$TRAVAIL/menu.cp1252" | tr -d '\r'
 }
 # The whole menu with that conversion item (301, 302 or 303) and those
-# checked items (304, 311, 312).
+# checked items (304, 311 to 314).
 menu_attendu() {
   local radio=$1 coches=" ${*:2} "
   marque() {
@@ -95,6 +98,8 @@ menu_attendu() {
     "304|$(marque 304)|&Réduire pour MapInfo 2.0 (r)" separateur \
     "311|$(marque 311)|&Projection de la section PRJ (--projection)" \
     "312|$(marque 312)|&Double précision (--double)" \
+    "313|$(marque 313)|Fichiers &compressés (--compresse)" \
+    "314|$(marque 314)|Couvertures &sans table (--sans-table)" \
     'menu|&?' "201|-|&A Propos d'Kerdan Windows..."
 }
 verifier_menu() {
@@ -132,6 +137,13 @@ enregistres() {
   { wine reg query "$CLE" 2>/dev/null || true; } | tr -d '\r' |
     awk 'NF == 3 && $2 ~ /^REG_/ {print $1, $2, $3}' | LC_ALL=C sort
 }
+# The saved values of a whole set of choices: the conversion (0, 1, 2), then
+# 0 or 1 for the reduction, the projection, double precision, compressed
+# files and coverages without a table.
+valeurs() {
+  printf '%s\n' "Compresse REG_DWORD 0x$5" "Conversion REG_DWORD 0x$1" "Double REG_DWORD 0x$4" \
+    "Projection REG_DWORD 0x$3" "Reduction REG_DWORD 0x$2" "SansTable REG_DWORD 0x$6"
+}
 verifier_enregistres() {
   local lu
   lu=$(enregistres)
@@ -157,7 +169,7 @@ verifier_enregistres ""
 
 # ---- 2. Each choice through the menu, each way in.
 choisir a 302
-verifier_enregistres "$(printf '%s\n' 'Conversion REG_DWORD 0x1' 'Double REG_DWORD 0x0' 'Projection REG_DWORD 0x0' 'Reduction REG_DWORD 0x0')"
+verifier_enregistres "$(valeurs 1 0 0 0 0 0)"
 reference valencia_a a
 ouvrir 'C:\essai\valencia_a.e00'
 convertie valencia_a
@@ -215,13 +227,24 @@ polygones_mif=$(compte "$ESSAI/cis_d.MIF")
 [[ -n "$polygones_e00" && "$polygones_e00" == "$polygones_mif" ]] ||
   echec "GDAL : « $polygones_mif » polygones dans cis_d.MIF, « $polygones_e00 » dans l'E00"
 ogrinfo -ro -so -al "$ESSAI/cis_d.MIF" 2>/dev/null | grep -q '^PROJCRS' || echec "GDAL : cis_d.MIF sans système projeté"
+
+choisir c 301 304 311 312 313
+reference wetlands_c r --projection --double --compresse
+ouvrir 'C:\essai\wetlands_c.e00'
+convertie wetlands_c
+sans_fichier_de_travail
+choisir s 301 304 311 312 313 314
+reference routes_s r --projection --double --compresse --sans-table
+ouvrir 'C:\essai\routes_s.e00'
+convertie routes_s
+sans_fichier_de_travail
 statut=$(quitter)
 [[ "$statut" == 0 ]] || echec "« &Quitter » : statut $statut"
-verifier_enregistres "$(printf '%s\n' 'Conversion REG_DWORD 0x0' 'Double REG_DWORD 0x1' 'Projection REG_DWORD 0x1' 'Reduction REG_DWORD 0x1')"
+verifier_enregistres "$(valeurs 0 1 1 1 1 1)"
 
 # ---- 3. A restart shows the saved choices.
 lancer_kerdwin
-verifier_menu 301 304 311 312
+verifier_menu 301 304 311 312 313 314
 quitter >/dev/null
 
 # ---- 4. Values that cannot be read: their defaults, no box; the one
@@ -230,7 +253,10 @@ wine reg add "$CLE" /v Conversion /t REG_SZ /d l /f >/dev/null 2>&1 || echec "re
 wine reg add "$CLE" /v Reduction /t REG_DWORD /d 1 /f >/dev/null 2>&1 || echec "reg add"
 wine reg add "$CLE" /v Projection /t REG_DWORD /d 2 /f >/dev/null 2>&1 || echec "reg add"
 wine reg add "$CLE" /v Double /t REG_BINARY /d 01000000 /f >/dev/null 2>&1 || echec "reg add"
-illisibles="$(printf '%s\n' 'Conversion REG_SZ l' 'Double REG_BINARY 01000000' 'Projection REG_DWORD 0x2' 'Reduction REG_DWORD 0x1')"
+wine reg add "$CLE" /v Compresse /t REG_DWORD /d 4294967295 /f >/dev/null 2>&1 || echec "reg add"
+wine reg delete "$CLE" /v SansTable /f >/dev/null 2>&1 || echec "reg delete"
+illisibles="$(printf '%s\n' 'Compresse REG_DWORD 0xffffffff' 'Conversion REG_SZ l' 'Double REG_BINARY 01000000' \
+  'Projection REG_DWORD 0x2' 'Reduction REG_DWORD 0x1')"
 verifier_enregistres "$illisibles"
 lancer_kerdwin
 verifier_menu 301 304
@@ -252,7 +278,7 @@ sans_fichier_de_travail
 verifier_menu 302 311
 verifier_enregistres "$illisibles"
 choisir r 302 304 311
-verifier_enregistres "$(printf '%s\n' 'Conversion REG_DWORD 0x1' 'Double REG_DWORD 0x0' 'Projection REG_DWORD 0x1' 'Reduction REG_DWORD 0x1')"
+verifier_enregistres "$(valeurs 1 1 1 0 0 0)"
 quitter >/dev/null
 
 # Without an option there, the saved choices.

@@ -117,10 +117,10 @@ echo
 
 # The coverage of a mode and size, generated once, written to disk before it
 # is used (so that no write-back runs under a timed run).
-couverture() {  # mode taille_mo
-    local f="$DIR/$1_$2.e00"
+couverture() {  # mode taille_mo [ordre des arcs]
+    local f="$DIR/$1_$2${3:+_$3}.e00"
     if [ ! -s "$f" ]; then
-        "$GENERER" "$1" "$2" "$f.partiel" >/dev/null 2>&1
+        "$GENERER" "$1" "$2" "$f.partiel" ${3:+--ordre "$3"} >/dev/null 2>&1
         mv "$f.partiel" "$f"
         sync "$f"
     fi
@@ -291,13 +291,19 @@ cote_a_cote() {  # titre_fr titre_en fichier
     echo
 }
 
-entree() {  # partie titre_fr titre_en mode taille couche
+entree() {  # partie titre_fr titre_en mode taille couche [ordre des arcs]
     if [ -n "$KERDAN_B" ]; then
-        cote_a_cote "$2" "$3" "$(couverture "$4" "$5")"
+        cote_a_cote "$2" "$3" "$(couverture "$4" "$5" "${7:-}")"
     else
-        comparer "$2" "$3" "$(couverture "$4" "$5")" "$6"
+        comparer "$2" "$3" "$(couverture "$4" "$5" "${7:-}")" "$6"
     fi
 }
+
+# The arc orders of the polygons: the PAL's (each polygon's arcs numbered
+# near each other), column by column, at random.
+ORDRES=(pal colonnes hasard)
+declare -A NOM_ORDRE=([pal]="dans l'ordre du PAL" [colonnes]="colonne par colonne" [hasard]="au hasard")
+declare -A ORDER_NAME=([pal]="PAL order" [colonnes]="column by column" [hasard]="shuffled")
 
 if partie lignes; then
     entree lignes "Lignes (couche ARC)" "lines (ARC layer)" lignes "$MO_LIGNES" ARC
@@ -306,7 +312,10 @@ if partie points; then
     entree points "Points (couche LAB)" "points (LAB layer)" points "$MO_POINTS" LAB
 fi
 if partie polygones; then
-    entree polygones "Polygones, îles" "polygons" polygones "$MO_POLYGONES" ""
+    for ordre in "${ORDRES[@]}"; do
+        entree polygones "Polygones, îles, arcs ${NOM_ORDRE[$ordre]}" "polygons, arcs ${ORDER_NAME[$ordre]}" polygones \
+            "$MO_POLYGONES" "" "$ordre"
+    done
     if [ -z "$KERDAN_B" ]; then
         LIMITES[ogr2ogr]=$LIMITE
         entree polygones "Polygones (couche PAL), ogr2ogr limité à $LIMITE s" "polygons (PAL layer)" polygones "$MO_POLYGONES_OGR" PAL
@@ -319,13 +328,17 @@ fi
 CROISSANCE=()
 if partie croissance; then
     echo "-- Croissance : kerdan selon la taille (médiane de $TOURS sous 100 MB, un tour au-delà)"
-    for mode in lignes points polygones; do
-        declare -A EN=([lignes]=lines [points]=points [polygones]=polygons)
+    # Polygons in each arc order ("polygones:colonnes": that order).
+    for genre in lignes points polygones polygones:colonnes polygones:hasard; do
+        mode=${genre%%:*}
+        ordre=${genre#"$mode"}
+        ordre=${ordre#:}
+        declare -A EN=([lignes]=lines [points]=points [polygones]=polygons [polygones:colonnes]="polygons, arcs column by column" [polygones:hasard]="polygons, arcs shuffled")
         cellules=""
         debits=()
         pointes=()
         for t in $TAILLES; do
-            f=$(couverture "$mode" "$t")
+            f=$(couverture "$mode" "$t" "$ordre")
             mo=$(taille_mo "$f")
             grand=$(calcul "print ($mo >= 100)")
             garder_tours=$TOURS
@@ -336,7 +349,7 @@ if partie croissance; then
             debit=$(calcul "printf \"%.1f\", $mo / $s")
             debits+=("$debit")
             pointes+=("${POINTE[kerdan]}")
-            printf '   %-10s %8s MB  %8.3f s  %7.1f MB/s  pointe %5s MiB\n' "$mode" "$mo" "$s" "$debit" "$(mib "${POINTE[kerdan]}")"
+            printf '   %-19s %8s MB  %8.3f s  %7.1f MB/s  pointe %5s MiB\n' "$genre" "$mo" "$s" "$debit" "$(mib "${POINTE[kerdan]}")"
             cellules+=" $(secondes "$s") ($mo MB, $(calcul "printf \"%.0f\", $debit") MB/s), $(mib "${POINTE[kerdan]}") MiB |"
             [ "$grand" = 1 ] && rm -f "$f"
         done
@@ -345,37 +358,51 @@ if partie croissance; then
         [ "$n" -ge 2 ] && lineaire=$(calcul "printf \"%.2f\", ${debits[n - 1]} / ${debits[n - 2]}")
         pmin=$(printf '%s\n' "${pointes[@]}" | sort -n | head -1)
         pmax=$(printf '%s\n' "${pointes[@]}" | sort -n | tail -1)
-        echo "   $mode : débit à la plus grande taille / à la précédente $lineaire (1 : temps linéaire) ; pointe de $(mib "$pmin") à $(mib "$pmax") MiB"
-        CROISSANCE+=("| ${EN[$mode]} |$cellules $lineaire | $(mib "$pmin") to $(mib "$pmax") MiB |")
+        echo "   $genre : débit à la plus grande taille / à la précédente $lineaire (1 : temps linéaire) ; pointe de $(mib "$pmin") à $(mib "$pmax") MiB"
+        CROISSANCE+=("| ${EN[$genre]} |$cellules $lineaire | $(mib "$pmin") to $(mib "$pmax") MiB |")
     done
     echo
 fi
 
 # ---- System calls of a polygon conversion
 
-APPELS=""
+APPELS=()
 if partie appels; then
-    echo "-- Appels système d'une conversion de polygones (strace -c)"
-    f=$(couverture polygones "$MO_POLYGONES")
-    # Points read backwards: the points of every arc that a polygon other
-    # than the universe lists with a minus sign.
-    arriere=$(awk '
-        /^ARC  2/ { arc = 1; next }
-        arc && reste == 0 { if ($1 == -1) { arc = 0; next } n = substr($0, 61) + 0; points[++na] = n; reste = int((n + 1) / 2); next }
-        arc { --reste; next }
-        /^PAL  2/ { pal = 1; premier = 1; next }
-        pal && entrees == 0 { if ($1 == -1) { pal = 0; next } entrees = $1 + 0; lignes = int((entrees + 1) / 2); univers = premier; premier = 0; if (entrees == 0) next; next }
-        pal && entrees > 0 { for (i = 1; i <= NF; i += 3) if (!univers && $i < 0) s += points[-$i]; if (--lignes == 0) entrees = 0; next }
-        END { print s + 0 }' "$f")
-    essai=$(mktemp -d "$DIR/essai.XXXXXX")
-    (cd "$essai" && ln -s "$f" entree.e00 && strace -c -o "$essai/.appels" "$KERDAN" entree.e00 </dev/null >/dev/null 2>&1)
-    lectures=$(awk '$NF ~ /^(read|pread64|readv|lseek)$/ { s += $4 } END { print s + 0 }' "$essai/.appels")
-    APPELS=$(printf '%d points read backwards; read + pread64 + lseek of the whole conversion: %d (%.4f per point read backwards)' \
-        "$arriere" "$lectures" "$(calcul "print $lectures / $arriere")")
-    printf '   points lus à reculons : %d ; read + pread64 + lseek de toute la conversion : %d (%.4f par point lu à reculons)\n' \
-        "$arriere" "$lectures" "$(calcul "print $lectures / $arriere")"
-    awk 'NR > 2 && $NF !~ /^-/ && $NF != "total" && $4 > 10 { printf "      %-10s %8d\n", $NF, $4 }' "$essai/.appels"
-    rm -rf "$essai"
+    echo "-- Appels système d'une conversion de polygones (strace), dans chaque ordre des arcs"
+    for ordre in "${ORDRES[@]}"; do
+        f=$(couverture polygones "$MO_POLYGONES" "$ordre")
+        # Points read backwards: the points of every arc that a polygon other
+        # than the universe lists with a minus sign.
+        arriere=$(awk '
+            /^ARC  2/ { arc = 1; next }
+            arc && reste == 0 { if ($1 == -1) { arc = 0; next } n = substr($0, 61) + 0; points[$1 + 0] = n; reste = int((n + 1) / 2); next }
+            arc { --reste; next }
+            /^PAL  2/ { pal = 1; premier = 1; next }
+            pal && entrees == 0 { if ($1 == -1) { pal = 0; next } entrees = $1 + 0; lignes = int((entrees + 1) / 2); univers = premier; premier = 0; if (entrees == 0) next; next }
+            pal && entrees > 0 { for (i = 1; i <= NF; i += 3) if (!univers && $i < 0) s += points[-$i]; if (--lignes == 0) entrees = 0; next }
+            END { print s + 0 }' "$f")
+        essai=$(mktemp -d "$DIR/essai.XXXXXX")
+        (cd "$essai" && ln -s "$f" entree.e00 && strace -c -o "$essai/.appels" "$KERDAN" entree.e00 </dev/null >/dev/null 2>&1)
+        lectures=$(awk '$NF ~ /^(read|pread64|readv|lseek)$/ { s += $4 } END { print s + 0 }' "$essai/.appels")
+        rm -f "$essai"/*.MIF "$essai"/*.MID
+        # Bytes read and written, by file: the input, the work files.
+        (cd "$essai" && strace -y -e trace=read,pread64,write,pwrite64 -o "$essai/.octets" "$KERDAN" entree.e00 </dev/null >/dev/null 2>&1)
+        read -r lus_entree lus_travail ecrits_travail <<<"$(awk '
+            match($0, /<[^>]*>/) { f = substr($0, RSTART + 1, RLENGTH - 2) }
+            match($0, /= [0-9]+$/) {
+                n = substr($0, RSTART + 2) + 0
+                travail = f ~ /\/TMP[^\/]*\.\$\$\$$/
+                if ($0 ~ /^p?read/) { if (f ~ /entree\.e00$|polygones_/) e += n; else if (travail) l += n }
+                else if (travail) w += n
+            }
+            END { printf "%d %d %d\n", e, l, w }' "$essai/.octets")"
+        rm -rf "$essai"
+        fois=$(calcul "printf \"%.2f\", $lus_travail / ($ecrits_travail > 0 ? $ecrits_travail : 1)")
+        printf '   %-9s %8d appels read + pread64 + lseek (%.4f par point lu à reculons, %d points) ; lus : entrée %.1f MB, fichiers de travail %.1f MB pour %.1f MB écrits (%s fois)\n' \
+            "$ordre" "$lectures" "$(calcul "print $lectures / $arriere")" "$arriere" "$(calcul "print $lus_entree / 1e6")" \
+            "$(calcul "print $lus_travail / 1e6")" "$(calcul "print $ecrits_travail / 1e6")" "$fois"
+        APPELS+=("| ${ORDER_NAME[$ordre]} | $lectures | $(calcul "printf \"%.1f\", $lus_entree / 1e6") MB | $(calcul "printf \"%.1f\", $lus_travail / 1e6") MB | $(calcul "printf \"%.1f\", $ecrits_travail / 1e6") MB | $fois |")
+    done
     echo
 fi
 
@@ -507,5 +534,10 @@ if [ ${#COMPRESSE[@]} -gt 0 ]; then
     [ -n "${GRAND_COMPRESSE:-}" ] && echo && echo "Large compressed run: $GRAND_COMPRESSE."
     echo
 fi
-[ -n "$APPELS" ] && echo "System calls of the polygon conversion (strace -c): $APPELS." && echo
+if [ ${#APPELS[@]} -gt 0 ]; then
+    echo "| polygons, arcs | read + pread64 + lseek calls | read from the input | read from the work files | written to them | read / written |"
+    echo "|---|---|---|---|---|---|"
+    printf '%s\n' "${APPELS[@]}"
+    echo
+fi
 echo "Rounds: $TOURS, alternating; each timed run of kerdan and of the floor right after an untimed one; sizes in MB of 10^6 bytes, peaks in MiB."

@@ -19,11 +19,11 @@ int main(int argc, char **argv) {
     std::vector<char *> pointeurs;
     for (std::string &argument : arguments) pointeurs.push_back(&argument[0]);
     pointeurs.push_back(nullptr);
-    t_issue issue = executer_conversion(etat, static_cast<int>(arguments.size()), pointeurs.data());
-    int statut = issue.statut;
+    t_bilan bilan = executer_conversion(etat, static_cast<int>(arguments.size()), pointeurs.data());
+    int statut = bilan.statut;
     // The argument texts end where they end (the unknown-option complaint has
     // no line end); a conversion's display ends on a line of its own.
-    if (issue.e_conversion_commencee) {
+    if (bilan.e_conversion_commencee) {
         sortie.terminer();
     } else {
         sortie.vider();

@@ -2,8 +2,8 @@
 // coverages for tests and benchmarks. The output depends on the arguments
 // only (no clock, no random source), so two runs give the same bytes.
 //
-//   generer_e00 lignes|points|polygones TAILLE_MO SORTIE.e00 [--degres|--metres]
-//   generer_e00 grille lignes|polygones|mixte|points N K SORTIE.e00
+//   generer_e00 lignes|points|polygones TAILLE_MO SORTIE.e00 [--degres|--metres] [--ordre ORDRE]
+//   generer_e00 grille lignes|polygones|mixte|points N K SORTIE.e00 [--ordre ORDRE]
 //
 // lignes     an ARC section of polylines and an .AAT whose items are of
 //            every kind: integer digits, number text, 4- and 8-byte reals,
@@ -19,6 +19,14 @@
 // negative x and y (south-western hemisphere); --metres in metres.
 // TAILLE_MO is the size aimed at, in MB of 10^6 bytes (a real number); the
 // file comes out within a few objects of it.
+//
+// --ordre (polygons and grids): how the arcs are numbered, as a real
+// coverage may number them (in the order they were digitized), the ARC
+// section listing them by number: pal (the default) in the order the PAL
+// walks the cells, row by row (for the grids, the horizontal edges row by
+// row, then the vertical ones column by column); colonnes column by column,
+// each column's arcs in that order; hasard drawn at random (a fixed draw:
+// the same bytes on every run).
 //
 // grille: a small coverage of N x N square cells of 1000 m in a projected
 // grid, with LF line ends, for the fault runs and the fuzz seeds; every cell
@@ -368,6 +376,32 @@ void generer_points(t_sortie &s, const std::string &cov, long nb, bool degres) {
 // a square island (one closed arc, walked counter-clockwise by the cell,
 // clockwise by the island's own polygon).
 
+enum class t_ordre { PAL, COLONNES, HASARD };
+
+// The arc numbers of an order: numero[k] is the number of the arc that the
+// PAL order numbers k (1 to n); colonne[k] the column that arc belongs to.
+std::vector<long> numeros_dans_l_ordre(t_ordre ordre, const std::vector<long> &colonne) {
+    long n = static_cast<long>(colonne.size()) - 1;
+    std::vector<long> pal(static_cast<size_t>(n));
+    for (long k = 0; k < n; ++k) pal[static_cast<size_t>(k)] = k + 1;
+    if (ordre == t_ordre::COLONNES) {
+        // Column by column, each column's arcs in their PAL order.
+        std::stable_sort(pal.begin(), pal.end(),
+                         [&](long a, long b) { return colonne[static_cast<size_t>(a)] < colonne[static_cast<size_t>(b)]; });
+    } else if (ordre == t_ordre::HASARD) {
+        uint64_t etat = 0x9E3779B97F4A7C15ULL;
+        for (long k = n - 1; k > 0; --k) {
+            etat = etat * 6364136223846793005ULL + 1442695040888963407ULL;
+            auto j = static_cast<long>((etat >> 33) % static_cast<uint64_t>(k + 1));
+            std::swap(pal[static_cast<size_t>(k)], pal[static_cast<size_t>(j)]);
+        }
+    }
+    // pal now lists the PAL numbers in the order of the new numbers.
+    std::vector<long> numero(static_cast<size_t>(n + 1), 0);
+    for (long k = 0; k < n; ++k) numero[static_cast<size_t>(pal[static_cast<size_t>(k)])] = k + 1;
+    return numero;
+}
+
 constexpr int POINTS_PAR_COTE = 12;  // points of a cell side, both nodes included
 constexpr int POINTS_PAR_ILE = 17;   // island ring, closed
 
@@ -392,13 +426,19 @@ struct t_grille {
     long nb_iles() const { return premiere_ile[static_cast<size_t>(ny)]; }
     // Arcs of rows before j: nx horizontal, nx + 1 vertical and the islands per row.
     long arcs_avant_rangee(long j) const { return j * (2 * nx + 1) + premiere_ile[static_cast<size_t>(j)]; }
-    long arc_h(long i, long j) const { return arcs_avant_rangee(j) + i + 1; }
-    long arc_v(long i, long j) const { return arcs_avant_rangee(j) + nx + i + 1; }
-    long arc_ile(long i, long j) const {
+    // The arcs' numbers in the PAL's order...
+    long pal_h(long i, long j) const { return arcs_avant_rangee(j) + i + 1; }
+    long pal_v(long i, long j) const { return arcs_avant_rangee(j) + nx + i + 1; }
+    long pal_ile(long i, long j) const {
         long n = 0;
         for (long k = 0; k < i; ++k) n += a_une_ile(k, j);
         return arcs_avant_rangee(j) + 2 * nx + 1 + n + 1;
     }
+    // ... and in the order asked for.
+    std::vector<long> numero;
+    long arc_h(long i, long j) const { return numero[static_cast<size_t>(pal_h(i, j))]; }
+    long arc_v(long i, long j) const { return numero[static_cast<size_t>(pal_v(i, j))]; }
+    long arc_ile(long i, long j) const { return numero[static_cast<size_t>(pal_ile(i, j))]; }
     long nb_arcs() const { return arcs_avant_rangee(ny) + nx; }
     long noeud(long i, long j) const { return j * (nx + 1) + i + 1; }
     long polygone(long i, long j) const { return 2 + j * nx + i; }  // 1 is the universe
@@ -480,28 +520,48 @@ void ecrire_polygone(t_sortie &s, const std::vector<long> &entrees, double xmin,
     }
 }
 
-void generer_polygones(t_sortie &s, const std::string &cov, long nx, long ny, bool degres) {
+// One arc of the polygon grid: a cell side or an island.
+struct t_arc_de_grille {
+    enum { HORIZONTAL, VERTICAL, ILE } genre;
+    long i, j, ile;  // ile: the island's rank
+};
+
+void generer_polygones(t_sortie &s, const std::string &cov, long nx, long ny, bool degres, t_ordre ordre) {
     t_grille g(nx, ny, degres);
-    s.printf_ligne("EXP  0 /GENERE/%s.E00", cov.c_str());
-    s.ligne("ARC  2");
+    // The arcs in the PAL's order, then numbered in the order asked for.
+    std::vector<t_arc_de_grille> arcs(1);
     long ile = 0;
     for (long j = 0; j <= ny; ++j) {
+        for (long i = 0; i < nx; ++i) arcs.push_back({t_arc_de_grille::HORIZONTAL, i, j, 0});
+        if (j == ny) break;
+        for (long i = 0; i <= nx; ++i) arcs.push_back({t_arc_de_grille::VERTICAL, i, j, 0});
         for (long i = 0; i < nx; ++i) {
+            if (g.a_une_ile(i, j)) arcs.push_back({t_arc_de_grille::ILE, i, j, ile++});
+        }
+    }
+    std::vector<long> colonne(arcs.size());
+    for (size_t k = 1; k < arcs.size(); ++k) colonne[k] = arcs[k].i;
+    g.numero = numeros_dans_l_ordre(ordre, colonne);
+    std::vector<size_t> par_numero(arcs.size());
+    for (size_t k = 1; k < arcs.size(); ++k) par_numero[static_cast<size_t>(g.numero[k])] = k;
+
+    s.printf_ligne("EXP  0 /GENERE/%s.E00", cov.c_str());
+    s.ligne("ARC  2");
+    for (size_t numero = 1; numero < arcs.size(); ++numero) {
+        const t_arc_de_grille &a = arcs[par_numero[numero]];
+        auto n = static_cast<long>(numero);
+        long i = a.i, j = a.j;
+        if (a.genre == t_arc_de_grille::HORIZONTAL) {
             long gauche = j < ny ? g.polygone(i, j) : 1;  // north of an eastward arc
             long droite = j > 0 ? g.polygone(i, j - 1) : 1;
-            ecrire_arc(s, g.arc_h(i, j), g.noeud(i, j), g.noeud(i + 1, j), gauche, droite, g.arc_horizontal(i, j));
-        }
-        if (j == ny) break;
-        for (long i = 0; i <= nx; ++i) {
+            ecrire_arc(s, n, g.noeud(i, j), g.noeud(i + 1, j), gauche, droite, g.arc_horizontal(i, j));
+        } else if (a.genre == t_arc_de_grille::VERTICAL) {
             long gauche = i > 0 ? g.polygone(i - 1, j) : 1;  // west of a northward arc
             long droite = i < nx ? g.polygone(i, j) : 1;
-            ecrire_arc(s, g.arc_v(i, j), g.noeud(i, j), g.noeud(i, j + 1), gauche, droite, g.arc_vertical(i, j));
-        }
-        for (long i = 0; i < nx; ++i) {
-            if (!g.a_une_ile(i, j)) continue;
-            long n = (nx + 1) * (ny + 1) + ile + 1;
-            ecrire_arc(s, g.arc_ile(i, j), n, n, g.polygone(i, j), g.polygone_ile(ile), g.ile(i, j));
-            ++ile;
+            ecrire_arc(s, n, g.noeud(i, j), g.noeud(i, j + 1), gauche, droite, g.arc_vertical(i, j));
+        } else {
+            long noeud = (nx + 1) * (ny + 1) + a.ile + 1;
+            ecrire_arc(s, n, noeud, noeud, g.polygone(i, j), g.polygone_ile(a.ile), g.ile(i, j));
         }
     }
     s.printf_ligne("%10d%10d%10d%10d%10d%10d%10d", -1, 0, 0, 0, 0, 0, 0);
@@ -649,16 +709,25 @@ uint64_t taille_pour(t_mode mode, long n, bool degres) {
     switch (mode) {
     case t_mode::LIGNES: generer_lignes(nulle, "GENERE", n, degres); break;
     case t_mode::POINTS: generer_points(nulle, "GENERE", n, degres); break;
-    case t_mode::POLYGONES: generer_polygones(nulle, "GENERE", n, n, degres); break;
+    case t_mode::POLYGONES: generer_polygones(nulle, "GENERE", n, n, degres, t_ordre::PAL); break;
     }
     return nulle.octets();
 }
 
 [[noreturn]] void usage() {
     std::fprintf(stderr,
-                 "usage : generer_e00 lignes|points|polygones TAILLE_MO SORTIE.e00 [--degres|--metres]\n"
-                 "        generer_e00 grille lignes|polygones|mixte|points N K SORTIE.e00\n");
+                 "usage : generer_e00 lignes|points|polygones TAILLE_MO SORTIE.e00 [--degres|--metres]"
+                 " [--ordre pal|colonnes|hasard]\n"
+                 "        generer_e00 grille lignes|polygones|mixte|points N K SORTIE.e00 [--ordre pal|colonnes|hasard]\n");
     std::exit(2);
+}
+
+// The order named by an argument.
+t_ordre ordre_nomme(const char *nom) {
+    if (std::strcmp(nom, "pal") == 0) return t_ordre::PAL;
+    if (std::strcmp(nom, "colonnes") == 0) return t_ordre::COLONNES;
+    if (std::strcmp(nom, "hasard") == 0) return t_ordre::HASARD;
+    usage();
 }
 
 // ---- Small grids (grille): N x N cells of 1000 m, every edge one arc of K
@@ -666,9 +735,20 @@ uint64_t taille_pour(t_mode mode, long n, bool degres) {
 
 class t_grille_simple {
 public:
-    t_grille_simple(const std::string &genre, long n, long k)
+    t_grille_simple(const std::string &genre, long n, long k, t_ordre ordre)
         : n_(n), k_(k), polygones_(genre == "polygones" || genre == "mixte"), points_(genre == "points"),
-          table_arcs_(genre == "lignes" || genre == "mixte") {}
+          table_arcs_(genre == "lignes" || genre == "mixte") {
+        // The column of each arc in the PAL's order: the horizontal edges
+        // row by row, then the vertical ones column by column.
+        std::vector<long> colonne(1);
+        for (long j = 0; j <= n_; ++j) {
+            for (long i = 0; i < n_; ++i) colonne.push_back(i);
+        }
+        for (long i = 0; i <= n_; ++i) {
+            for (long j = 0; j < n_; ++j) colonne.push_back(i);
+        }
+        numero_ = numeros_dans_l_ordre(ordre, colonne);
+    }
 
     std::string texte() {
         ligne("EXP  0 /DONNEES/GRILLE.E00");
@@ -729,8 +809,8 @@ private:
 
     long noeud(long i, long j) const { return j * (n_ + 1) + i + 1; }
     long cellule(long i, long j) const { return (i >= 0 && i < n_ && j >= 0 && j < n_) ? 2 + j * n_ + i : 1; }
-    long h(long i, long j) const { return 1 + j * n_ + i; }
-    long v(long i, long j) const { return 1 + (n_ + 1) * n_ + i * n_ + j; }
+    long h(long i, long j) const { return numero_[static_cast<size_t>(1 + j * n_ + i)]; }
+    long v(long i, long j) const { return numero_[static_cast<size_t>(1 + (n_ + 1) * n_ + i * n_ + j)]; }
     double fraction(long t) const { return static_cast<double>(t) / static_cast<double>(k_ - 1); }
 
     void arcs() {
@@ -752,6 +832,10 @@ private:
                 arcs_.push_back(a);
             }
         }
+        // Listed by their numbers.
+        std::vector<t_arc> par_numero(arcs_.size());
+        for (size_t k = 0; k < arcs_.size(); ++k) par_numero[static_cast<size_t>(numero_[k + 1] - 1)] = arcs_[k];
+        arcs_.swap(par_numero);
         ligne("ARC  2");
         long numero = 0;
         for (const t_arc &a : arcs_) {
@@ -867,12 +951,18 @@ private:
 
     long n_, k_;
     bool polygones_, points_, table_arcs_;
+    std::vector<long> numero_;  // by the arc's number in the PAL's order
     std::vector<t_arc> arcs_;
     std::string texte_;
 };
 
 // generer_e00 grille GENRE N K SORTIE: answers the program's status.
 int generer_grille(int argc, char **argv) {
+    t_ordre ordre = t_ordre::PAL;
+    if (argc == 8 && std::strcmp(argv[6], "--ordre") == 0) {
+        ordre = ordre_nomme(argv[7]);
+        argc = 6;
+    }
     if (argc != 6) usage();
     std::string genre = argv[2];
     if (genre != "lignes" && genre != "polygones" && genre != "mixte" && genre != "points") usage();
@@ -881,7 +971,7 @@ int generer_grille(int argc, char **argv) {
     long n = std::strtol(argv[3], &fin_n, 10);
     long k = std::strtol(argv[4], &fin_k, 10);
     if (*fin_n != '\0' || *fin_k != '\0' || n < 1 || n > 10000 || k < 2 || k > 100000) usage();
-    std::string texte = t_grille_simple(genre, n, k).texte();
+    std::string texte = t_grille_simple(genre, n, k, ordre).texte();
     std::FILE *f = std::fopen(argv[5], "wb");
     if (!f) {
         std::perror(argv[5]);
@@ -899,7 +989,7 @@ int generer_grille(int argc, char **argv) {
 
 int main(int argc, char **argv) {
     if (argc >= 2 && std::strcmp(argv[1], "grille") == 0) return generer_grille(argc, argv);
-    if (argc < 4 || argc > 5) usage();
+    if (argc < 4) usage();
     t_mode mode;
     if (std::strcmp(argv[1], "lignes") == 0) {
         mode = t_mode::LIGNES;
@@ -914,10 +1004,13 @@ int main(int argc, char **argv) {
     double mo = std::strtod(argv[2], &fin);
     if (fin == argv[2] || *fin != '\0' || !(mo > 0) || mo > 100000) usage();
     bool degres = true;
-    if (argc == 5) {
-        if (std::strcmp(argv[4], "--metres") == 0) {
+    t_ordre ordre = t_ordre::PAL;
+    for (int k = 4; k < argc; ++k) {
+        if (std::strcmp(argv[k], "--metres") == 0) {
             degres = false;
-        } else if (std::strcmp(argv[4], "--degres") != 0) {
+        } else if (std::strcmp(argv[k], "--ordre") == 0 && k + 1 < argc && mode == t_mode::POLYGONES) {
+            ordre = ordre_nomme(argv[++k]);
+        } else if (std::strcmp(argv[k], "--degres") != 0) {
             usage();
         }
     }
@@ -947,7 +1040,7 @@ int main(int argc, char **argv) {
     switch (mode) {
     case t_mode::LIGNES: generer_lignes(s, cov, n, degres); break;
     case t_mode::POINTS: generer_points(s, cov, n, degres); break;
-    case t_mode::POLYGONES: generer_polygones(s, cov, n, n, degres); break;
+    case t_mode::POLYGONES: generer_polygones(s, cov, n, n, degres, ordre); break;
     }
     if (std::fclose(f) != 0) {
         std::perror(argv[3]);

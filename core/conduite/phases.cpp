@@ -44,17 +44,17 @@ int executer_protege(t_etat &e, const std::function<void()> &corps) {
     return statut;
 }
 
-t_issue executer_conversion(t_etat &e, int argc, char **argv) {
-    t_issue issue;
-    issue.statut = executer_protege(e, [&] {
+t_bilan executer_conversion(t_etat &e, int argc, char **argv) {
+    t_bilan bilan;
+    bilan.statut = executer_protege(e, [&] {
         if (e_teste_usage(e, e, argc, argv)) {
-            issue.e_conversion_commencee = true;
+            bilan.e_conversion_commencee = true;
             debut(e);
             traitement(e);
             fin(e);
         }
     });
-    return issue;
+    return bilan;
 }
 
 void allocations_memoire(t_etat &e) {

@@ -10,13 +10,13 @@
 // What a run answers its program: the exit status, and whether the
 // arguments asked for a conversion and it started (its display then ends on
 // a line of its own; the argument texts end where they end).
-struct t_issue {
+struct t_bilan {
     int statut = 0;
     bool e_conversion_commencee = false;
 };
 
 // Runs the conversion that the arguments ask for.
-t_issue executer_conversion(t_etat &e, int argc, char **argv);
+t_bilan executer_conversion(t_etat &e, int argc, char **argv);
 // Runs corps under the one catch of the clean exit, then nettoyer and the
 // output emptied, whichever way corps ended; answers 0 when it returned,
 // else the status of the clean exit (1).

@@ -190,7 +190,9 @@ int64_t l_nb_points_de_l_arc(t_session &e, int64_t arc, int64_t &debut) {
     if (numero < 1 || numero > e.l_nb_arcs) {
         erreur_traitement(e, "l'arc n°%lld n'existe pas dans le fichier ARC/INFO", static_cast<long long>(arc));
     }
-    FSEEK(e, e.idx_arcs.s_flux, (numero - 1) * 12 + e.i_longueur_msg_idx_arcs);
+    int64_t place = (numero - 1) * 12 + e.i_longueur_msg_idx_arcs;
+    e.idx_arcs.s_flux->prevoir(place, place + 22);  // this record and the next one's rank
+    FSEEK(e, e.idx_arcs.s_flux, place);
     debut = lire_index(e, true);
     int64_t suivant = lire_index(e, false);
     return suivant - debut;
@@ -262,6 +264,7 @@ void ecriture_arc_dans_fich_map_info(t_session &e, const t_couverture &cv, int64
     bool avant = arc > 0;
     int64_t rang = avant ? debut : debut + c - 1;
     int64_t taille = l_taille_enregistrement(cv);
+    e.arcs_tmp.s_flux->prevoir(debut * taille + e.i_longueur_msg_arcs_tmp, (debut + c) * taille + e.i_longueur_msg_arcs_tmp);
     FSEEK(e, e.arcs_tmp.s_flux, rang * taille + e.i_longueur_msg_arcs_tmp);
     char point[TAILLE_POINT + 2];
     n += premier ? c : c - 1;

@@ -80,7 +80,7 @@ struct t_options {
 };
 
 // A file that the run creates: its full name (allocated by `debut`, freed by
-// `fin`), its stream (nullptr once closed) and whether a failed run removes
+// `nettoyer`), its stream (nullptr once closed) and whether a failed run removes
 // it (every file the run has created, until the run ends well: an output
 // until it is put in place, a work file until it is removed). An output is
 // written under a name of the run's own (t_nom_ecrit, beside t_nom), put in
@@ -96,7 +96,8 @@ struct t_fichier_cree {
 };
 
 // The files: named and opened by `debut` (the work files by the work-file
-// phase as well), closed and freed by `fin`.
+// phase as well), closed by `fin` (reporting) or else by `nettoyer`, freed
+// by `nettoyer`.
 struct t_fichiers {
     char *t_nom_de_base = nullptr;       // the input's name up to its first dot
     char *t_fichier_arc_info = nullptr;  // the input's name as given; its stream is the E00 reader's
@@ -118,7 +119,8 @@ struct t_fichiers {
 };
 
 // The E00 reader: the input stream (opened by `debut`, read as E00 lines,
-// closed by `fin`) and the last line read from it (allocated by `debut`).
+// closed by `fin` or else by `nettoyer`) and the last line read from it
+// (allocated by `debut`, freed by `nettoyer`).
 struct t_lecteur_e00 {
     t_flux *s_arc_info = nullptr;
     char *t_ligne_lue = nullptr;
@@ -195,7 +197,7 @@ struct t_couverture {
     int i_largeur_comptables = 0;
     // The attribute table whose records become the MID rows: its items
     // (one element per item definition, allocated by the analysis, freed by
-    // `fin`), the items used and defined past the bookkeeping ones, and its
+    // `nettoyer`), the items used and defined past the bookkeeping ones, and its
     // records.
     int64_t l_pos_noms_des_attributs = 0;
     int64_t l_pos_debut_donnees_label = 0;

@@ -81,6 +81,7 @@ void t_flux::rendre_courante(int indice) {
     long_ = p.long_;
     sale_debut_ = p.sale_debut;
     sale_fin_ = p.sale_fin;
+    fin_ecriture_ = p.morceau ? base_ : base_ + page_;
 }
 
 bool t_flux::ecrire_page(t_page &page, int indice) {
@@ -131,7 +132,7 @@ bool t_flux::tronquer() {
         if (p.debut < 0) {
             courante_ = -1;
             buf_ = nullptr;
-            base_ = long_ = 0;
+            base_ = long_ = fin_ecriture_ = 0;
         } else {
             long_ = p.long_;
         }
@@ -155,7 +156,10 @@ bool t_flux::fermer() {
 // or read into a free page or in place of the least recently used one
 // (written back first if it was changed). A part of the page that the file
 // has not reached on disk but lies within its size (a hole) reads as zeros.
-bool t_flux::charger(int64_t position) {
+// For a read foreseen by prevoir, where whole pages are not used again,
+// only the bytes foreseen are read (a piece); a write always takes a whole
+// page.
+bool t_flux::charger(int64_t position, bool pour_ecrire) {
     if (defaut_) return false;
     int64_t debut = position - position % page_;
     ranger_courante();
@@ -163,7 +167,9 @@ bool t_flux::charger(int64_t position) {
     int ancienne = 0;
     for (int k = 0; k < nb_pages_; ++k) {
         const t_page &p = pages_[k];
-        if (p.debut == debut) {
+        bool tient = p.morceau ? !pour_ecrire && position >= p.debut && position < p.debut + p.long_ : p.debut == debut;
+        if (tient && p.debut >= 0) {
+            if (position >= prevu_debut_ && position < prevu_fin_) pages_[k].servi += prevu_fin_ - prevu_debut_;
             rendre_courante(k);
             return true;
         }
@@ -175,15 +181,18 @@ bool t_flux::charger(int64_t position) {
     }
     int k = libre >= 0 ? libre : ancienne;
     t_page &p = pages_[k];
-    if (p.debut >= 0 && !ecrire_page(p, k)) return false;
+    if (p.debut >= 0) {
+        if (!ecrire_page(p, k)) return false;
+        juger_la_page(p);
+    }
     p.debut = -1;
     p.long_ = 0;
+    if (courante_ == k) courante_ = -1;  // its figures are those set below
+    if (e_morceau_voulu(position, pour_ecrire)) return charger_un_morceau(k, position);
+    laisser_les_morceaux(debut, debut + page_);
     char *octets = memoire_ + static_cast<int64_t>(k) * page_;
     int64_t lus = 0;
-    if (debut < taille_ && !e_lire_a(fd_, debut, octets, std::min<int64_t>(page_, taille_ - debut), lus)) {
-        if (courante_ == k) courante_ = -1;
-        return false;
-    }
+    if (debut < taille_ && !e_lire_a(fd_, debut, octets, std::min<int64_t>(page_, taille_ - debut), lus)) return false;
     int64_t attendus = std::max<int64_t>(0, std::min<int64_t>(page_, taille_ - debut));
     // Only a file this run writes has holes; an input found shorter than at
     // its opening (cut under the run) ends where its bytes end, never in
@@ -195,8 +204,79 @@ bool t_flux::charger(int64_t position) {
     p.debut = debut;
     p.long_ = lus;
     p.sale_debut = p.sale_fin = 0;
-    if (courante_ == k) courante_ = -1;  // its figures are those just set
+    p.morceau = false;
+    p.prevue = position >= prevu_debut_ && position < prevu_fin_;
+    p.servi = p.prevue ? prevu_fin_ - prevu_debut_ : 0;
     rendre_courante(k);
+    return true;
+}
+
+// Whether a read at the position takes only the bytes foreseen: when they
+// hold it and fit in a page, and the whole pages loaded for foreseen reads
+// were not used again (but for one load in 512, which looks again).
+bool t_flux::e_morceau_voulu(int64_t position, bool pour_ecrire) {
+    if (pour_ecrire || position < prevu_debut_ || position >= prevu_fin_ || prevu_fin_ - prevu_debut_ > page_) {
+        return false;
+    }
+    if (confiance_ > 0) return false;
+    return ++morceaux_ % 512 != 0;
+}
+
+// A whole page loaded for foreseen reads leaves: whether it served a
+// quarter of its bytes at least tells whether whole pages pay.
+void t_flux::juger_la_page(const t_page &page) {
+    if (page.morceau || !page.prevue) return;
+    confiance_ = page.servi >= page_ / 4 ? std::min(confiance_ + 1, 8) : std::max(confiance_ - 1, -8);
+}
+
+// The pieces that lie in [debut, fin) leave (a whole page takes those bytes);
+// they were never written to.
+void t_flux::laisser_les_morceaux(int64_t debut, int64_t fin) {
+    for (int k = 0; k < nb_pages_; ++k) {
+        t_page &p = pages_[k];
+        if (p.debut >= 0 && p.morceau && p.debut < fin && p.debut + p.long_ > debut) {
+            p.debut = -1;
+            p.long_ = 0;
+            if (courante_ == k) courante_ = -1;
+        }
+    }
+}
+
+// Reads into page k the bytes foreseen around the position, short of any
+// byte another page holds (a whole page owns all its room), and makes it
+// current. Pieces that follow one another show a forward reading: whole
+// pages again.
+bool t_flux::charger_un_morceau(int indice, int64_t position) {
+    int64_t debut = prevu_debut_, fin = std::min(prevu_fin_, taille_);
+    for (int k = 0; k < nb_pages_; ++k) {
+        const t_page &q = pages_[k];
+        if (q.debut < 0) continue;
+        int64_t a = q.debut, b = q.morceau ? q.debut + q.long_ : q.debut + page_;
+        if (b <= position) debut = std::max(debut, b);
+        if (a > position) fin = std::min(fin, a);
+    }
+    if (fin <= position) return false;  // past the end of the file
+    char *octets = memoire_ + static_cast<int64_t>(indice) * page_;
+    int64_t lus = 0;
+    if (!e_lire_a(fd_, debut, octets, fin - debut, lus)) return false;
+    if (lus < fin - debut && ecriture_) {
+        std::memset(octets + lus, 0, static_cast<size_t>(fin - debut - lus));
+        lus = fin - debut;
+    }
+    morceaux_de_suite_ = debut == fin_du_morceau_ ? morceaux_de_suite_ + 1 : 0;
+    fin_du_morceau_ = debut + lus;
+    if (morceaux_de_suite_ >= 8) {
+        confiance_ = 2;
+        morceaux_de_suite_ = 0;
+    }
+    t_page &p = pages_[indice];
+    p.debut = debut;
+    p.long_ = lus;
+    p.sale_debut = p.sale_fin = 0;
+    p.morceau = true;
+    p.prevue = true;
+    p.servi = prevu_fin_ - prevu_debut_;
+    rendre_courante(indice);
     return true;
 }
 
@@ -292,8 +372,8 @@ bool t_flux::aller_a(int64_t position) {
 // the file leaves a hole of zeros.
 bool t_flux::ecrire_brut(const char *octets, size_t n) {
     while (n > 0) {
-        if (!(pos_ >= base_ && pos_ <= base_ + long_ && pos_ < base_ + page_ && buf_ != nullptr)) {
-            if (!charger(pos_)) return false;
+        if (!(pos_ >= base_ && pos_ <= base_ + long_ && pos_ < fin_ecriture_ && buf_ != nullptr)) {
+            if (!charger(pos_, true)) return false;
             if (pos_ - base_ > long_) {
                 std::memset(buf_ + long_, 0, static_cast<size_t>(pos_ - base_ - long_));
                 long_ = pos_ - base_;
@@ -336,7 +416,7 @@ bool t_flux::ecrire(const char *texte, size_t longueur) {
         bool lf = bout < fin;
         int64_t k = bout - p;
         int64_t total = k + (lf ? 2 : 0);
-        if (buf_ != nullptr && pos_ >= base_ && pos_ <= base_ + long_ && pos_ + total <= base_ + page_) {
+        if (buf_ != nullptr && pos_ >= base_ && pos_ <= base_ + long_ && pos_ + total <= fin_ecriture_) {
             int64_t i = pos_ - base_;
             std::memcpy(buf_ + i, p, static_cast<size_t>(k));
             if (lf) {

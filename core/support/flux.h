@@ -161,7 +161,7 @@ public:
     // place(1) would give none); ecrits counts them.
     char *place_disponible(int64_t &octets) {
         char *ici = place(1);
-        if (ici != nullptr) octets = base_ + page_ - pos_;
+        if (ici != nullptr) octets = fin_ecriture_ - pos_;
         return ici;
     }
     // The rest of the current E00 line in place, when the stream stands at
@@ -189,7 +189,7 @@ public:
     // ecrits(k) counts the first k of them.
     char *place(size_t n) {
         if (!ecriture_ || defaut_ || buf_ == nullptr || pos_ < base_ || pos_ > base_ + long_ ||
-            pos_ + static_cast<int64_t>(n) > base_ + page_) {
+            pos_ + static_cast<int64_t>(n) > fin_ecriture_) {
             return nullptr;
         }
         return buf_ + (pos_ - base_);
@@ -221,6 +221,15 @@ public:
     // Reads one line of at most n - 1 characters, keeping its "\n", and
     // terminates it. Answers false when nothing at all could be read.
     bool lire_ligne(char *tampon, int n);
+
+    // The next reads of this stream fall within [debut, fin) (the records of
+    // an arc, an index entry): on a file read all over, where whole pages
+    // would not be used again, only those bytes come from the disk.
+    void prevoir(int64_t debut, int64_t fin) {
+        prevu_debut_ = debut;
+        prevu_fin_ = fin;
+        if (courante_ >= 0 && debut >= base_ && fin <= base_ + long_) pages_[courante_].servi += fin - debut;
+    }
 
     // Copies the next n bytes as they stand on disk (no line end translated)
     // and moves past them, for records of fixed length this program wrote;
@@ -256,7 +265,7 @@ public:
     // (errno), the position then where the write stopped.
     bool ecrire_octets(const char *octets, size_t n) {
         if (ecriture_ && !defaut_ && buf_ != nullptr && pos_ >= base_ && pos_ <= base_ + long_ &&
-            pos_ + static_cast<int64_t>(n) <= base_ + page_) {
+            pos_ + static_cast<int64_t>(n) <= fin_ecriture_) {
             copier_octets(buf_ + (pos_ - base_), octets, n);
             compter_ecrits(pos_ - base_, static_cast<int64_t>(n));
             return true;
@@ -265,7 +274,7 @@ public:
     }
     // The same for one character (the MID rows are written so).
     bool ecrire_caractere(char c) {
-        if (c != '\n' && ecriture_ && !defaut_ && pos_ >= base_ && pos_ <= base_ + long_ && pos_ < base_ + page_ &&
+        if (c != '\n' && ecriture_ && !defaut_ && pos_ >= base_ && pos_ <= base_ + long_ && pos_ < fin_ecriture_ &&
             buf_ != nullptr) {
             buf_[pos_ - base_] = c;
             compter_ecrits(pos_ - base_, 1);
@@ -306,6 +315,12 @@ private:
         int64_t sale_debut = 0;  // part not yet written back
         int64_t sale_fin = 0;
         uint64_t usage = 0;  // when last made current
+        // A piece: only the bytes foreseen, from debut on (any offset),
+        // read-only. Whole pages own [debut, debut + page size); pieces lie
+        // outside every whole page and every other piece.
+        bool morceau = false;
+        bool prevue = false;  // loaded for foreseen reads: its use is judged
+        int64_t servi = 0;    // bytes of the foreseen reads it served
     };
 
     t_flux(int descripteur, int64_t taille, bool ecriture, int64_t page, int nb_pages);
@@ -328,7 +343,11 @@ private:
     int fin_de_ligne_e00(bool lf_seul, bool apres_80);
     int passer_apres_la_colonne_80();
     bool lire_ligne_e00(char *tampon, int n);
-    bool charger(int64_t position);
+    bool charger(int64_t position, bool pour_ecrire = false);
+    bool e_morceau_voulu(int64_t position, bool pour_ecrire);
+    void juger_la_page(const t_page &page);
+    void laisser_les_morceaux(int64_t debut, int64_t fin);
+    bool charger_un_morceau(int indice, int64_t position);
     bool ecrire_brut(const char *octets, size_t n);
     bool ecrire_octets_lent(const char *octets, size_t n);
     bool e_ecriture_permise() const;
@@ -373,6 +392,18 @@ private:
     int64_t taille_ = 0;      // file size as far as written or read
     int64_t sale_debut_ = 0;  // part of the current page not yet written back
     int64_t sale_fin_ = 0;
+    int64_t fin_ecriture_ = 0;  // writes in place stop here (a piece: at its start)
+
+    // Reads foreseen (prevoir) and what the loads of this stream have shown:
+    // confiance_ > 0, whole pages serve a good part of their bytes before
+    // they leave; otherwise the bytes foreseen only are read, with a whole
+    // page now and then to look again.
+    int64_t prevu_debut_ = 0;
+    int64_t prevu_fin_ = 0;
+    int confiance_ = 2;
+    int64_t fin_du_morceau_ = -1;  // where the last piece ended
+    int morceaux_de_suite_ = 0;    // pieces that each began where one ended
+    uint32_t morceaux_ = 0;
 
     // E00 lines. The inline reader takes a character at once only before
     // limite_ (column 80 of the current line; everywhere for other streams)

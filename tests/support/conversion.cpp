@@ -24,15 +24,15 @@ int executer_dans(t_sortie_console &sortie, const std::vector<std::string> &args
     std::vector<char *> argv;
     for (auto &a : copie) argv.push_back(a.data());
     argv.push_back(nullptr);
-    t_issue issue = executer_conversion(etat, static_cast<int>(copie.size()), argv.data());
+    t_bilan bilan = executer_conversion(etat, static_cast<int>(copie.size()), argv.data());
     // The argument texts end where they end (the unknown-option complaint has
     // no line end); a conversion's display ends on a line of its own.
-    if (issue.e_conversion_commencee) {
+    if (bilan.e_conversion_commencee) {
         sortie.terminer();
     } else {
         sortie.vider();
     }
-    return issue.statut;
+    return bilan.statut;
 }
 
 t_resultat convertir(const std::vector<std::string> &args, const std::string &touches, bool terminal) {

@@ -59,9 +59,9 @@ t_passe analyser(const std::string &fichier, const std::string &option, bool ter
         std::vector<char *> argv;
         for (auto &a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        t_issue issue = executer_conversion(p.etat, static_cast<int>(args.size()), argv.data());
-        p.statut = issue.statut;
-        if (issue.e_conversion_commencee) {
+        t_bilan bilan = executer_conversion(p.etat, static_cast<int>(args.size()), argv.data());
+        p.statut = bilan.statut;
+        if (bilan.e_conversion_commencee) {
             sortie.terminer();
         } else {
             sortie.vider();

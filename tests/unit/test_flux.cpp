@@ -376,3 +376,82 @@ TEST(Flux, OctetsEcritsCommeLeTexte) {
     EXPECT_EQ(a, lire_fichier(rep + "b"));
     EXPECT_EQ(a, lire_fichier(rep + "p"));
 }
+
+// A work file written whole, then read all over through foreseen spans (as
+// the writers read an arc's records, or an index entry) while it is written
+// here and there: every byte read is the one last written, whether the
+// stream took whole pages or only the bytes foreseen; forward spans, spans
+// read backwards, spans across page edges, spans past the end, and a cut.
+TEST(Flux, LecturesPrevuesDansUnFichierLuPartout) {
+    std::string rep = repertoire_temporaire("flux-prevu");
+    const int64_t n = 3 * t_flux::NB_PAGES_TRAVAIL * t_flux::PAGE_TRAVAIL + 4321;  // three times what it keeps
+    std::string contenu = motif(static_cast<size_t>(n));
+    t_flux *f = ouvrir(rep + "a", t_flux::CREATION_EXCLUSIVE);
+    ASSERT_TRUE(f->ecrire_octets(contenu.data(), contenu.size()));
+    uint64_t graine = 12345;
+    auto hasard = [&](unsigned m) {
+        graine = graine * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<unsigned>((graine >> 33) % m);
+    };
+    int ecritures = 0;
+    for (int k = 0; k < 20000; ++k) {
+        // Scattered at first (pieces), then forwards (whole pages again).
+        int64_t debut = k < 15000 ? static_cast<int64_t>(hasard(static_cast<unsigned>(n))) : (k - 15000) * 400 % n;
+        int64_t longueur = 1 + hasard(k % 100 == 0 ? 3000 : 400);
+        int64_t fin = std::min(debut + longueur, n);
+        f->prevoir(debut, fin);
+        char lu[4096];
+        if (hasard(2) == 0) {
+            ASSERT_TRUE(f->aller_a(debut));
+            ASSERT_TRUE(f->lire_octets(lu, static_cast<size_t>(fin - debut))) << k;
+            ASSERT_EQ(std::string(lu, static_cast<size_t>(fin - debut)), contenu.substr(static_cast<size_t>(debut), static_cast<size_t>(fin - debut))) << k;
+        } else {
+            for (int64_t p = fin - 1; p >= debut && p > fin - 40; --p) {  // backwards, a byte at a time
+                ASSERT_TRUE(f->aller_a(p));
+                ASSERT_EQ(f->lire_caractere() & 0xff, static_cast<unsigned char>(contenu[static_cast<size_t>(p)]) & 0xff) << k;
+            }
+        }
+        if (hasard(10) == 0 && fin - debut >= 8) {
+            // Bytes written over in the span just read, then elsewhere in
+            // its page; read back after a read far away.
+            auto ecrire = [&](int64_t ici, const char *octets) {
+                ASSERT_TRUE(f->aller_a(ici));
+                ASSERT_TRUE(f->ecrire_octets(octets, 8));
+                contenu.replace(static_cast<size_t>(ici), 8, octets);
+            };
+            int64_t ici = debut + hasard(static_cast<unsigned>(fin - debut - 7));
+            ecrire(ici, "#+#+#+#+");
+            int64_t page = ici - ici % t_flux::PAGE_TRAVAIL;
+            ecrire(std::min(page + hasard(static_cast<unsigned>(t_flux::PAGE_TRAVAIL)), n - 8), "=-=-=-=-");
+            int64_t loin = hasard(static_cast<unsigned>(n - 100));
+            f->prevoir(loin, loin + 100);
+            ASSERT_TRUE(f->aller_a(loin));
+            ASSERT_TRUE(f->lire_octets(lu, 100));
+            f->prevoir(debut, fin);
+            ASSERT_TRUE(f->aller_a(ici));
+            ASSERT_TRUE(f->lire_octets(lu, 8));
+            ASSERT_EQ(std::string(lu, 8), contenu.substr(static_cast<size_t>(ici), 8)) << k;
+            ++ecritures;
+        }
+    }
+    EXPECT_GT(ecritures, 200);
+    // Past the end: nothing read, the position kept.
+    f->prevoir(n - 5, n + 100);
+    ASSERT_TRUE(f->aller_a(n - 5));
+    char fin[200];
+    EXPECT_FALSE(f->lire_octets(fin, 105));
+    EXPECT_EQ(f->position(), n - 5);
+    ASSERT_TRUE(f->lire_octets(fin, 5));
+    EXPECT_EQ(std::string(fin, 5), contenu.substr(static_cast<size_t>(n - 5)));
+    // Cut short, then read again through spans.
+    ASSERT_TRUE(f->aller_a(n / 2));
+    ASSERT_TRUE(f->tronquer());
+    f->prevoir(n / 2 - 300, n / 2 + 300);
+    ASSERT_TRUE(f->aller_a(n / 2 - 300));
+    char reste[600];
+    EXPECT_FALSE(f->lire_octets(reste, 600));
+    ASSERT_TRUE(f->lire_octets(reste, 300));
+    EXPECT_EQ(std::string(reste, 300), contenu.substr(static_cast<size_t>(n / 2 - 300), 300));
+    fermer(f);
+    EXPECT_EQ(lire_fichier(rep + "a"), contenu.substr(0, static_cast<size_t>(n / 2)));
+}

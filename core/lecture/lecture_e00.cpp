@@ -148,17 +148,17 @@ void arret_car_mot_introuvable(t_contexte &e, const char *mot, unsigned char inc
     erreur_traitement(e, "le mot \"%s\" est introuvable dans le fichier ARC/INFO", mot);
 }
 
-void affiche_pourcentage_analyse(t_session &e) {
+void affiche_pourcentage_analyse(t_session &e, t_seuils_analyse &seuils) {
     int64_t ici = e.s_arc_info->position();
-    if (ici >= e.l_analyse_seuil_bas && ici < e.l_analyse_seuil_haut) return;  // the same value
+    if (ici >= seuils.l_bas && ici < seuils.l_haut) return;  // the same value
     int64_t taille = e.l_taille_fichier_arc_info;
     int pct = i_pourcentage_traitement_fich(e.s_arc_info, 0, taille);
     POURCENTAGE(e, pct);
     if (taille > 0 && pct < 100) {
         // The positions whose value is pct: from ceil(pct * size / 100) on,
         // up to ceil((pct + 1) * size / 100).
-        e.l_analyse_seuil_bas = (pct * taille + 99) / 100;
-        e.l_analyse_seuil_haut = ((pct + 1) * taille + 99) / 100;
+        seuils.l_bas = (pct * taille + 99) / 100;
+        seuils.l_haut = ((pct + 1) * taille + 99) / 100;
     }
 }
 

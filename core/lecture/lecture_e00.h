@@ -39,9 +39,16 @@ void reculer_d_une_ligne(t_session &e);
 // Where the line just read from s_arc_info starts on disk (before a line
 // ended by a LF alone, its previous line end).
 int64_t l_position_de_la_ligne_lue(const t_lecteur_e00 &e);
+// The analysis phase's own scratch, born with the walk over the sections and
+// dropped with it: the span of input positions over which the running value
+// stays the one last shown; a line read inside it needs no new value.
+struct t_seuils_analyse {
+    int64_t l_bas = 0;
+    int64_t l_haut = 0;
+};
 // Shows the analysis percentage of s_arc_info's position in the input, when
-// it changed; keeps in l_analyse_seuil_bas / _haut the positions of that value.
-void affiche_pourcentage_analyse(t_session &e);
+// it changed; keeps in seuils the positions of that value.
+void affiche_pourcentage_analyse(t_session &e, t_seuils_analyse &seuils);
 // A point of e.i_longueur_point characters, x then y as the E00 spells
 // them: 14 each in single precision (" d.ddddddddE+dd"), 21 in double
 // precision (" d.ddddddddddddddE+dd"); the first other character, or a

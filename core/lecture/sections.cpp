@@ -203,10 +203,10 @@ void teste_existence_des_arcs(t_etat &e) {
     reculer_d_une_ligne(e);
 }
 
-void calcule_longueur_table_arcs(t_etat &e) {
+void calcule_longueur_table_arcs(t_etat &e, t_seuils_analyse &seuils) {
     t_compteur_d_enregistrements compteur(t_compteur_d_enregistrements::ARCS, e);
     for (;;) {
-        affiche_pourcentage_analyse(e);
+        affiche_pourcentage_analyse(e, seuils);
         if (e_ligne_de_morceaux_en_place(e, compteur)) continue;
         lire_ligne_requise(e);
         if (!e_ligne_de_donnees(e, compteur)) break;
@@ -216,10 +216,10 @@ void calcule_longueur_table_arcs(t_etat &e) {
     e.l_pos_fin_table_arcs = e.s_arc_info->position();
 }
 
-void teste_presence_table_polygones(t_etat &e) {
+void teste_presence_table_polygones(t_etat &e, t_seuils_analyse &seuils) {
     static const char *const MOTS[] = {"PFF", "PAL", "TOL", "TXT", "IFO"};
     for (;;) {
-        affiche_pourcentage_analyse(e);
+        affiche_pourcentage_analyse(e, seuils);
         lire_ligne_requise(e);
         if (e.e_option_projection) noter_section_projection(e);
         const char *trouve = nullptr;
@@ -238,7 +238,7 @@ void teste_presence_table_polygones(t_etat &e) {
     }
 }
 
-void trouve_long_table_a_partir_de(t_etat &e, const char *mot) {
+void trouve_long_table_a_partir_de(t_etat &e, t_seuils_analyse &seuils, const char *mot) {
     lire_fichier_jusqu_a_trouver(e, mot, note_de_projection(e));
     bool polygones = std::strcmp(mot, "PAL") == 0;
     bool en_double = e_section_en_double(e, mot);
@@ -253,7 +253,7 @@ void trouve_long_table_a_partir_de(t_etat &e, const char *mot) {
     t_compteur_d_enregistrements compteur(
         polygones ? t_compteur_d_enregistrements::POLYGONES : t_compteur_d_enregistrements::LABELS, e);
     for (;;) {
-        affiche_pourcentage_analyse(e);
+        affiche_pourcentage_analyse(e, seuils);
         if (e_ligne_de_morceaux_en_place(e, compteur)) continue;
         bool fin = false;
         lire_sauf_eol(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info, fin);
@@ -267,7 +267,7 @@ void trouve_long_table_a_partir_de(t_etat &e, const char *mot) {
 
 // Passes over the item definitions and the records of the table whose
 // header line was just read; answers the number of its records.
-static int64_t l_sauter_informations_de_la_table(t_etat &e, const char *table) {
+static int64_t l_sauter_informations_de_la_table(t_etat &e, t_seuils_analyse &seuils, const char *table) {
     teste_longueur_de_ligne(e);  // the header line
     bool lu_items = false;
     bool lu_lignes = false;
@@ -287,20 +287,20 @@ static int64_t l_sauter_informations_de_la_table(t_etat &e, const char *table) {
             erreur_traitement(e, "la table \"%s\" ne peut être lue en entier dans le fichier ARC/INFO", table);
         }
         teste_longueur_de_ligne(e);
-        affiche_pourcentage_analyse(e);
+        affiche_pourcentage_analyse(e, seuils);
     }
     return enregistrements;
 }
 
-void lire_table_des_lignes(t_etat &e, int64_t position, const char *table) {
+void lire_table_des_lignes(t_etat &e, t_seuils_analyse &seuils, int64_t position, const char *table) {
     e.i_type_reel_du_fichier = e.i_type_reel_du_fichier == TYPE_POLYGONES ? TYPE_LIGNES_ET_POLYGONES : TYPE_LIGNES;
     e.l_pos_table_labels_lignes = position;
-    l_sauter_informations_de_la_table(e, table);
+    l_sauter_informations_de_la_table(e, seuils, table);
     lire_jusqu_avant_une_table(e, ".BND");
 }
 
-void lire_table_des_bords(t_etat &e, const char *table) {
-    int64_t enregistrements = l_sauter_informations_de_la_table(e, table);
+void lire_table_des_bords(t_etat &e, t_seuils_analyse &seuils, const char *table) {
+    int64_t enregistrements = l_sauter_informations_de_la_table(e, seuils, table);
     float bords[4];
     // Where the record starts: its very first byte in double precision,
     // where the step back lands otherwise (the single-precision bounds are
@@ -322,20 +322,20 @@ void lire_table_des_bords(t_etat &e, const char *table) {
     e.l_pos_coordonnees_tablettes = debut < 0 ? 0 : debut;
 }
 
-void lire_table_des_couleurs(t_etat &e, const char *table) {
-    l_sauter_informations_de_la_table(e, table);
+void lire_table_des_couleurs(t_etat &e, t_seuils_analyse &seuils, const char *table) {
+    l_sauter_informations_de_la_table(e, seuils, table);
 }
 
-void lire_table_des_polygones(t_etat &e, int64_t position, const char *table) {
+void lire_table_des_polygones(t_etat &e, t_seuils_analyse &seuils, int64_t position, const char *table) {
     if (e.e_table_des_polygones_presente) {
         e.i_type_reel_du_fichier =
             e.i_type_reel_du_fichier == TYPE_LIGNES ? TYPE_LIGNES_ET_POLYGONES : TYPE_POLYGONES;
     }
     e.l_pos_table_labels_polygones = position;
-    l_sauter_informations_de_la_table(e, table);
+    l_sauter_informations_de_la_table(e, seuils, table);
     lire_jusqu_avant_une_table(e, ".TIC");
 }
 
-void lire_table_des_points_de_calage(t_etat &e, const char *table) {
-    l_sauter_informations_de_la_table(e, table);
+void lire_table_des_points_de_calage(t_etat &e, t_seuils_analyse &seuils, const char *table) {
+    l_sauter_informations_de_la_table(e, seuils, table);
 }

@@ -25,18 +25,18 @@ namespace {
 
 constexpr int LONGUEUR_LECTURE = TAILLE_LIGNE_LUE;
 
-void analyse_couverture_de_points(t_etat &e) {
-    trouve_long_table_a_partir_de(e, "LAB");
+void analyse_couverture_de_points(t_etat &e, t_seuils_analyse &seuils) {
+    trouve_long_table_a_partir_de(e, seuils, "LAB");
     lire_fichier_jusqu_a_trouver(e, "IFO", note_de_projection(e));
     e.e_info_en_double = e_section_en_double(e, "IFO");
     lire_jusqu_avant_le_mot_inclu(e, ".BND");
     lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info);
     noter_nom_de_la_table(e);
-    lire_table_des_bords(e, ".BND");
+    lire_table_des_bords(e, seuils, ".BND");
     e_avant_la_table_des_points(e);
 }
 
-void analyse_des_tables_info(t_etat &e) {
+void analyse_des_tables_info(t_etat &e, t_seuils_analyse &seuils) {
     lire_fichier_jusqu_a_trouver(e, "IFO", note_de_projection(e));
     e.e_info_en_double = e_section_en_double(e, "IFO");
     for (;;) {
@@ -45,18 +45,18 @@ void analyse_des_tables_info(t_etat &e) {
         const char *ligne = e.t_ligne_lue;
         if (std::strncmp(ligne, "EOI", 3) == 0) break;
         if (std::strstr(ligne, ".AAT")) {
-            lire_table_des_lignes(e, position, ".AAT");
+            lire_table_des_lignes(e, seuils, position, ".AAT");
         } else if (std::strstr(ligne, ".BND")) {
             noter_nom_de_la_table(e);
-            lire_table_des_bords(e, ".BND");
+            lire_table_des_bords(e, seuils, ".BND");
         } else if (std::strstr(ligne, ".LUT")) {
-            lire_table_des_couleurs(e, ".LUT");
+            lire_table_des_couleurs(e, seuils, ".LUT");
         } else if (e_nomme_la_table(ligne, ".PAT")) {
             // The coverage's own polygon table; a subclass table
             // (".PATLANDUSE") is passed over below, as unknown.
-            lire_table_des_polygones(e, position, ".PAT");
+            lire_table_des_polygones(e, seuils, position, ".PAT");
         } else if (std::strstr(ligne, ".TIC")) {
-            lire_table_des_points_de_calage(e, ".TIC");
+            lire_table_des_points_de_calage(e, seuils, ".TIC");
         } else {
             // A table the analysis does not use: on to the next known one;
             // at the end of the file it is the closing "EOI" that is missing.
@@ -96,7 +96,8 @@ void analyse_du_fichier_arc_info(t_etat &e) {
 }
 
 static void determination_type_de_fichier(t_etat &e) {
-    affiche_pourcentage_analyse(e);
+    t_seuils_analyse seuils;  // this walk's own, dropped with it
+    affiche_pourcentage_analyse(e, seuils);
     e.i_type_reel_du_fichier = TYPE_INDETERMINE;
     lire_fichier_jusqu_a_trouver(e, "EXP", note_de_projection(e));
     const char *p = e.t_ligne_lue;
@@ -108,12 +109,12 @@ static void determination_type_de_fichier(t_etat &e) {
     noter_nom_de_l_export(e);
     teste_existence_des_arcs(e);
     if (e.i_type_reel_du_fichier == TYPE_POINTS) {
-        analyse_couverture_de_points(e);
+        analyse_couverture_de_points(e, seuils);
     } else {
-        calcule_longueur_table_arcs(e);
-        teste_presence_table_polygones(e);
-        if (e.e_table_des_polygones_presente) trouve_long_table_a_partir_de(e, "PAL");
-        analyse_des_tables_info(e);
+        calcule_longueur_table_arcs(e, seuils);
+        teste_presence_table_polygones(e, seuils);
+        if (e.e_table_des_polygones_presente) trouve_long_table_a_partir_de(e, seuils, "PAL");
+        analyse_des_tables_info(e, seuils);
         decider_lignes_sans_table(e);
     }
     POURCENTAGE(e, 100, true);  // the final value, written whatever is shown

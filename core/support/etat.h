@@ -131,11 +131,6 @@ struct t_lecteur_e00 {
     bool e_lu_compresse = false;
     t_source_compressee *s_source_arc_info = nullptr;
     int64_t l_taille_decodee = 0;
-    // The analysis alone (set where its running value is shown): the span
-    // of input positions over which that value stays the one last given; a
-    // line read inside it needs no new value.
-    int64_t l_analyse_seuil_bas = 0;
-    int64_t l_analyse_seuil_haut = 0;
 };
 
 // The counts of the MIF phase's end-of-run reports, set to zero where the

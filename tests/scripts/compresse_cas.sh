@@ -25,22 +25,10 @@ echec() {
 # or NAME.refus (the line and the words of the expected refusal).
 python3 "$KERDAN_SOURCES/tests/scripts/lib/cas_compresses.py" "$KERDAN_CORPUS" "$tmp"
 
-# convertir FICHIER DOSSIER ARGS...: screen (percentages as N), status and
-# files left in DOSSIER.txt.
-convertir() {
-  local fichier=$1 dossier=$2
-  shift 2
-  rm -rf "$dossier"
-  mkdir -p "$dossier"
-  cp "$fichier" "$dossier/cas.e00"
-  local statut=0
-  (cd "$dossier" && "$KERDAN" cas.e00 "$@" </dev/null >ecran.txt 2>&1) || statut=$?
-  {
-    echo "statut $statut"
-    sed -E 's/ *[0-9]+ %/ N %/g' "$dossier/ecran.txt"
-    (cd "$dossier" && ls | grep -v ecran.txt)
-  } >"$dossier.txt"
-}
+# convertir FICHIER DOSSIER ARGS...: the conversion of FICHIER as cas.e00, so
+# that a case and its plain form give the same names.
+source "$KERDAN_SOURCES/tests/scripts/lib/convertir.bash"
+convertir() { convertir_sous cas.e00 "$@"; }
 
 n=0
 for c in "$tmp"/cas/*.e00; do

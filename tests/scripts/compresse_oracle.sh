@@ -68,22 +68,9 @@ for c in "$tmp"/c/*.e00; do
   [[ $(sed -n 2p "$tmp/d/$nom") != *'~}'* ]] || echec "$nom : le décodage d'e00conv est encore compressé"
 done
 
-# convertir FICHIER DOSSIER ARGS...: the conversion in a fresh folder; its
-# screen (percentages as N), status and files are put in DOSSIER.txt.
-convertir() {
-  local fichier=$1 dossier=$2
-  shift 2
-  rm -rf "$dossier"
-  mkdir -p "$dossier"
-  cp "$fichier" "$dossier/"
-  local statut=0
-  (cd "$dossier" && "$KERDAN" "$(basename "$fichier")" "$@" </dev/null >ecran.txt 2>&1) || statut=$?
-  {
-    echo "statut $statut"
-    sed -E 's/ *[0-9]+ %/ N %/g' "$dossier/ecran.txt"
-    (cd "$dossier" && ls | grep -v ecran.txt)
-  } >"$dossier.txt"
-}
+# convertir FICHIER DOSSIER ARGS...: the conversion of FICHIER under its own name.
+source "$KERDAN_SOURCES/tests/scripts/lib/convertir.bash"
+convertir() { convertir_sous "$(basename "$1")" "$@"; }
 
 for c in "$tmp"/c/*.e00; do
   nom=$(basename "$c")

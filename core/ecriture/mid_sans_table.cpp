@@ -5,6 +5,7 @@
 
 #include "ecriture/mid_sans_table.h"
 #include "lecture/lecture_e00.h"
+#include "lecture/type_couverture.h"
 #include "support/ecran.h"
 #include "support/fichiers.h"
 #include "support/textes.h"
@@ -32,7 +33,7 @@ void ecrire_identifiant(t_session &e, long identifiant) {
 
 void creation_du_fichier_mid_sans_table(t_session &e, const t_couverture &cv) {
     legende_avec_nom_de_base(e, e.t_nom_de_base, "MID", "\n");
-    bool points = cv.i_type_voulu_de_fichier == TYPE_POINTS;
+    bool points = type_voulu(e, cv, 2).ecrivain == ECRIVAIN_POINTS;  // labels, else arcs
     int64_t debut = points ? cv.l_pos_debut_table_poly : cv.l_pos_debut_table_arcs;
     int64_t fin = points ? cv.l_pos_fin_table_poly : cv.l_pos_fin_table_arcs;
     FSEEK(e, e.s_arc_info, debut);

@@ -121,6 +121,10 @@ void creation_fichiers_de_travail(t_session &e, const t_couverture &cv) {
 
 static void preliminaires_fichiers_travail(t_session &e) {
     LEGENDE(e, "Création des fichiers de travail      :\n", "Création des fichiers de travail :");
+    // Once read arc by arc from all over, the coordinates take most of the
+    // room kept in pieces; an index entry is a few bytes.
+    e.arcs_tmp.s_flux->fixer_place_des_morceaux(4 * 1024 * 1024);
+    e.idx_arcs.s_flux->fixer_place_des_morceaux(1024 * 1024);
     messages_dans_fichiers_travail(e);
     e.l_nb_arcs = 0;
     lire_fichier_jusqu_a_trouver(e, "ARC");

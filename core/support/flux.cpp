@@ -50,7 +50,7 @@ t_flux *t_flux::ouvrir(const char *nom, t_mode mode) {
 }
 
 t_flux::t_flux(int descripteur, int64_t taille, bool ecriture, int64_t page, int nb_pages)
-    : fd_(descripteur), ecriture_(ecriture), page_(page), nb_pages_(nb_pages),
+    : fd_(descripteur), ecriture_(ecriture), page_(page), nb_pages_(nb_pages), nb_pages_pleins_(nb_pages),
       memoire_(new char[static_cast<size_t>(page * nb_pages)]), pages_(new t_page[static_cast<size_t>(nb_pages)]),
       taille_(taille) {}
 
@@ -58,6 +58,7 @@ t_flux::~t_flux() {
     if (fd_ >= 0) e_fermer_fichier(fd_);
     delete[] memoire_;
     delete[] pages_;
+    delete morceaux_;
 }
 
 int64_t t_flux::taille() const { return taille_; }
@@ -81,7 +82,7 @@ void t_flux::rendre_courante(int indice) {
     long_ = p.long_;
     sale_debut_ = p.sale_debut;
     sale_fin_ = p.sale_fin;
-    fin_ecriture_ = p.morceau ? base_ : base_ + page_;
+    fin_ecriture_ = morceaux_ != nullptr ? base_ : base_ + page_;
 }
 
 bool t_flux::ecrire_page(t_page &page, int indice) {
@@ -115,6 +116,7 @@ bool t_flux::vider() {
 
 bool t_flux::tronquer() {
     if (!vider()) return false;
+    laisser_les_morceaux();
     if (!e_fixer_taille_fichier(fd_, pos_)) return false;
     taille_ = pos_;
     for (int k = 0; k < nb_pages_; ++k) {
@@ -153,26 +155,41 @@ bool t_flux::fermer() {
 }
 
 // Makes current the page that holds the position: one already in memory,
-// or read into a free page or in place of the least recently used one
-// (written back first if it was changed). A part of the page that the file
-// has not reached on disk but lies within its size (a hole) reads as zeros.
-// For a read foreseen by prevoir, where whole pages are not used again,
-// only the bytes foreseen are read (a piece); a write always takes a whole
-// page.
+// a piece that holds it, or a page read into a free page or in place of
+// the least recently used one (written back first if it was changed). A
+// part of the page that the file has not reached on disk but lies within
+// its size (a hole) reads as zeros. For a read foreseen by prevoir, where
+// whole pages are not used again, only the bytes foreseen are read (a
+// piece); a write always takes a whole page, and drops the pieces.
 bool t_flux::charger(int64_t position, bool pour_ecrire) {
     if (defaut_) return false;
     int64_t debut = position - position % page_;
     ranger_courante();
+    if (morceaux_ != nullptr && (pour_ecrire || confiance_ > 0)) laisser_les_morceaux();
+    bool prevue = position >= prevu_debut_ && position < prevu_fin_;
+    for (int k = 0; k < nb_pages_; ++k) {
+        if (pages_[k].debut == debut) {
+            if (prevue) pages_[k].servi += prevu_fin_ - prevu_debut_;
+            rendre_courante(k);
+            return true;
+        }
+    }
+    if (!pour_ecrire && morceaux_ != nullptr) {
+        int64_t d = 0, n = 0;
+        char *octets = morceaux_->trouver(position, prevue ? prevu_debut_ : position, d, n);
+        if (octets != nullptr) {
+            rendre_morceau_courant(octets, d, n);
+            return true;
+        }
+    }
+    if (e_morceau_voulu(position, pour_ecrire)) {
+        if (morceaux_ == nullptr && !prendre_les_morceaux()) return false;
+        return charger_un_morceau(position);
+    }
     int libre = -1;
     int ancienne = 0;
     for (int k = 0; k < nb_pages_; ++k) {
         const t_page &p = pages_[k];
-        bool tient = p.morceau ? !pour_ecrire && position >= p.debut && position < p.debut + p.long_ : p.debut == debut;
-        if (tient && p.debut >= 0) {
-            if (position >= prevu_debut_ && position < prevu_fin_) pages_[k].servi += prevu_fin_ - prevu_debut_;
-            rendre_courante(k);
-            return true;
-        }
         if (p.debut < 0) {
             if (libre < 0) libre = k;
         } else if (p.usage < pages_[ancienne].usage || pages_[ancienne].debut < 0) {
@@ -188,8 +205,6 @@ bool t_flux::charger(int64_t position, bool pour_ecrire) {
     p.debut = -1;
     p.long_ = 0;
     if (courante_ == k) courante_ = -1;  // its figures are those set below
-    if (e_morceau_voulu(position, pour_ecrire)) return charger_un_morceau(k, position);
-    laisser_les_morceaux(debut, debut + page_);
     char *octets = memoire_ + static_cast<int64_t>(k) * page_;
     int64_t lus = 0;
     if (debut < taille_ && !e_lire_a(fd_, debut, octets, std::min<int64_t>(page_, taille_ - debut), lus)) return false;
@@ -204,9 +219,8 @@ bool t_flux::charger(int64_t position, bool pour_ecrire) {
     p.debut = debut;
     p.long_ = lus;
     p.sale_debut = p.sale_fin = 0;
-    p.morceau = false;
-    p.prevue = position >= prevu_debut_ && position < prevu_fin_;
-    p.servi = p.prevue ? prevu_fin_ - prevu_debut_ : 0;
+    p.prevue = prevue;
+    p.servi = prevue ? prevu_fin_ - prevu_debut_ : 0;
     rendre_courante(k);
     return true;
 }
@@ -219,65 +233,96 @@ bool t_flux::e_morceau_voulu(int64_t position, bool pour_ecrire) {
         return false;
     }
     if (confiance_ > 0) return false;
-    return ++morceaux_ % 512 != 0;
+    return ++nb_morceaux_ % 512 != 0;
 }
 
 // A whole page loaded for foreseen reads leaves: whether it served a
 // quarter of its bytes at least tells whether whole pages pay.
 void t_flux::juger_la_page(const t_page &page) {
-    if (page.morceau || !page.prevue) return;
+    if (!page.prevue) return;
     confiance_ = page.servi >= page_ / 4 ? std::min(confiance_ + 1, 8) : std::max(confiance_ - 1, -8);
 }
 
-// The pieces that lie in [debut, fin) leave (a whole page takes those bytes);
-// they were never written to.
-void t_flux::laisser_les_morceaux(int64_t debut, int64_t fin) {
-    for (int k = 0; k < nb_pages_; ++k) {
-        t_page &p = pages_[k];
-        if (p.debut >= 0 && p.morceau && p.debut < fin && p.debut + p.long_ > debut) {
-            p.debut = -1;
-            p.long_ = 0;
-            if (courante_ == k) courante_ = -1;
-        }
-    }
-}
-
-// Reads into page k the bytes foreseen around the position, short of any
-// byte another page holds (a whole page owns all its room), and makes it
-// current. Pieces that follow one another show a forward reading: whole
-// pages again.
-bool t_flux::charger_un_morceau(int indice, int64_t position) {
-    int64_t debut = prevu_debut_, fin = std::min(prevu_fin_, taille_);
+// Reads the bytes foreseen around the position, from the edge of their
+// first block to the edge after their last, with what the pieces read
+// ahead, short of any byte a page holds (a page owns all its room; it may
+// hold bytes newer than the disk), as a new piece, and makes it current. Pieces that each begin within the
+// one before or where it ended show a forward reading: whole pages again.
+bool t_flux::charger_un_morceau(int64_t position) {
+    constexpr int64_t B = t_morceaux::BLOC;
+    int64_t debut = prevu_debut_ - prevu_debut_ % B;
+    int64_t fin = prevu_fin_ + morceaux_->l_avance(debut) + B - 1;
+    fin = std::min(fin - fin % B, taille_);
     for (int k = 0; k < nb_pages_; ++k) {
         const t_page &q = pages_[k];
         if (q.debut < 0) continue;
-        int64_t a = q.debut, b = q.morceau ? q.debut + q.long_ : q.debut + page_;
-        if (b <= position) debut = std::max(debut, b);
-        if (a > position) fin = std::min(fin, a);
+        if (q.debut + page_ <= position) debut = std::max(debut, q.debut + page_);
+        if (q.debut > position) fin = std::min(fin, q.debut);
     }
+    fin = std::min(fin, debut + morceaux_->capacite() / 4);
     if (fin <= position) return false;  // past the end of the file
-    char *octets = memoire_ + static_cast<int64_t>(indice) * page_;
+    char *octets = morceaux_->place(fin - debut);
     int64_t lus = 0;
     if (!e_lire_a(fd_, debut, octets, fin - debut, lus)) return false;
     if (lus < fin - debut && ecriture_) {
         std::memset(octets + lus, 0, static_cast<size_t>(fin - debut - lus));
         lus = fin - debut;
     }
-    morceaux_de_suite_ = debut == fin_du_morceau_ ? morceaux_de_suite_ + 1 : 0;
+    bool de_suite = debut >= debut_du_morceau_ && debut <= fin_du_morceau_;
+    morceaux_de_suite_ = de_suite ? morceaux_de_suite_ + 1 : 0;
+    debut_du_morceau_ = debut;
     fin_du_morceau_ = debut + lus;
     if (morceaux_de_suite_ >= 8) {
         confiance_ = 2;
         morceaux_de_suite_ = 0;
     }
-    t_page &p = pages_[indice];
-    p.debut = debut;
-    p.long_ = lus;
-    p.sale_debut = p.sale_fin = 0;
-    p.morceau = true;
-    p.prevue = true;
-    p.servi = prevu_fin_ - prevu_debut_;
-    rendre_courante(indice);
+    morceaux_->tenir(debut, lus);
+    int64_t d = 0, n = 0;
+    octets = morceaux_->trouver(position, prevu_debut_, d, n);
+    if (octets == nullptr) return false;  // the file ended before it
+    rendre_morceau_courant(octets, d, n);
     return true;
+}
+
+// A piece as the current page: read only, nothing of it to write back.
+void t_flux::rendre_morceau_courant(char *octets, int64_t debut, int64_t longueur) {
+    courante_ = -1;
+    buf_ = octets;
+    base_ = debut;
+    long_ = longueur;
+    sale_debut_ = sale_fin_ = 0;
+    fin_ecriture_ = debut;
+}
+
+// Whole pages are not used again: they make room for the pieces, written
+// back first; NB_PAGES_MORCEAUX of them stay, all free.
+bool t_flux::prendre_les_morceaux() {
+    if (!vider()) return false;
+    refaire_les_pages(std::min(nb_pages_, NB_PAGES_MORCEAUX));
+    morceaux_ = new t_morceaux(place_des_morceaux_);
+    return true;
+}
+
+// Back to whole pages (the file is about to change, or whole pages pay
+// again): no piece stays. The pages are clean: writes leave the pieces
+// first.
+void t_flux::laisser_les_morceaux() {
+    if (morceaux_ == nullptr) return;
+    delete morceaux_;
+    morceaux_ = nullptr;
+    refaire_les_pages(nb_pages_pleins_);
+}
+
+// nb free pages in new memory; nothing is current.
+void t_flux::refaire_les_pages(int nb) {
+    char *memoire = new char[static_cast<size_t>(page_ * nb)];
+    delete[] memoire_;
+    memoire_ = memoire;
+    nb_pages_ = nb;
+    for (int k = 0; k < nb_pages_pleins_; ++k) pages_[k] = t_page();
+    courante_ = -1;
+    buf_ = nullptr;
+    base_ = long_ = sale_debut_ = sale_fin_ = fin_ecriture_ = 0;
 }
 
 int t_flux::lire_caractere_lent() { return e00_ ? lire_caractere_e00() : lire_caractere_texte(); }

@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "support/morceaux.h"
 #include "support/octets.h"
 #include "support/source_e00.h"
 
@@ -224,7 +225,11 @@ public:
 
     // The next reads of this stream fall within [debut, fin) (the records of
     // an arc, an index entry): on a file read all over, where whole pages
-    // would not be used again, only those bytes come from the disk.
+    // would not be used again, only those bytes come from the disk (with a
+    // few more after them while those pay), kept as a piece among many.
+    // The room the pieces of this stream take once they are used (MORCEAUX
+    // unless said here).
+    void fixer_place_des_morceaux(int64_t octets) { place_des_morceaux_ = octets; }
     void prevoir(int64_t debut, int64_t fin) {
         prevu_debut_ = debut;
         prevu_fin_ = fin;
@@ -307,6 +312,11 @@ public:
     static constexpr int NB_PAGES_ENTREE = 2;
     static constexpr int64_t PAGE_TRAVAIL = 128 * 1024;
     static constexpr int NB_PAGES_TRAVAIL = 16;
+    // The pieces of a stream read all over (t_morceaux): made at the first
+    // piece, in place of the pages but NB_PAGES_MORCEAUX, and given
+    // MORCEAUX bytes unless said otherwise.
+    static constexpr int64_t MORCEAUX = 2 * 1024 * 1024;
+    static constexpr int NB_PAGES_MORCEAUX = 4;
 
 private:
     struct t_page {
@@ -315,10 +325,6 @@ private:
         int64_t sale_debut = 0;  // part not yet written back
         int64_t sale_fin = 0;
         uint64_t usage = 0;  // when last made current
-        // A piece: only the bytes foreseen, from debut on (any offset),
-        // read-only. Whole pages own [debut, debut + page size); pieces lie
-        // outside every whole page and every other piece.
-        bool morceau = false;
         bool prevue = false;  // loaded for foreseen reads: its use is judged
         int64_t servi = 0;    // bytes of the foreseen reads it served
     };
@@ -346,8 +352,11 @@ private:
     bool charger(int64_t position, bool pour_ecrire = false);
     bool e_morceau_voulu(int64_t position, bool pour_ecrire);
     void juger_la_page(const t_page &page);
-    void laisser_les_morceaux(int64_t debut, int64_t fin);
-    bool charger_un_morceau(int indice, int64_t position);
+    bool charger_un_morceau(int64_t position);
+    void rendre_morceau_courant(char *octets, int64_t debut, int64_t longueur);
+    bool prendre_les_morceaux();
+    void laisser_les_morceaux();
+    void refaire_les_pages(int nb);
     bool ecrire_brut(const char *octets, size_t n);
     bool ecrire_octets_lent(const char *octets, size_t n);
     bool e_ecriture_permise() const;
@@ -380,6 +389,7 @@ private:
     bool defaut_ = false;  // a write-back failed: every later write fails
     int64_t page_;         // the page size of this stream
     int nb_pages_;
+    int nb_pages_pleins_;  // nb_pages_ but while pieces are kept
     char *memoire_;        // nb_pages_ pages side by side
     t_page *pages_;
     int courante_ = -1;
@@ -392,7 +402,7 @@ private:
     int64_t taille_ = 0;      // file size as far as written or read
     int64_t sale_debut_ = 0;  // part of the current page not yet written back
     int64_t sale_fin_ = 0;
-    int64_t fin_ecriture_ = 0;  // writes in place stop here (a piece: at its start)
+    int64_t fin_ecriture_ = 0;  // writes in place stop here (at its start while pieces are kept)
 
     // Reads foreseen (prevoir) and what the loads of this stream have shown:
     // confiance_ > 0, whole pages serve a good part of their bytes before
@@ -401,9 +411,15 @@ private:
     int64_t prevu_debut_ = 0;
     int64_t prevu_fin_ = 0;
     int confiance_ = 2;
-    int64_t fin_du_morceau_ = -1;  // where the last piece ended
+    // The pieces: read-only copies of the file's bytes, none of them in a
+    // page. The first write drops them all (writes in place are not taken
+    // while there are any), so that none is ever older than the file.
+    t_morceaux *morceaux_ = nullptr;
+    int64_t place_des_morceaux_ = MORCEAUX;
+    int64_t debut_du_morceau_ = -1;  // where the last piece began and ended
+    int64_t fin_du_morceau_ = -1;
     int morceaux_de_suite_ = 0;    // pieces that each began where one ended
-    uint32_t morceaux_ = 0;
+    uint32_t nb_morceaux_ = 0;
 
     // E00 lines. The inline reader takes a character at once only before
     // limite_ (column 80 of the current line; everywhere for other streams)

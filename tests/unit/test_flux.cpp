@@ -380,13 +380,18 @@ TEST(Flux, OctetsEcritsCommeLeTexte) {
 // A work file written whole, then read all over through foreseen spans (as
 // the writers read an arc's records, or an index entry) while it is written
 // here and there: every byte read is the one last written, whether the
-// stream took whole pages or only the bytes foreseen; forward spans, spans
-// read backwards, spans across page edges, spans past the end, and a cut.
-TEST(Flux, LecturesPrevuesDansUnFichierLuPartout) {
+// stream took whole pages or only the bytes foreseen, kept as pieces in the
+// usual room or in a room so small that they come and go all the time;
+// forward spans, spans read backwards, spans across page edges, spans past
+// the end, and a cut.
+class FluxPrevu : public ::testing::TestWithParam<int64_t> {};
+INSTANTIATE_TEST_SUITE_P(Places, FluxPrevu, ::testing::Values(t_flux::MORCEAUX, int64_t{16 * 1024}));
+TEST_P(FluxPrevu, LecturesPrevuesDansUnFichierLuPartout) {
     std::string rep = repertoire_temporaire("flux-prevu");
     const int64_t n = 3 * t_flux::NB_PAGES_TRAVAIL * t_flux::PAGE_TRAVAIL + 4321;  // three times what it keeps
     std::string contenu = motif(static_cast<size_t>(n));
     t_flux *f = ouvrir(rep + "a", t_flux::CREATION_EXCLUSIVE);
+    f->fixer_place_des_morceaux(GetParam());
     ASSERT_TRUE(f->ecrire_octets(contenu.data(), contenu.size()));
     uint64_t graine = 12345;
     auto hasard = [&](unsigned m) {

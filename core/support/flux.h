@@ -12,6 +12,8 @@
 // places of the work files at once) stay cheap. A page that must make room
 // for another is written back if it was changed; the least recently used
 // page goes first.
+// A work file read all over, where whole pages would not be used again,
+// keeps many small pieces of itself in their place (see prevoir).
 //
 // A stream may also read its lines as E00 lines (lignes_e00, in
 // flux_e00.cpp): each line is then seen as its first 80 characters, without

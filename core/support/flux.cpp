@@ -259,7 +259,13 @@ bool t_flux::charger_un_morceau(int64_t position) {
         if (q.debut + page_ <= position) debut = std::max(debut, q.debut + page_);
         if (q.debut > position) fin = std::min(fin, q.debut);
     }
-    fin = std::min(fin, debut + morceaux_->capacite() / 4);
+    // A piece takes a quarter of the room at most, around the position.
+    int64_t plus = morceaux_->capacite() / 4;
+    if (fin - debut > plus) {
+        int64_t ici = position - position % B;
+        debut = std::max(debut, ici - (plus / 2 - plus / 2 % B));
+        fin = std::min(fin, debut + plus);
+    }
     if (fin <= position) return false;  // past the end of the file
     char *octets = morceaux_->place(fin - debut);
     int64_t lus = 0;

@@ -381,11 +381,12 @@ TEST(Flux, OctetsEcritsCommeLeTexte) {
 // the writers read an arc's records, or an index entry) while it is written
 // here and there: every byte read is the one last written, whether the
 // stream took whole pages or only the bytes foreseen, kept as pieces in the
-// usual room or in a room so small that they come and go all the time;
+// usual room or in rooms so small that they come and go all the time (and
+// that a long span does not fit in);
 // forward spans, spans read backwards, spans across page edges, spans past
 // the end, and a cut.
 class FluxPrevu : public ::testing::TestWithParam<int64_t> {};
-INSTANTIATE_TEST_SUITE_P(Places, FluxPrevu, ::testing::Values(t_flux::MORCEAUX, int64_t{16 * 1024}));
+INSTANTIATE_TEST_SUITE_P(Places, FluxPrevu, ::testing::Values(t_flux::MORCEAUX, int64_t{16 * 1024}, int64_t{4 * 1024}));
 TEST_P(FluxPrevu, LecturesPrevuesDansUnFichierLuPartout) {
     std::string rep = repertoire_temporaire("flux-prevu");
     const int64_t n = 3 * t_flux::NB_PAGES_TRAVAIL * t_flux::PAGE_TRAVAIL + 4321;  // three times what it keeps

@@ -249,7 +249,7 @@ void t_flux::juger_la_page(const t_page &page) {
 // hold bytes newer than the disk), as a new piece, and makes it current. Pieces that each begin within the
 // one before or where it ended show a forward reading: whole pages again.
 bool t_flux::charger_un_morceau(int64_t position) {
-    constexpr int64_t B = t_morceaux::BLOC;
+    const int64_t B = morceaux_->bloc();
     int64_t debut = prevu_debut_ - prevu_debut_ % B;
     int64_t fin = prevu_fin_ + morceaux_->l_avance(debut) + B - 1;
     fin = std::min(fin - fin % B, taille_);

@@ -6,9 +6,17 @@
 
 #include <algorithm>
 
+namespace {
+int64_t l_bloc_pour(int64_t capacite) {
+    int64_t bloc = 64;
+    while (bloc * 8192 < capacite && bloc < 4096) bloc *= 2;
+    return bloc;
+}
+}  // namespace
+
 t_morceaux::t_morceaux(int64_t capacite)
-    : nb_(static_cast<int32_t>(std::max<int64_t>(capacite / BLOC, 4))),
-      octets_(new char[static_cast<size_t>(nb_) * BLOC]), bloc_de_(new int64_t[static_cast<size_t>(nb_)]),
+    : bloc_(l_bloc_pour(capacite)), nb_(static_cast<int32_t>(std::max<int64_t>(capacite / bloc_, 4))),
+      octets_(new char[static_cast<size_t>(static_cast<int64_t>(nb_) * bloc_)]), bloc_de_(new int64_t[static_cast<size_t>(nb_)]),
       fin_de_(new int64_t[static_cast<size_t>(nb_)]) {
     int32_t taille = 1;
     while (taille < 2 * nb_) taille *= 2;
@@ -32,7 +40,7 @@ int64_t t_morceaux::cle(int64_t bloc) const {
 
 char *t_morceaux::trouver(int64_t position, int64_t depuis, int64_t &debut, int64_t &longueur) {
     if (tenus_ == 0 || position < 0) return nullptr;
-    int64_t bloc = position / BLOC;
+    int64_t bloc = position / bloc_;
     for (int64_t i = cle(bloc);; i = (i + 1) & masque_) {
         int32_t s = table_[i];
         if (s < 0) return nullptr;
@@ -42,13 +50,13 @@ char *t_morceaux::trouver(int64_t position, int64_t depuis, int64_t &debut, int6
         // Back over the blocks before it in memory that are the file's
         // whole blocks before it.
         int64_t premier = bloc;
-        while (premier * BLOC > depuis && s > 0 && bloc_de_[s - 1] == premier - 1 && fin_de_[s - 1] >= premier * BLOC) {
+        while (premier * bloc_ > depuis && s > 0 && bloc_de_[s - 1] == premier - 1 && fin_de_[s - 1] >= premier * bloc_) {
             --s;
             --premier;
         }
-        debut = premier * BLOC;
+        debut = premier * bloc_;
         longueur -= debut;
-        return octets_ + static_cast<int64_t>(s) * BLOC;
+        return octets_ + static_cast<int64_t>(s) * bloc_;
     }
 }
 
@@ -84,21 +92,21 @@ void t_morceaux::effacer(int32_t s) {
 }
 
 char *t_morceaux::place(int64_t n) {
-    auto k = static_cast<int32_t>((std::min(n, capacite() / 4) + BLOC - 1) / BLOC);
+    auto k = static_cast<int32_t>((std::min(n, capacite() / 4) + bloc_ - 1) / bloc_);
     if (tete_ + k > nb_) tete_ = 0;
     for (int32_t s = tete_; s < tete_ + k; ++s) effacer(s);
     tete_piece_ = tete_;
-    return octets_ + static_cast<int64_t>(tete_) * BLOC;
+    return octets_ + static_cast<int64_t>(tete_) * bloc_;
 }
 
 void t_morceaux::tenir(int64_t debut, int64_t lus) {
-    auto k = static_cast<int32_t>(std::min<int64_t>((lus + BLOC - 1) / BLOC, nb_ - tete_piece_));
+    auto k = static_cast<int32_t>(std::min<int64_t>((lus + bloc_ - 1) / bloc_, nb_ - tete_piece_));
     for (int32_t i = 0; i < k; ++i) {
         int32_t s = tete_piece_ + i;
         effacer(s);  // room place gave: already free, unless it was given twice
-        int64_t bloc = debut / BLOC + i;
+        int64_t bloc = debut / bloc_ + i;
         bloc_de_[s] = bloc;
-        fin_de_[s] = debut + std::min<int64_t>(lus, static_cast<int64_t>(k) * BLOC);
+        fin_de_[s] = debut + std::min<int64_t>(lus, static_cast<int64_t>(k) * bloc_);
         inscrire(bloc, s);
         ++tenus_;
     }
@@ -109,7 +117,7 @@ void t_morceaux::tenir(int64_t debut, int64_t lus) {
 // reading that moves forwards through this part of the file, as a column
 // of arcs read row after row) reads ahead; a piece on its own does not.
 int64_t t_morceaux::l_avance(int64_t debut) {
-    int64_t bloc = debut / BLOC - 1;
+    int64_t bloc = debut / bloc_ - 1;
     if (tenus_ == 0 || bloc < 0) return 0;
     for (int64_t i = cle(bloc);; i = (i + 1) & masque_) {
         int32_t s = table_[i];

@@ -1,7 +1,7 @@
 // The pieces of a file read all over: a cache of many small read-only
 // pieces, for a stream whose whole pages would not be used again (the work
 // files read arc by arc when the arcs come from all over them). A piece is
-// a run of blocks of BLOC bytes read at once, kept side by side in memory,
+// a run of blocks (a 8192nd of the room, 64 bytes at least) read at once, kept side by side in memory,
 // so that the reader sees it as one page; the oldest pieces make room for
 // the new ones. It knows nothing of the disk: the stream reads the bytes
 // into the room given and says what it read.
@@ -14,9 +14,7 @@
 
 class t_morceaux {
 public:
-    static constexpr int64_t BLOC = 128;
-
-    // A cache of capacite bytes (a multiple of BLOC).
+    // A cache of capacite bytes (a multiple of the block size).
     explicit t_morceaux(int64_t capacite);
     ~t_morceaux();
     t_morceaux(const t_morceaux &) = delete;
@@ -34,7 +32,8 @@ public:
     // The piece just read into the room place gave: lus bytes from debut
     // (a block edge).
     void tenir(int64_t debut, int64_t lus);
-    int64_t capacite() const { return nb_ * BLOC; }
+    int64_t capacite() const { return nb_ * bloc_; }
+    int64_t bloc() const { return bloc_; }
     // The bytes to read past the bytes foreseen with a piece from debut: a
     // 2048th of the room when the block before it is held, else none.
     int64_t l_avance(int64_t debut);
@@ -44,6 +43,7 @@ private:
     void inscrire(int64_t bloc, int32_t emplacement);
     void effacer(int32_t emplacement);
 
+    int64_t bloc_;              // the block size, a power of two
     int32_t nb_;                // blocks of room
     char *octets_;              // nb_ blocks side by side
     int64_t *bloc_de_;          // the block of the file each room block holds; -1: none

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int64_t B = t_morceaux::BLOC;
-
 // A "file" of n bytes that differ from their neighbours.
 std::string fichier(int64_t n) {
     std::string octets(static_cast<size_t>(n), '\0');
@@ -36,7 +34,7 @@ bool trouve_juste(t_morceaux &m, const std::string &f, int64_t position, int64_t
     if (octets == nullptr) return false;
     EXPECT_LE(debut, position);
     EXPECT_GT(debut + longueur, position);
-    EXPECT_EQ(debut % B, 0);
+    EXPECT_EQ(debut % m.bloc(), 0);
     EXPECT_LE(debut + longueur, static_cast<int64_t>(f.size()));
     EXPECT_EQ(std::string(octets, static_cast<size_t>(longueur)), f.substr(static_cast<size_t>(debut), static_cast<size_t>(longueur)))
         << position << " " << depuis << " " << debut << " " << longueur;
@@ -48,8 +46,10 @@ bool trouve_juste(t_morceaux &m, const std::string &f, int64_t position, int64_t
 // One piece: found from every byte of it, from the block of depuis on,
 // never past what was read (the file's last block held in part).
 TEST(Morceaux, UnePieceEtSesBords) {
+    t_morceaux m(8192);
+    const int64_t B = m.bloc();
+    ASSERT_EQ(B, 64);
     const std::string f = fichier(10 * B + 37);
-    t_morceaux m(64 * B);
     int64_t debut = 0, longueur = 0;
     EXPECT_EQ(m.trouver(0, 0, debut, longueur), nullptr);
     lire(m, f, 6 * B, 10 * B + 37);
@@ -77,9 +77,10 @@ TEST(Morceaux, UnePieceEtSesBords) {
 // them over blocks already held: whatever is found is the file's bytes,
 // the latest pieces are all found, and the first ones are gone.
 TEST(Morceaux, LesPlusAnciennesPartentLesAutresRestentJustes) {
+    t_morceaux m(32 * 1024);
+    const int64_t B = m.bloc();
     const int64_t n = 4000 * B + 77;
     const std::string f = fichier(n);
-    t_morceaux m(256 * B);
     uint64_t graine = 99;
     auto hasard = [&](int64_t borne) {
         graine = graine * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -106,7 +107,7 @@ TEST(Morceaux, LesPlusAnciennesPartentLesAutresRestentJustes) {
     }
     EXPECT_GT(trouves, 1000);  // random looks find something, not everything
     EXPECT_LT(trouves, 5000 * 20);
-    // The room holds 256 blocks: the pieces of the first thousand reads are gone.
+    // The room holds 512 blocks: the pieces of the first thousand reads are gone.
     int anciens = 0;
     for (int k = 0; k < 1000; ++k) {
         int64_t debut = 0, longueur = 0;
@@ -119,17 +120,20 @@ TEST(Morceaux, LesPlusAnciennesPartentLesAutresRestentJustes) {
 }
 
 // A piece right after a held block reads ahead a 2048th of the room; one
-// on its own, or after a block that went, does not.
+// on its own, or after a block that went, does not. The block is an 8192nd
+// of the room.
 TEST(Morceaux, LaLectureEnAvance) {
-    const std::string f = fichier(3000 * B);
-    t_morceaux m(2048 * B);
+    t_morceaux m(4 * 1024 * 1024);
+    const int64_t B = m.bloc();
+    ASSERT_EQ(B, 512);
+    const std::string f = fichier(10000 * B);
     EXPECT_EQ(m.l_avance(10 * B), 0);
     lire(m, f, 10 * B, 12 * B);
-    EXPECT_EQ(m.l_avance(12 * B), B);
-    EXPECT_EQ(m.l_avance(11 * B), B);
+    EXPECT_EQ(m.l_avance(12 * B), 4 * B);
+    EXPECT_EQ(m.l_avance(11 * B), 4 * B);
     EXPECT_EQ(m.l_avance(14 * B), 0);
     EXPECT_EQ(m.l_avance(0), 0);
     // The room goes round: block 11 is no longer held.
-    for (int64_t k = 0; k < 2048 / 8; ++k) lire(m, f, (100 + 8 * k) * B, (108 + 8 * k) * B);
+    for (int64_t k = 0; k < 8192 / 8; ++k) lire(m, f, (100 + 8 * k) * B, (108 + 8 * k) * B);
     EXPECT_EQ(m.l_avance(12 * B), 0);
 }

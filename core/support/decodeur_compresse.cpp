@@ -325,7 +325,8 @@ size_t t_decodeur_compresse::code_d_un_trait(const unsigned char *octets, size_t
 }
 
 // The usual text at once, in the state TEXTE: runs of literal bytes,
-// blank runs, line ends, "~~", "~-" and packed numbers, while a code may
+// blank runs, line ends, "~~", "~-" and packed numbers, the physical line
+// ends between them dropped, while a code may
 // start before fin (MARGE bytes of input after it) and ecrits stays below
 // limite (MARGE bytes of room after it). Answers where the input goes on:
 // at the first byte these steps do not take (a physical line end, a fault,
@@ -336,6 +337,11 @@ size_t t_decodeur_compresse::texte_d_un_trait(const unsigned char *octets, size_
     while (i < fin && ecrits < limite) {
         unsigned char c = octets[i];
         if (c != '~') {
+            if (c == '\n' || c == '\r') {  // a physical line end, between two codes
+                fins_physiques_ += c == '\n' ? 1 : 0;
+                ++i;
+                continue;
+            }
             if (CLASSES.special[c]) break;
             size_t k = texte_par_seize(octets + i, sortie + ecrits);
             i += k;

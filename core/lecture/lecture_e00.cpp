@@ -15,6 +15,7 @@
 #include "support/fichiers.h"
 #include "support/textes.h"
 #include "support/messages.h"
+#include "support/source_compressee.h"
 
 // Steps of this piece only, defined below.
 static void verifier_validite_coordonnee(t_contexte &e, const char *point, int largeur, int decalage);
@@ -149,10 +150,13 @@ void arret_car_mot_introuvable(t_contexte &e, const char *mot, unsigned char inc
 }
 
 void affiche_pourcentage_analyse(t_session &e, t_seuils_analyse &seuils) {
+    // A compressed input: how far into the file the decoded text read so
+    // far stands.
     int64_t ici = e.s_arc_info->position();
+    if (e.s_source_arc_info != nullptr) ici = e.s_source_arc_info->l_sur_disque(ici);
     if (ici >= seuils.l_bas && ici < seuils.l_haut) return;  // the same value
     int64_t taille = e.l_taille_fichier_arc_info;
-    int pct = i_pourcentage_traitement_fich(e.s_arc_info, 0, taille);
+    int pct = i_pourcentage_de(ici, 0, taille);
     POURCENTAGE(e, pct);
     if (taille > 0 && pct < 100) {
         // The positions whose value is pct: from ceil(pct * size / 100) on,

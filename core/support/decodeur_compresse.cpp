@@ -14,6 +14,9 @@ namespace {
 struct t_classes {
     bool special[256] = {};
     char paires[100][2] = {};
+    // By byte: its two digits when it is a pair of one character ("!" to
+    // "|"), 0 otherwise.
+    uint16_t paire[256] = {};
     // By format character ("!" to "z"): digits before the point, exponent
     // (0 none, 1 "E+", 2 "E-"), odd count.
     struct t_format {
@@ -29,6 +32,7 @@ struct t_classes {
             paires[v][0] = static_cast<char>('0' + v / 10);
             paires[v][1] = static_cast<char>('0' + v % 10);
         }
+        for (int v = 0; v < 92; ++v) std::memcpy(&paire['!' + v], paires[v], 2);
     }
 };
 const t_classes CLASSES;
@@ -91,6 +95,78 @@ int composer_nombre(const char *chiffres, int n, int avant, int exposant, bool i
         texte[k++] = chiffres[mantisse + 1];
     }
     return k;
+}
+
+// The digits of a packed number, k of them, written at texte + 1 when the
+// format puts a point (at texte otherwise) with room after them: turned in
+// place into the number's text (the point after its digit, the padding
+// digit dropped, the exponent before the last two). Answers its length, or
+// -1 when the digits do not fit the format.
+inline int placer_nombre(char *texte, int k, const t_classes::t_format &format) {
+    int avant = format.avant, exposant = format.exposant;
+    bool impair = format.impair != 0;
+    char *o = texte + (avant > 0 ? 1 : 0);
+    if (impair && (k == 0 || o[k - 1] != '0')) return -1;
+    int chiffres = k - (impair ? 1 : 0);
+    int mantisse = chiffres - (exposant != 0 ? 2 : 0);
+    if (chiffres < 1 || mantisse < 1 || avant > mantisse) return -1;
+    int longueur = chiffres;
+    if (avant > 0) {
+        for (int m = 0; m < avant; ++m) texte[m] = o[m];  // one place to the left, in order
+        texte[avant] = '.';
+        ++longueur;
+    }
+    if (exposant != 0) {
+        texte[longueur] = texte[longueur - 2];
+        texte[longueur + 1] = texte[longueur - 1];
+        texte[longueur - 2] = 'E';
+        texte[longueur - 1] = exposant == 1 ? '+' : '-';
+        longueur += 2;
+    }
+    return longueur;
+}
+
+// Copies the sixteen bytes at p to o and answers how many of them come
+// before the first that ends a run of literal text (16 when none does).
+inline size_t texte_par_seize(const unsigned char *p, char *o) {
+#if defined(__SSE2__) && defined(__GNUC__)
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(o), c);
+    __m128i fins = _mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8('~')), _mm_cmpeq_epi8(c, _mm_set1_epi8('\n')));
+    fins = _mm_or_si128(fins, _mm_cmpeq_epi8(c, _mm_set1_epi8('\r')));
+    fins = _mm_or_si128(fins, _mm_cmpeq_epi8(c, _mm_setzero_si128()));
+    fins = _mm_or_si128(fins, _mm_cmpeq_epi8(c, _mm_set1_epi8('\x1a')));
+    auto masque = static_cast<unsigned>(_mm_movemask_epi8(fins));
+    return masque == 0 ? 16 : static_cast<size_t>(__builtin_ctz(masque));
+#else
+    size_t k = 0;
+    while (k < 16 && !CLASSES.special[p[k]]) {
+        o[k] = static_cast<char>(p[k]);
+        ++k;
+    }
+    return k;
+#endif
+}
+
+// The digit pairs of a packed number from j on, written at o: answers how
+// many digits (j then on the byte after the last pair), or -1 past the
+// widest number.
+inline int lire_paires(const unsigned char *octets, size_t &j, char *o) {
+    int k = 0;
+    for (;;) {
+        uint16_t v = CLASSES.paire[octets[j]];
+        if (v != 0) {
+            ++j;
+        } else if (octets[j] == PAIRE_HAUTE && octets[j + 1] >= '!' && octets[j + 1] <= '(') {
+            std::memcpy(&v, CLASSES.paires[92 + (octets[j + 1] - '!')], 2);
+            j += 2;
+        } else {
+            return k;
+        }
+        if (k + 2 > t_decodeur_compresse::CHIFFRES_MAX) return -1;
+        std::memcpy(o + k, &v, 2);
+        k += 2;
+    }
 }
 
 }  // namespace
@@ -196,10 +272,8 @@ size_t t_decodeur_compresse::code_d_un_trait(const unsigned char *octets, size_t
     // left for the point when there is one, the point and the exponent
     // then put in by short moves.
     const t_classes::t_format &format = CLASSES.formats[c];
-    int avant = format.avant, exposant = format.exposant;
-    bool impair = format.impair != 0;
     char *texte = sortie + ecrits;
-    char *o = texte + (avant > 0 ? 1 : 0);
+    char *o = texte + (format.avant > 0 ? 1 : 0);
     int k = 0;
     size_t j = i + 2;
     // Sixteen pairs at a time while the input holds them and the digits stay
@@ -228,23 +302,8 @@ size_t t_decodeur_compresse::code_d_un_trait(const unsigned char *octets, size_t
     // Closed by a blank (text next) or by "~" (then a character that is
     // itself, or a blank run, or the line end, left to the steps).
     if (j >= n || (octets[j] != ' ' && octets[j] != '~')) return i;
-    if (impair && (k == 0 || o[k - 1] != '0')) return i;
-    int chiffres = k - (impair ? 1 : 0);
-    int mantisse = chiffres - (exposant != 0 ? 2 : 0);
-    if (chiffres < 1 || mantisse < 1 || avant > mantisse) return i;
-    int longueur = chiffres;
-    if (avant > 0) {
-        for (int m = 0; m < avant; ++m) texte[m] = o[m];  // one place to the left, in order
-        texte[avant] = '.';
-        ++longueur;
-    }
-    if (exposant != 0) {
-        texte[longueur] = texte[longueur - 2];
-        texte[longueur + 1] = texte[longueur - 1];
-        texte[longueur - 2] = 'E';
-        texte[longueur - 1] = exposant == 1 ? '+' : '-';
-        longueur += 2;
-    }
+    int longueur = placer_nombre(texte, k, format);
+    if (longueur < 0) return i;
     ecrits += static_cast<size_t>(longueur);
     octets_decodes_ += longueur;
     if (octets[j] == ' ') return j;
@@ -265,6 +324,93 @@ size_t t_decodeur_compresse::code_d_un_trait(const unsigned char *octets, size_t
     return j + 2;
 }
 
+// The usual text at once, in the state TEXTE: runs of literal bytes,
+// blank runs, line ends, "~~", "~-" and packed numbers, the physical line
+// ends between them dropped, while a code may
+// start before fin (MARGE bytes of input after it) and ecrits stays below
+// limite (MARGE bytes of room after it). Answers where the input goes on:
+// at the first byte these steps do not take (a physical line end, a fault,
+// a code cut by a line end), or after a line end with par_ligne.
+size_t t_decodeur_compresse::texte_d_un_trait(const unsigned char *octets, size_t i, size_t fin, char *sortie,
+                                              size_t &ecrits, size_t limite, bool par_ligne, bool &fin_de_ligne) {
+    const size_t debut = ecrits;
+    while (i < fin && ecrits < limite) {
+        unsigned char c = octets[i];
+        if (c != '~') {
+            if (c == '\n' || c == '\r') {  // a physical line end, between two codes
+                fins_physiques_ += c == '\n' ? 1 : 0;
+                ++i;
+                continue;
+            }
+            if (CLASSES.special[c]) break;
+            size_t k = texte_par_seize(octets + i, sortie + ecrits);
+            i += k;
+            ecrits += k;
+            continue;
+        }
+        unsigned char d = octets[i + 1];
+        size_t j = i + 2;
+        if (d == '}') {
+            sortie[ecrits++] = '\n';
+            i = j;
+            if (!par_ligne) continue;
+            fin_de_ligne = true;
+            break;
+        }
+        if (d == '~' || d == '-') {
+            sortie[ecrits++] = static_cast<char>(d);
+            i = j;
+            continue;
+        }
+        if (d == ' ') {
+            unsigned char compte = octets[j];
+            if (compte < '!' || compte > 'p') break;
+            std::memset(sortie + ecrits, ' ', BLANCS_MAX);
+            ecrits += compte - 32;
+            i = j + 1;
+            continue;
+        }
+        if (d < '!' || d > 'z') break;
+        const t_classes::t_format &format = CLASSES.formats[d];
+        char *texte = sortie + ecrits;
+        int k = lire_paires(octets, j, texte + (format.avant > 0 ? 1 : 0));
+        if (k < 0 || (octets[j] != ' ' && octets[j] != '~')) break;
+        int longueur = placer_nombre(texte, k, format);
+        if (longueur < 0) break;
+        ecrits += static_cast<size_t>(longueur);
+        if (octets[j] == ' ') {
+            i = j;
+            continue;
+        }
+        // Closed by "~": the line end, a blank run, or a character that is
+        // itself; anything else is left to the steps.
+        unsigned char apres = octets[j + 1];
+        if (apres == '}') {
+            sortie[ecrits++] = '\n';
+            i = j + 2;
+            if (!par_ligne) continue;
+            fin_de_ligne = true;
+            break;
+        }
+        if (apres == ' ' && octets[j + 2] >= '!' && octets[j + 2] <= 'p') {
+            std::memset(sortie + ecrits, ' ', BLANCS_MAX);
+            ecrits += octets[j + 2] - 32u;
+            i = j + 3;
+            continue;
+        }
+        if (apres == '~' || (!CLASSES.special[apres] && apres != ' ')) {
+            sortie[ecrits++] = static_cast<char>(apres);
+            i = j + 2;
+            continue;
+        }
+        etat_ = TILDE_APRES_NOMBRE;
+        i = j + 1;
+        break;
+    }
+    octets_decodes_ += static_cast<int64_t>(ecrits - debut);
+    return i;
+}
+
 size_t t_decodeur_compresse::decoder(const char *entree, size_t n, size_t &consommes, char *sortie, size_t place,
                                      bool par_ligne) {
     size_t ecrits = vider_attente(sortie, place);
@@ -277,6 +423,18 @@ size_t t_decodeur_compresse::decoder(const char *entree, size_t n, size_t &conso
         // The usual text first: literal bytes one by one and whole codes at
         // once, while sortie has room for any code's text.
         while (etat_ == TEXTE && i < n && place - ecrits >= ATTENTE) {
+            if (i + MARGE < n && place - ecrits > MARGE) {
+                bool fin_de_ligne = false;
+                size_t j = texte_d_un_trait(octets, i, n - MARGE, sortie, ecrits, place - MARGE, par_ligne, fin_de_ligne);
+                if (fin_de_ligne) {
+                    consommes = j;
+                    return ecrits;
+                }
+                if (j != i) {
+                    i = j;
+                    continue;
+                }
+            }
             unsigned char l = octets[i];
             if (!CLASSES.special[l]) {
                 sortie[ecrits++] = static_cast<char>(l);

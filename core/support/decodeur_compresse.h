@@ -66,6 +66,8 @@ public:
 private:
     enum t_etat_code : unsigned char { TEXTE, TILDE, BLANCS, NOMBRE, NOMBRE_HAUT, TILDE_APRES_NOMBRE };
 
+    size_t texte_d_un_trait(const unsigned char *octets, size_t i, size_t fin, char *sortie, size_t &ecrits,
+                            size_t limite, bool par_ligne, bool &fin_de_ligne);
     size_t code_d_un_trait(const unsigned char *octets, size_t i, size_t n, char *sortie, size_t &ecrits,
                            bool &fin_de_ligne);
     void ouvrir_nombre(unsigned char format);
@@ -85,6 +87,10 @@ private:
     char chiffres_[CHIFFRES_MAX + 2] = {};
     // Decoded text that did not fit in the caller's room.
     static constexpr int ATTENTE = CHIFFRES_MAX + 8;
+    // What texte_d_un_trait needs on either side: the input bytes after the
+    // start of a code (the widest packed number, its close and what follows
+    // it; sixteen for a run of text) and the room for its text.
+    static constexpr size_t MARGE = 128;
     char attente_[ATTENTE] = {};
     int attente_n_ = 0;
     int attente_i_ = 0;

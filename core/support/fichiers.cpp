@@ -180,8 +180,12 @@ int64_t l_place_disque_libre(t_contexte &e, int disque) {
 }
 
 int i_pourcentage_traitement_fich(t_flux *flux, int64_t debut, int64_t fin) {
+    return i_pourcentage_de(flux->position(), debut, fin);
+}
+
+int i_pourcentage_de(int64_t position, int64_t debut, int64_t fin) {
     if (fin <= debut) return 100;
-    int64_t pct = (flux->position() - debut) * 100 / (fin - debut);
+    int64_t pct = (position - debut) * 100 / (fin - debut);
     if (pct < 0) return 0;
     return pct > 100 ? 100 : static_cast<int>(pct);
 }

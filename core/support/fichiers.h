@@ -71,3 +71,5 @@ int64_t l_place_disque_libre(t_contexte &e, int disque);
 // Where flux stands between debut and fin, in percent from 0 to 100 (100
 // when fin is not past debut).
 int i_pourcentage_traitement_fich(t_flux *flux, int64_t debut, int64_t fin);
+// The same for a position.
+int i_pourcentage_de(int64_t position, int64_t debut, int64_t fin);

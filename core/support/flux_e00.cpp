@@ -270,12 +270,15 @@ size_t t_flux::copier_ligne_brute(int64_t debut, char *tampon, size_t n) {
 // keeps what is known of it; any other move leaves the line and its start
 // to be found again. From a source, a seek goes to a line start (its
 // positions inside a line could be those of another line's start), and
-// keeps the line only when it stays there or goes back to its start.
+// keeps the line only when it stays there or goes back to its start; the
+// source's window stays when its positions go on through it (a window of
+// many lines) and the position lies in it.
 void t_flux::quitter_la_ligne_e00(int64_t position, bool dans_la_ligne) {
     if (debut_connu_ && position >= debut_ligne_ && position <= pos_ && (dans_la_ligne || position == pos_ || position == debut_ligne_)) {
         return;
     }
-    if (source_ != nullptr) laisser_la_fenetre();  // the window is the line's
+    bool dans_la_fenetre = fin_fenetre_ < 0 && position >= base_ && position < base_ + long_;
+    if (source_ != nullptr && !dans_la_fenetre) laisser_la_fenetre();
     debut_connu_ = false;
     limite_ = INT64_MIN;
     apres_80_ = false;

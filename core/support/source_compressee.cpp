@@ -61,6 +61,16 @@ t_source_compressee::t_source_compressee(t_contexte &e, const char *nom) : e_(e)
     debut_du_texte_ = l_apres_la_ligne(fd_, taille_, 0, nullptr);
     if (debut_du_texte_ < 0) debut_du_texte_ = taille_;
     brut_ = new char[BLOC];
+    // e00conv's decoding writes the header with a LF alone.
+    char fin[2] = {};
+    int64_t lus = 0;
+    bool crlf = debut_du_texte_ >= 2 && e_lire_a(fd_, debut_du_texte_ - 2, fin, 2, lus) && lus == 2 &&
+                fin[0] == '\r' && fin[1] == '\n';
+    prefixe_ = debut_du_texte_;
+    taille_prefixe_ = debut_du_texte_ - (crlf ? 1 : 0);
+    v_ = lu_ = debut_du_texte_;
+    reperes_.push_back({debut_du_texte_, debut_du_texte_});
+    fenetre_debut_ = fenetre_fin_ = reperes_.front();
 }
 
 t_source_compressee::~t_source_compressee() {
@@ -75,29 +85,11 @@ bool t_source_compressee::lire_en_tete(int64_t position, char *tampon, int64_t c
     if (n <= 0 || !e_lire_a(fd_, position, tampon, n, lus) || lus <= 0) return false;
     fenetre.longueur = lus;
     fenetre.suivante = position + lus;
-    if (position + lus == debut_du_texte_ && prefixe_ == 0) {
-        // e00conv's decoding writes the header with a LF alone.
-        bool crlf = lus >= 2 && tampon[lus - 2] == '\r';
-        taille_prefixe_ = debut_du_texte_ - (crlf ? 1 : 0);
-        prefixe_ = debut_du_texte_;
-    }
     return true;
 }
 
-// The decoder starts again at the line that starts there.
-void t_source_compressee::aller_a_la_ligne(int64_t ligne) {
-    if (!(ligne == lu_ && finie_ && decodeur_.e_sans_etat() && decodeur_.faute() == t_decodeur_compresse::AUCUNE)) {
-        decodeur_.repartir();
-    }
-    ligne_ = ligne;
-    lu_ = ligne;
-    colonne_ = 0;
-    finie_ = false;
-    fin_du_texte_ = false;
-}
-
 // The block of the file at lu_; false at its end.
-bool t_source_compressee::remplir() {
+bool t_source_compressee::remplir_le_bloc() {
     if (lu_ >= brut_debut_ && lu_ < brut_debut_ + brut_n_) return true;
     if (lu_ >= taille_) return false;
     int64_t lus = 0;
@@ -105,6 +97,167 @@ bool t_source_compressee::remplir() {
     brut_debut_ = lu_;
     brut_n_ = lus;
     return true;
+}
+
+// The decoder enters a line (when it stands at a line start): its start is
+// noted, and marked when the last mark lies PAS bytes before it or more.
+void t_source_compressee::commencer_la_ligne() {
+    if (en_ligne_) return;
+    en_ligne_ = true;
+    ligne_v_ = v_;
+    ligne_disque_ = lu_;
+    if (v_ >= reperes_.back().position + PAS) reperes_.push_back({v_, lu_});
+}
+
+// The line's end was given: the decoded size grows by the line when it
+// follows the lines counted.
+void t_source_compressee::finir_la_ligne() {
+    en_ligne_ = false;
+    if (ligne_v_ == prefixe_) {
+        taille_prefixe_ += v_ - ligne_v_ - 1;
+        prefixe_ = v_;
+    }
+}
+
+// Decodes into sortie (place bytes at most, at least 1) up to the end of
+// the current line (its CR LF included: a LF without room waits for the
+// next call) and answers the bytes written. A fault sets faute_, the bytes
+// before it written; at the end of the text an open line is ended and
+// v_fin_ set.
+int64_t t_source_compressee::l_decoder(char *sortie, int64_t place) {
+    int64_t k = 0;
+    if (lf_en_attente_) {
+        lf_en_attente_ = false;
+        sortie[k++] = '\n';
+        ++v_;
+        finir_la_ligne();
+        return k;
+    }
+    if (v_fin_ >= 0 && v_ >= v_fin_) return 0;
+    commencer_la_ligne();
+    while (k < place) {
+        size_t ecrits = 0;
+        auto room = static_cast<size_t>(place - k);
+        if (!fin_du_texte_ && remplir_le_bloc()) {
+            size_t pris = 0;
+            ecrits = decodeur_.decoder(brut_ + (lu_ - brut_debut_), static_cast<size_t>(brut_debut_ + brut_n_ - lu_),
+                                       pris, sortie + k, room, true);
+            lu_ += static_cast<int64_t>(pris);
+        } else {
+            fin_du_texte_ = true;
+            ecrits = decodeur_.finir(sortie + k, room);
+        }
+        k += static_cast<int64_t>(ecrits);
+        v_ += static_cast<int64_t>(ecrits);
+        if (decodeur_.faute() != t_decodeur_compresse::AUCUNE) {
+            faute_ = true;
+            return k;
+        }
+        bool fin_de_ligne = ecrits > 0 && sortie[k - 1] == '\n';
+        if (!fin_de_ligne && fin_du_texte_ && ecrits == 0 && !decodeur_.e_en_attente()) {
+            // The text ends: an open line ends there, as e00conv ends it.
+            if (v_ == ligne_v_) {
+                en_ligne_ = false;
+                v_fin_ = v_;
+                return k;
+            }
+            sortie[k++] = '\n';
+            ++v_;
+            fin_de_ligne = true;
+        }
+        if (fin_de_ligne) {
+            sortie[k - 1] = '\r';
+            if (k < place) {
+                sortie[k++] = '\n';
+                ++v_;
+                finir_la_ligne();
+            } else {
+                lf_en_attente_ = true;
+            }
+            return k;
+        }
+    }
+    return k;
+}
+
+// Fills tampon with whole lines from v_ (a line longer than the window in
+// pieces) and answers the bytes put there. A line that does not fit is left
+// for the next window (the decoder back at its start); a fault in a line
+// that starts in the window ends the window before it, and is refused when
+// the line is asked for.
+int64_t t_source_compressee::l_remplir(char *tampon, int64_t capacite) {
+    const int64_t debut = v_;
+    fenetre_debut_ = {v_, lu_};
+    int64_t k = 0;
+    while (k < capacite && !(v_fin_ >= 0 && v_ >= v_fin_)) {
+        k += l_decoder(tampon + k, capacite - k);
+        if (faute_) {
+            if (ligne_v_ <= debut) refuser();
+            k = ligne_v_ - debut;
+            break;
+        }
+        if (!en_ligne_ || k < capacite) continue;
+        if (ligne_v_ > debut) {
+            k = ligne_v_ - debut;
+            decodeur_.repartir();
+            v_ = ligne_v_;
+            lu_ = ligne_disque_;
+            en_ligne_ = false;
+            lf_en_attente_ = false;
+            fin_du_texte_ = false;
+        }
+        break;
+    }
+    fenetre_fin_ = {debut + k, lu_};
+    return k;
+}
+
+// The decoder at the position: from where it stands when that lies between
+// the last mark before the position and the position, else from that mark;
+// the text in between is decoded into tampon and dropped.
+void t_source_compressee::aller_a(int64_t position, char *tampon, int64_t capacite) {
+    auto apres = std::upper_bound(reperes_.begin(), reperes_.end(), position,
+                                  [](int64_t p, const t_repere &r) { return p < r.position; });
+    const t_repere &repere = *(apres - 1);
+    if (faute_ || v_ > position || v_ < repere.position) {
+        decodeur_.repartir();
+        v_ = repere.position;
+        lu_ = repere.disque;
+        en_ligne_ = false;
+        lf_en_attente_ = false;
+        fin_du_texte_ = false;
+        faute_ = false;
+    }
+    while (v_ < position) {
+        int64_t n = l_decoder(tampon, std::min(capacite, position - v_));
+        if (faute_) refuser();  // the fault stands before the position
+        if (n == 0) break;      // the position is past the end
+    }
+}
+
+bool t_source_compressee::lire(int64_t, int64_t position, char *tampon, int64_t capacite, t_fenetre_e00 &fenetre) {
+    if (position < debut_du_texte_) return lire_en_tete(position, tampon, capacite, fenetre);
+    if (faute_ && position >= ligne_v_) refuser();  // the line that holds the fault
+    if (position != v_ || faute_) aller_a(position, tampon, capacite);
+    if (v_ != position) return false;
+    int64_t k = l_remplir(tampon, capacite);
+    if (k == 0) return false;
+    fenetre.longueur = k;
+    fenetre.suivante = position + k;
+    return true;
+}
+
+int64_t t_source_compressee::l_sur_disque(int64_t position) const {
+    if (position < debut_du_texte_) return position;
+    if (position >= fenetre_debut_.position && position <= fenetre_fin_.position &&
+        fenetre_fin_.position > fenetre_debut_.position) {
+        return fenetre_debut_.disque + (position - fenetre_debut_.position) *
+                                           (fenetre_fin_.disque - fenetre_debut_.disque) /
+                                           (fenetre_fin_.position - fenetre_debut_.position);
+    }
+    auto apres = std::upper_bound(reperes_.begin(), reperes_.end(), position,
+                                  [](int64_t p, const t_repere &r) { return p < r.position; });
+    return (apres - 1)->disque;
 }
 
 int64_t t_source_compressee::l_numero_de_ligne(int64_t position) {
@@ -134,84 +287,10 @@ void t_source_compressee::refuser() {
                       t_decodeur_compresse::texte_de_la_faute(faute));
 }
 
-bool t_source_compressee::lire(int64_t ligne, int64_t position, char *tampon, int64_t capacite,
-                               t_fenetre_e00 &fenetre) {
-    if (ligne < debut_du_texte_) return lire_en_tete(position, tampon, capacite, fenetre);
-    int64_t colonne = position - ligne;
-    // Another line, a step back, or a line read to its end asked for again.
-    if (ligne != ligne_ || colonne < colonne_ || finie_) aller_a_la_ligne(ligne);
-    // Up to the column asked for (a step back within the line starts it
-    // again), then as much of the line as the window holds, with room for
-    // its CR LF.
-    char rebut[256];
-    int64_t k = 0;
-    for (;;) {
-        if (finie_) return false;  // the column asked for is past the line's end
-        char *vers = colonne_ < colonne ? rebut : tampon + k;
-        int64_t place = colonne_ < colonne ? std::min<int64_t>(sizeof rebut, colonne - colonne_) : capacite - 2 - k;
-        if (place <= 0) break;
-        size_t ecrits = 0;
-        if (!fin_du_texte_ && remplir()) {
-            size_t pris = 0;
-            const char *brut = brut_ + (lu_ - brut_debut_);
-            ecrits = decodeur_.decoder(brut, static_cast<size_t>(brut_debut_ + brut_n_ - lu_), pris, vers,
-                                       static_cast<size_t>(place), true);
-            lu_ += static_cast<int64_t>(pris);
-        } else {
-            fin_du_texte_ = true;
-            ecrits = decodeur_.finir(vers, static_cast<size_t>(place));
-        }
-        if (decodeur_.faute() != t_decodeur_compresse::AUCUNE) refuser();
-        bool fin_de_ligne = ecrits > 0 && vers[ecrits - 1] == '\n';
-        if (vers == rebut) {
-            colonne_ += static_cast<int64_t>(ecrits);
-            if (fin_de_ligne || (ecrits == 0 && fin_du_texte_ && !decodeur_.e_en_attente())) {
-                finie_ = true;
-                return false;
-            }
-            continue;
-        }
-        k += static_cast<int64_t>(ecrits);
-        if (fin_de_ligne) return terminer_la_ligne(ligne, colonne, tampon, k - 1, fenetre);
-        if (ecrits == 0 && fin_du_texte_ && !decodeur_.e_en_attente()) {
-            // The text ends, the line open: it ends there, as e00conv ends it.
-            if (colonne + k == 0) return false;
-            return terminer_la_ligne(ligne, colonne, tampon, k, fenetre);
-        }
-        if (k >= capacite - 2) break;
-    }
-    colonne_ += k;
-    if (k == 0) return false;
-    fenetre.longueur = k;
-    fenetre.suivante = position + k;
-    return true;
-}
-
-// The window of the line's last k bytes (from its column colonne), then
-// its CR LF: the next line starts where the decoder stands.
-bool t_source_compressee::terminer_la_ligne(int64_t ligne, int64_t colonne, char *tampon, int64_t k,
-                                            t_fenetre_e00 &fenetre) {
-    tampon[k++] = '\r';
-    tampon[k++] = '\n';
-    finie_ = true;
-    fenetre.longueur = k;
-    fenetre.suivante = lu_;
-    if (ligne == prefixe_) {
-        taille_prefixe_ += colonne + k - 1;
-        prefixe_ = lu_;
-    }
-    return true;
-}
-
 int64_t t_source_compressee::l_taille_decodee() {
-    char tampon[4096];
+    std::vector<char> tampon(static_cast<size_t>(PAS));
     t_fenetre_e00 fenetre;
-    int64_t ligne = prefixe_;
     int64_t position = prefixe_;
-    while (ligne < taille_ && lire(ligne, position, tampon, sizeof tampon, fenetre)) {
-        // A window that ends its line ends with its line end ("\n").
-        position = fenetre.suivante;
-        if (tampon[fenetre.longueur - 1] == '\n') ligne = position;
-    }
+    while (lire(position, position, tampon.data(), PAS, fenetre)) position = fenetre.suivante;
     return taille_prefixe_;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../../core/support/decodeur_compresse.h"
+#include "../support/texte_compresse.h"
 
 namespace {
 
@@ -54,6 +55,39 @@ const std::string EXEMPLE_DECODE =
     " 8.7300896E+01 7.4442703E+01\n"
     "         2         9         1         2       438       437         2\n"
     " 8.7311409E+01 7.4441254E+01 8.7300896E+01 7.4442703E+01\n";
+
+using F = t_decodeur_compresse;
+
+// Faulty texts, each with its fault and the text given before it.
+struct t_cas_faute {
+    std::string compresse;
+    F::t_faute faute;
+    std::string avant;
+};
+const t_cas_faute FAUTES[] = {
+    {"ab~}c~{", F::CODE_INCONNU, "ab\nc"},
+    {"ab~|", F::CODE_INCONNU, "ab"},
+    {std::string("~\x01", 2), F::CODE_INCONNU, ""},
+    {"~\x7f", F::CODE_INCONNU, ""},
+    {"x~ q", F::BLANCS_ILLISIBLES, "x"},          // 81 blanks: past the widest run
+    {"x~  y", F::BLANCS_ILLISIBLES, "x"},
+    {"~1x}*", F::NOMBRE_ILLISIBLE, ""},            // "}" then no high pair
+    {"~1x\x7f", F::NOMBRE_ILLISIBLE, ""},
+    {"~1! ", F::NOMBRE_ILLISIBLE, ""},            // an exponent and a digit before the point: 2 digits are too few
+    {"~1 ", F::NOMBRE_ILLISIBLE, ""},             // no digit
+    {"~N\"~}", F::NOMBRE_ILLISIBLE, ""},          // odd count whose padding is not a zero
+    {"~/!!! ", F::NOMBRE_ILLISIBLE, ""},          // 14 digits before the point of 6
+    {"~!" + std::string(40, '!') + " ", F::AUCUNE, std::string(80, '0') + " "},
+    {"~!" + std::string(41, '!') + " ", F::NOMBRE_TROP_LONG, ""},
+    {std::string("ab\0c", 4), F::OCTET_NUL, "ab"},
+    {std::string("~1x\0", 4), F::OCTET_NUL, ""},
+    {std::string("~\0", 2), F::OCTET_NUL, ""},
+    {std::string("~1x@/*\"~\0", 9), F::OCTET_NUL, "8.7311409E+01"},  // after the "~" that closes a number
+    {"~1x@/*\"~\x1a", F::CTRL_Z, "8.7311409E+01"},
+    {"~1x@/*\"~ q", F::BLANCS_ILLISIBLES, "8.7311409E+01"},
+    {"EOS~}\x1a", F::CTRL_Z, "EOS\n"},
+    {"EOS~}\r\n\x1a", F::CTRL_Z, "EOS\n"},
+};
 
 }  // namespace
 
@@ -159,34 +193,8 @@ TEST(DecodeurCompresse, LaFin) {
 // Each fault stops the decoder at the faulty byte, with the text before it
 // given and the physical line it stands on known.
 TEST(DecodeurCompresse, Fautes) {
-    using F = t_decodeur_compresse;
-    std::string quarante_deux_paires = "~!" + std::string(41, '!') + " ";
-    struct t_cas {
-        std::string compresse;
-        F::t_faute faute;
-        std::string avant;  // the text given before the fault
-    } cas[] = {
-        {"ab~}c~{", F::CODE_INCONNU, "ab\nc"},
-        {"ab~|", F::CODE_INCONNU, "ab"},
-        {std::string("~\x01", 2), F::CODE_INCONNU, ""},
-        {"~\x7f", F::CODE_INCONNU, ""},
-        {"x~ q", F::BLANCS_ILLISIBLES, "x"},          // 81 blanks: past the widest run
-        {"x~  y", F::BLANCS_ILLISIBLES, "x"},
-        {"~1x}*", F::NOMBRE_ILLISIBLE, ""},            // "}" then no high pair
-        {"~1x\x7f", F::NOMBRE_ILLISIBLE, ""},
-        {"~1! ", F::NOMBRE_ILLISIBLE, ""},            // an exponent and a digit before the point: 2 digits are too few
-        {"~1 ", F::NOMBRE_ILLISIBLE, ""},             // no digit
-        {"~N\"~}", F::NOMBRE_ILLISIBLE, ""},          // odd count whose padding is not a zero
-        {"~/!!! ", F::NOMBRE_ILLISIBLE, ""},          // 14 digits before the point of 6
-        {"~!" + std::string(40, '!') + " ", F::AUCUNE, std::string(80, '0') + " "},
-        {quarante_deux_paires, F::NOMBRE_TROP_LONG, ""},
-        {std::string("ab\0c", 4), F::OCTET_NUL, "ab"},
-        {std::string("~1x\0", 4), F::OCTET_NUL, ""},
-        {std::string("~\0", 2), F::OCTET_NUL, ""},
-        {"EOS~}\x1a", F::CTRL_Z, "EOS\n"},
-        {"EOS~}\r\n\x1a", F::CTRL_Z, "EOS\n"},
-    };
-    for (const t_cas &c : cas) {
+    const auto &cas = FAUTES;
+    for (const t_cas_faute &c : cas) {
         for (size_t morceau : {size_t{1}, size_t{1000}}) {
             t_resultat r = decoder_tout(c.compresse, morceau);
             EXPECT_EQ(r.faute, c.faute) << c.compresse << " " << morceau;
@@ -209,4 +217,44 @@ TEST(DecodeurCompresse, Fautes) {
     d.repartir();
     EXPECT_EQ(d.decoder("ab", 2, pris, tampon, sizeof tampon, false), 2u);
     EXPECT_EQ(d.faute(), t_decodeur_compresse::AUCUNE);
+}
+
+// The last bytes of a long text, for a message.
+std::string fin_de(const std::string &texte) { return texte.substr(texte.size() > 60 ? texte.size() - 60 : 0); }
+
+// A long text, decoded at once (whole codes taken in one step while the
+// input and the room go on far enough) or by pieces of one byte (every code
+// by the steps of the states), gives the same lines; each fault put in it
+// after a line end stops both at the same byte, after the same text, on the
+// same physical line.
+TEST(DecodeurCompresse, LongTexteAUnTraitOuPasAPas) {
+    for (unsigned graine : {1u, 2u, 3u}) {
+        t_texte_compresse t = texte_compresse(graine, 2000);
+        std::string clair;
+        for (const std::string &ligne : t.lignes) clair += ligne + "\n";
+        for (auto [morceau, place] : {std::pair<size_t, size_t>{1 << 20, 1 << 16}, {1, 1 << 16}, {300, 200}, {4096, 97}}) {
+            t_resultat r = decoder_tout(t.compresse, morceau, place);
+            ASSERT_EQ(r.faute, F::AUCUNE) << graine << " " << morceau << " " << place;
+            ASSERT_TRUE(r.texte == clair) << graine << " " << morceau << " " << place << ": " << fin_de(r.texte);
+        }
+        // After the n-th line end of the stream, for a few n.
+        for (size_t n : {size_t{0}, size_t{7}, size_t{500}, size_t{1999}}) {
+            size_t apres = 0;
+            for (size_t m = 0; m <= n; ++m) apres = t.flot.find("~}", apres) + 2;
+            std::string avant;
+            for (size_t m = 0; m <= n; ++m) avant += t.lignes[m] + "\n";
+            for (const t_cas_faute &c : FAUTES) {
+                if (c.faute == F::AUCUNE) continue;
+                std::string texte = couper_en_lignes(t.flot.substr(0, apres) + c.compresse + t.flot.substr(apres));
+                t_resultat vite = decoder_tout(texte);
+                t_resultat pas_a_pas = decoder_tout(texte, 1);
+                std::string cas = c.compresse + " after line " + std::to_string(n);
+                EXPECT_EQ(vite.faute, c.faute) << cas;
+                EXPECT_TRUE(vite.texte == avant + c.avant) << cas << ": " << fin_de(vite.texte);
+                EXPECT_EQ(pas_a_pas.faute, vite.faute) << cas;
+                EXPECT_TRUE(pas_a_pas.texte == vite.texte) << cas << ": " << fin_de(pas_a_pas.texte);
+                EXPECT_EQ(pas_a_pas.ligne, vite.ligne) << cas;
+            }
+        }
+    }
 }

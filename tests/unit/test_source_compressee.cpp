@@ -4,6 +4,8 @@
 // physical line named.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "../../core/support/messages.h"
 #include "../../core/support/source_compressee.h"
 #include "../support/conversion.h"
+#include "../support/texte_compresse.h"
 #include "../support/terminal_factice.h"
 
 namespace {
@@ -94,11 +97,94 @@ TEST_F(SourceCompressee, LesLignesDuFichierClair) {
         EXPECT_EQ(c[k].texte, d[k].texte) << k;
         EXPECT_EQ(c[k].apres_80, d[k].apres_80) << k;
     }
-    // Line starts are offsets into the compressed file, after each "~}".
+    // Line starts are positions in the decoded text, each line with a CR LF.
     EXPECT_EQ(c[1].debut, 17);
-    EXPECT_EQ(c[2].debut, static_cast<int64_t>(COMPRESSE.find("~}") + 2));
+    EXPECT_EQ(c[2].debut, 17 + 8);
+    EXPECT_EQ(c[3].debut, 17 + 8 + 72);
     t_source_compressee s(e, (rep + "c.e00").c_str());
     EXPECT_EQ(s.l_taille_decodee(), static_cast<int64_t>(CLAIR.size()));
+}
+
+// The decoded text, windows of whole lines: read in order by windows of
+// several sizes (a line longer than the window in pieces), every window
+// follows the one before it; each line start sought again, last to first
+// and far back past the marks, gives the text from there; the decoded size
+// counts one byte a line end.
+TEST_F(SourceCompressee, FenetresDeLignesEntieres) {
+    std::string rep = repertoire_temporaire("source-compressee-fenetres");
+    const std::string en_tete = "EXP  1 /A/B.E00\r\n";
+    t_texte_compresse t = texte_compresse(4, 6000);
+    ecrire_fichier(rep + "c.e00", en_tete + t.compresse);
+    std::string attendu = en_tete;
+    std::vector<int64_t> debuts;
+    int64_t taille = static_cast<int64_t>(en_tete.size()) - 1;
+    for (const std::string &ligne : t.lignes) {
+        debuts.push_back(static_cast<int64_t>(attendu.size()));
+        attendu += ligne + "\r\n";
+        taille += static_cast<int64_t>(ligne.size()) + 1;
+    }
+    ASSERT_GT(attendu.size(), static_cast<size_t>(4 * t_source_compressee::PAS));
+    for (int64_t capacite : {256, 4096, 1 << 20}) {
+        t_source_compressee s(e, (rep + "c.e00").c_str());
+        std::vector<char> tampon(static_cast<size_t>(capacite));
+        std::string lu;
+        t_fenetre_e00 f;
+        int64_t p = 0;
+        while (s.lire(p, p, tampon.data(), capacite, f)) {
+            ASSERT_GT(f.longueur, 0);
+            ASSERT_EQ(f.suivante, p + f.longueur);
+            std::string fenetre(tampon.data(), static_cast<size_t>(f.longueur));
+            bool entiere = fenetre.size() >= 2 && fenetre.compare(fenetre.size() - 2, 2, "\r\n") == 0;
+            ASSERT_TRUE(entiere || fenetre.find('\n') == std::string::npos) << capacite << " at " << p;
+            lu += fenetre;
+            p = f.suivante;
+        }
+        ASSERT_TRUE(lu == attendu) << capacite << ": " << lu.size() << " bytes of " << attendu.size();
+        EXPECT_EQ(s.l_taille_decodee(), taille);
+        for (size_t k = debuts.size(); k-- > 0;) {
+            if (k % 97 != 0 && k != debuts.size() - 1) continue;
+            ASSERT_TRUE(s.lire(debuts[k], debuts[k], tampon.data(), capacite, f)) << k;
+            EXPECT_TRUE(std::string(tampon.data(), static_cast<size_t>(f.longueur)) ==
+                        attendu.substr(static_cast<size_t>(debuts[k]), static_cast<size_t>(f.longueur)))
+                << capacite << " line " << k;
+        }
+        EXPECT_GE(s.l_sur_disque(debuts.back()), 0);
+        EXPECT_LE(s.l_sur_disque(debuts.back()), static_cast<int64_t>(en_tete.size() + t.compresse.size()));
+    }
+}
+
+// A fault far in the file: every line before it is given, through the
+// line reader and its windows of many lines, and the fault is refused once
+// its line is asked for, with the physical line that holds it.
+TEST_F(SourceCompressee, FauteQuandSaLigneEstLue) {
+    std::string rep = repertoire_temporaire("source-compressee-faute-loin");
+    t_texte_compresse t = texte_compresse(5, 3000);
+    std::string texte = "EXP  1 /A\n" + couper_en_lignes(t.flot + "abc~{" + t.flot);
+    ecrire_fichier(rep + "f.e00", texte);
+    size_t code = texte.find("~{");
+    std::string ligne_de_la_faute = std::to_string(1 + std::count(texte.begin(), texte.begin() + code, '\n'));
+    t_flux *f = t_flux::ouvrir((rep + "f.e00").c_str(), t_flux::LECTURE);
+    ASSERT_NE(f, nullptr);
+    auto *source = new t_source_compressee(e, (rep + "f.e00").c_str());
+    f->lignes_e00(source);
+    char tampon[TAILLE_LIGNE_LUE];
+    size_t lues = 0;
+    bool refuse = false;
+    try {
+        while (f->lire_ligne(tampon, sizeof tampon)) {
+            if (tampon[std::strlen(tampon) - 1] == '\n') ++lues;
+        }
+    } catch (const t_fin_de_course &) {
+        refuse = true;
+    }
+    delete f;
+    delete source;
+    EXPECT_TRUE(refuse);
+    EXPECT_EQ(lues, 1 + t.lignes.size());  // the header, then every line before the fault
+    sortie.terminer();
+    EXPECT_NE(ecran.find("fichier ARC/INFO compressé illisible, ligne " + ligne_de_la_faute + " : code inconnu"),
+              std::string::npos)
+        << ecran;
 }
 
 // A fault stops the reading with the physical line that holds it.

@@ -225,13 +225,14 @@ public:
     // terminates it. Answers false when nothing at all could be read.
     bool lire_ligne(char *tampon, int n);
 
-    // The next reads of this stream fall within [debut, fin) (the records of
-    // an arc, an index entry): on a file read all over, where whole pages
-    // would not be used again, only those bytes come from the disk (with a
-    // few more after them while those pay), kept as a piece among many.
     // The room the pieces of this stream take once they are used (MORCEAUX
     // unless said here).
     void fixer_place_des_morceaux(int64_t octets) { place_des_morceaux_ = octets; }
+    // The next reads of this stream fall within [debut, fin) (the records of
+    // an arc, an index entry): on a file read all over, where whole pages
+    // would not be used again, only those bytes come from the disk (with a
+    // few more after them where the piece goes on from one held), kept as a
+    // piece among many.
     void prevoir(int64_t debut, int64_t fin) {
         prevu_debut_ = debut;
         prevu_fin_ = fin;
@@ -413,14 +414,15 @@ private:
     int64_t prevu_debut_ = 0;
     int64_t prevu_fin_ = 0;
     int confiance_ = 2;
-    // The pieces: read-only copies of the file's bytes, none of them in a
-    // page. The first write drops them all (writes in place are not taken
-    // while there are any), so that none is ever older than the file.
+    // The pieces: read-only copies of the file's bytes, never of bytes a
+    // page holds when they are read. The first write drops them all (writes
+    // in place are not taken while there are any), so that none is ever
+    // older than the file.
     t_morceaux *morceaux_ = nullptr;
     int64_t place_des_morceaux_ = MORCEAUX;
     int64_t debut_du_morceau_ = -1;  // where the last piece began and ended
     int64_t fin_du_morceau_ = -1;
-    int morceaux_de_suite_ = 0;    // pieces that each began where one ended
+    int morceaux_de_suite_ = 0;    // pieces that each began within the one before or at its end
     uint32_t nb_morceaux_ = 0;
 
     // E00 lines. The inline reader takes a character at once only before

@@ -35,6 +35,10 @@ void lire_en_lignes_e00(t_session &e, t_flux *flux, t_source_compressee *&source
         return;
     }
     source = new t_source_compressee(e, e.t_fichier_arc_info);
+    // A second reader of the input seeks where the first has read already.
+    if (e.s_source_arc_info != nullptr && e.s_source_arc_info != source) {
+        source->prendre_les_reperes(*e.s_source_arc_info);
+    }
     e.e_lu_compresse = true;
     flux->lignes_e00(source);
 }
@@ -76,6 +80,11 @@ t_source_compressee::t_source_compressee(t_contexte &e, const char *nom) : e_(e)
 t_source_compressee::~t_source_compressee() {
     if (fd_ >= 0) e_fermer_fichier(fd_);
     delete[] brut_;
+}
+
+void t_source_compressee::prendre_les_reperes(const t_source_compressee &autre) {
+    if (autre.taille_ != taille_ || autre.debut_du_texte_ != debut_du_texte_) return;
+    if (autre.reperes_.size() > reperes_.size()) reperes_ = autre.reperes_;
 }
 
 // The header line, as it stands on disk.

@@ -50,6 +50,9 @@ public:
     // is refused there), and answers the size of the decoded file: the
     // header line and every line with a one-byte line end.
     int64_t l_taille_decodee();
+    // Takes the marks of another source of the same file (its seeks then
+    // start from them).
+    void prendre_les_reperes(const t_source_compressee &autre);
     // About where a position of the decoded text stands in the compressed
     // file, for showing how far a reading has gone.
     int64_t l_sur_disque(int64_t position) const;

@@ -108,8 +108,9 @@ TEST_F(SourceCompressee, LesLignesDuFichierClair) {
 // The decoded text, windows of whole lines: read in order by windows of
 // several sizes (a line longer than the window in pieces), every window
 // follows the one before it; each line start sought again, last to first
-// and far back past the marks, gives the text from there; the decoded size
-// counts one byte a line end.
+// and far back past the marks, gives the text from there, also from a second
+// source that takes the marks of the first; the decoded size counts one byte
+// a line end.
 TEST_F(SourceCompressee, FenetresDeLignesEntieres) {
     std::string rep = repertoire_temporaire("source-compressee-fenetres");
     const std::string en_tete = "EXP  1 /A/B.E00\r\n";
@@ -147,6 +148,15 @@ TEST_F(SourceCompressee, FenetresDeLignesEntieres) {
             EXPECT_TRUE(std::string(tampon.data(), static_cast<size_t>(f.longueur)) ==
                         attendu.substr(static_cast<size_t>(debuts[k]), static_cast<size_t>(f.longueur)))
                 << capacite << " line " << k;
+        }
+        // A second source of the file, from the marks of the first.
+        t_source_compressee autre(e, (rep + "c.e00").c_str());
+        autre.prendre_les_reperes(s);
+        for (size_t k : {debuts.size() - 1, debuts.size() / 2, size_t{3}}) {
+            ASSERT_TRUE(autre.lire(debuts[k], debuts[k], tampon.data(), capacite, f)) << k;
+            EXPECT_TRUE(std::string(tampon.data(), static_cast<size_t>(f.longueur)) ==
+                        attendu.substr(static_cast<size_t>(debuts[k]), static_cast<size_t>(f.longueur)))
+                << capacite << " second source, line " << k;
         }
         EXPECT_GE(s.l_sur_disque(debuts.back()), 0);
         EXPECT_LE(s.l_sur_disque(debuts.back()), static_cast<int64_t>(en_tete.size() + t.compresse.size()));

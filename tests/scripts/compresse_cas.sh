@@ -13,13 +13,7 @@ command -v e00conv >/dev/null || { echo "ÉCHEC : e00conv absent (paquet e00comp
 for f in gdal-autotest/testpoly.e00 gdal-autotest/testpoint.e00; do
   [[ -s "$KERDAN_CORPUS/$f" ]] || { echo "ÉCHEC : fichier du corpus absent : $KERDAN_CORPUS/$f"; exit 1; }
 done
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-echecs=0
-echec() {
-  echo "ÉCHEC : $*"
-  echecs=$((echecs + 1))
-}
+source "$KERDAN_SOURCES/tests/scripts/lib/echecs.bash"
 
 # The cases: NAME.e00 (compressed) beside NAME.clair.e00 (its plain form)
 # or NAME.refus (the line and the words of the expected refusal).

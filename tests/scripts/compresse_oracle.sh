@@ -16,14 +16,8 @@ set -euo pipefail
 command -v e00conv >/dev/null || { echo "ÉCHEC : e00conv absent (paquet e00compr, scripts/dependances.txt)"; exit 1; }
 GENERER="$KERDAN_BUILD/tools/generer_e00"
 [[ -x $GENERER ]] || { echo "ÉCHEC : générateur absent : $GENERER"; exit 1; }
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-echecs=0
+source "$KERDAN_SOURCES/tests/scripts/lib/echecs.bash"
 cas=0
-echec() {
-  echo "ÉCHEC : $*"
-  echecs=$((echecs + 1))
-}
 
 # The plain inputs.
 mkdir -p "$tmp/clair"

@@ -11,13 +11,7 @@ command -v e00conv >/dev/null || { echo "ÉCHEC : e00conv absent (paquet e00comp
 command -v cc >/dev/null || { echo "ÉCHEC : compilateur C absent (cc)"; exit 1; }
 GENERER="$KERDAN_BUILD/tools/generer_e00"
 [[ -x $GENERER ]] || { echo "ÉCHEC : générateur absent : $GENERER"; exit 1; }
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-echecs=0
-echec() {
-  echo "ÉCHEC : $*"
-  echecs=$((echecs + 1))
-}
+source "$KERDAN_SOURCES/tests/scripts/lib/echecs.bash"
 
 cc -shared -fPIC -O2 -o "$tmp/place_factice.so" "$KERDAN_SOURCES/tests/support/place_factice.c" -ldl
 source "$KERDAN_SOURCES/tests/scripts/lib/convertir.bash"

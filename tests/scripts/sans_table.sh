@@ -16,13 +16,7 @@ set -euo pipefail
 
 : "${KERDAN:?}" "${KERDAN_SOURCES:?}" "${KERDAN_CORPUS:=$KERDAN_SOURCES/tests/corpus}"
 source "$KERDAN_SOURCES/tests/scripts/lib/python_gdal.bash"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-echecs=0
-echec() {
-  echo "ÉCHEC : $*"
-  echecs=$((echecs + 1))
-}
+source "$KERDAN_SOURCES/tests/scripts/lib/echecs.bash"
 for f in gdal-autotest/test.e00 gdal-autotest/testpoint.e00 gdal-autotest/testpoly.e00 rarcinfo/derived/wetlands.e00 \
   rarcinfo/derived/valencia_single.e00; do
   [[ -s "$KERDAN_CORPUS/$f" ]] || { echo "ÉCHEC : fichier du corpus absent : $KERDAN_CORPUS/$f"; exit 1; }

@@ -144,6 +144,19 @@ valeurs() {
   printf '%s\n' "Compresse REG_DWORD 0x$5" "Conversion REG_DWORD 0x$1" "Double REG_DWORD 0x$4" \
     "Projection REG_DWORD 0x$3" "Reduction REG_DWORD 0x$2" "SansTable REG_DWORD 0x$6"
 }
+# wine's reg, tried again when it answers a failure: on a loaded machine one
+# call in a few hundred answered one though the value was written (the values
+# read back afterwards judge the effect); what it said the last time is shown
+# when every try failed.
+reg_wine() {
+  local n
+  for n in 1 2 3; do
+    wine reg "$@" >"$TRAVAIL/reg.txt" 2>&1 && return 0
+    sleep 1
+  done
+  cat "$TRAVAIL/reg.txt"
+  return 1
+}
 verifier_enregistres() {
   local lu
   lu=$(enregistres)
@@ -249,12 +262,12 @@ quitter >/dev/null
 
 # ---- 4. Values that cannot be read: their defaults, no box; the one
 # readable value holds.
-wine reg add "$CLE" /v Conversion /t REG_SZ /d l /f >/dev/null 2>&1 || echec "reg add"
-wine reg add "$CLE" /v Reduction /t REG_DWORD /d 1 /f >/dev/null 2>&1 || echec "reg add"
-wine reg add "$CLE" /v Projection /t REG_DWORD /d 2 /f >/dev/null 2>&1 || echec "reg add"
-wine reg add "$CLE" /v Double /t REG_BINARY /d 01000000 /f >/dev/null 2>&1 || echec "reg add"
-wine reg add "$CLE" /v Compresse /t REG_DWORD /d 4294967295 /f >/dev/null 2>&1 || echec "reg add"
-wine reg delete "$CLE" /v SansTable /f >/dev/null 2>&1 || echec "reg delete"
+reg_wine add "$CLE" /v Conversion /t REG_SZ /d l /f || echec "reg add"
+reg_wine add "$CLE" /v Reduction /t REG_DWORD /d 1 /f || echec "reg add"
+reg_wine add "$CLE" /v Projection /t REG_DWORD /d 2 /f || echec "reg add"
+reg_wine add "$CLE" /v Double /t REG_BINARY /d 01000000 /f || echec "reg add"
+reg_wine add "$CLE" /v Compresse /t REG_DWORD /d 4294967295 /f || echec "reg add"
+reg_wine delete "$CLE" /v SansTable /f || echec "reg delete"
 illisibles="$(printf '%s\n' 'Compresse REG_DWORD 0xffffffff' 'Conversion REG_SZ l' 'Double REG_BINARY 01000000' \
   'Projection REG_DWORD 0x2' 'Reduction REG_DWORD 0x1')"
 verifier_enregistres "$illisibles"

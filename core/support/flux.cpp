@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "support/morceaux.h"
 #include "support/plateforme.h"
 
 t_flux *t_flux::ouvrir(const char *nom, t_mode mode) {

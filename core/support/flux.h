@@ -27,9 +27,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "support/morceaux.h"
 #include "support/octets.h"
 #include "support/source_e00.h"
+
+class t_morceaux;  // support/morceaux.h
 
 class t_flux {
 public:

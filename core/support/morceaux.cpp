@@ -41,40 +41,41 @@ int64_t t_morceaux::cle(int64_t bloc) const {
 char *t_morceaux::trouver(int64_t position, int64_t depuis, int64_t &debut, int64_t &longueur) {
     if (tenus_ == 0 || position < 0) return nullptr;
     int64_t bloc = position / bloc_;
-    for (int64_t i = cle(bloc);; i = (i + 1) & masque_) {
-        int32_t s = table_[i];
-        if (s < 0) return nullptr;
-        if (bloc_de_[s] != bloc) continue;
-        if (position >= fin_de_[s]) return nullptr;  // the piece ended within the block
-        longueur = fin_de_[s];
-        // Back over the blocks before it in memory that are the file's
-        // whole blocks before it.
-        int64_t premier = bloc;
-        while (premier * bloc_ > depuis && s > 0 && bloc_de_[s - 1] == premier - 1 && fin_de_[s - 1] >= premier * bloc_) {
-            --s;
-            --premier;
-        }
-        debut = premier * bloc_;
-        longueur -= debut;
-        return octets_ + static_cast<int64_t>(s) * bloc_;
+    int32_t s = table_[l_case(bloc)];
+    if (s < 0) return nullptr;
+    if (position >= fin_de_[s]) return nullptr;  // the piece ended within the block
+    longueur = fin_de_[s];
+    // Back over the blocks before it in memory that are the file's whole
+    // blocks before it.
+    int64_t premier = bloc;
+    while (premier * bloc_ > depuis && s > 0 && bloc_de_[s - 1] == premier - 1 && fin_de_[s - 1] >= premier * bloc_) {
+        --s;
+        --premier;
     }
+    debut = premier * bloc_;
+    longueur -= debut;
+    return octets_ + static_cast<int64_t>(s) * bloc_;
+}
+
+// The entry of the table for a block of the file: the one that leads to the
+// room block holding it, else the empty entry where its search stops (the
+// table is never full: twice the room blocks at least).
+int64_t t_morceaux::l_case(int64_t bloc) const {
+    int64_t i = cle(bloc);
+    while (table_[i] >= 0 && bloc_de_[table_[i]] != bloc) i = (i + 1) & masque_;
+    return i;
 }
 
 // The block now held by the room block s goes into the table (in place of
 // an older copy of it, if any).
-void t_morceaux::inscrire(int64_t bloc, int32_t s) {
-    int64_t i = cle(bloc);
-    while (table_[i] >= 0 && bloc_de_[table_[i]] != bloc) i = (i + 1) & masque_;
-    table_[i] = s;
-}
+void t_morceaux::inscrire(int64_t bloc, int32_t s) { table_[l_case(bloc)] = s; }
 
 // Room block s forgets its block; the table forgets it when it led there
 // (the entries after it move back, so that no search stops short).
 void t_morceaux::effacer(int32_t s) {
     int64_t bloc = bloc_de_[s];
     if (bloc < 0) return;
-    int64_t i = cle(bloc);
-    while (table_[i] >= 0 && bloc_de_[table_[i]] != bloc) i = (i + 1) & masque_;
+    int64_t i = l_case(bloc);
     if (table_[i] == s) {
         for (int64_t j = (i + 1) & masque_; table_[j] >= 0; j = (j + 1) & masque_) {
             int64_t k = cle(bloc_de_[table_[j]]);
@@ -119,9 +120,5 @@ void t_morceaux::tenir(int64_t debut, int64_t lus) {
 int64_t t_morceaux::l_avance(int64_t debut) {
     int64_t bloc = debut / bloc_ - 1;
     if (tenus_ == 0 || bloc < 0) return 0;
-    for (int64_t i = cle(bloc);; i = (i + 1) & masque_) {
-        int32_t s = table_[i];
-        if (s < 0) return 0;
-        if (bloc_de_[s] == bloc) return capacite() / 2048;
-    }
+    return table_[l_case(bloc)] >= 0 ? capacite() / 2048 : 0;
 }

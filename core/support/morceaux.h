@@ -40,6 +40,7 @@ public:
 
 private:
     int64_t cle(int64_t bloc) const;
+    int64_t l_case(int64_t bloc) const;
     void inscrire(int64_t bloc, int32_t emplacement);
     void effacer(int32_t emplacement);
 

@@ -208,12 +208,7 @@ int64_t t_source_compressee::l_remplir(char *tampon, int64_t capacite) {
         if (!en_ligne_ || k < capacite) continue;
         if (ligne_v_ > debut) {
             k = ligne_v_ - debut;
-            decodeur_.repartir();
-            v_ = ligne_v_;
-            lu_ = ligne_disque_;
-            en_ligne_ = false;
-            lf_en_attente_ = false;
-            fin_du_texte_ = false;
+            repartir_de({ligne_v_, ligne_disque_});
         }
         break;
     }
@@ -221,22 +216,32 @@ int64_t t_source_compressee::l_remplir(char *tampon, int64_t capacite) {
     return k;
 }
 
+// The last mark at or before the position (the first mark is the start of
+// the text, before every position asked for here).
+const t_source_compressee::t_repere &t_source_compressee::repere_avant(int64_t position) const {
+    auto apres = std::upper_bound(reperes_.begin(), reperes_.end(), position,
+                                  [](int64_t p, const t_repere &r) { return p < r.position; });
+    return *(apres - 1);
+}
+
+// The decoder starts again at a line start: repere's position in the
+// decoded text, its offset on disk; nothing of a line or a fault is left.
+void t_source_compressee::repartir_de(t_repere repere) {
+    decodeur_.repartir();
+    v_ = repere.position;
+    lu_ = repere.disque;
+    en_ligne_ = false;
+    lf_en_attente_ = false;
+    fin_du_texte_ = false;
+    faute_ = false;
+}
+
 // The decoder at the position: from where it stands when that lies between
 // the last mark before the position and the position, else from that mark;
 // the text in between is decoded into tampon and dropped.
 void t_source_compressee::aller_a(int64_t position, char *tampon, int64_t capacite) {
-    auto apres = std::upper_bound(reperes_.begin(), reperes_.end(), position,
-                                  [](int64_t p, const t_repere &r) { return p < r.position; });
-    const t_repere &repere = *(apres - 1);
-    if (faute_ || v_ > position || v_ < repere.position) {
-        decodeur_.repartir();
-        v_ = repere.position;
-        lu_ = repere.disque;
-        en_ligne_ = false;
-        lf_en_attente_ = false;
-        fin_du_texte_ = false;
-        faute_ = false;
-    }
+    const t_repere &repere = repere_avant(position);
+    if (faute_ || v_ > position || v_ < repere.position) repartir_de(repere);
     while (v_ < position) {
         int64_t n = l_decoder(tampon, std::min(capacite, position - v_));
         if (faute_) refuser();  // the fault stands before the position
@@ -264,9 +269,7 @@ int64_t t_source_compressee::l_sur_disque(int64_t position) const {
                                            (fenetre_fin_.disque - fenetre_debut_.disque) /
                                            (fenetre_fin_.position - fenetre_debut_.position);
     }
-    auto apres = std::upper_bound(reperes_.begin(), reperes_.end(), position,
-                                  [](int64_t p, const t_repere &r) { return p < r.position; });
-    return (apres - 1)->disque;
+    return repere_avant(position).disque;
 }
 
 int64_t t_source_compressee::l_numero_de_ligne(int64_t position) {

@@ -66,6 +66,8 @@ private:
         int64_t disque;    // where its compressed text starts
     };
     bool lire_en_tete(int64_t position, char *tampon, int64_t capacite, t_fenetre_e00 &fenetre);
+    const t_repere &repere_avant(int64_t position) const;
+    void repartir_de(t_repere repere);
     void aller_a(int64_t position, char *tampon, int64_t capacite);
     int64_t l_remplir(char *tampon, int64_t capacite);
     int64_t l_decoder(char *sortie, int64_t place);

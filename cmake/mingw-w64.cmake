@@ -1,11 +1,12 @@
 # Cross build for 64-bit Windows with Debian's mingw-w64; the programs are
-# linked statically so that each .exe runs alone.
+# linked statically so that each .exe runs alone. The compilers of the posix
+# thread model, whose C++ library has std::thread (the win32 model's has not).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(KERDAN_MINGW_PREFIXE x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${KERDAN_MINGW_PREFIXE}-gcc)
-set(CMAKE_CXX_COMPILER ${KERDAN_MINGW_PREFIXE}-g++)
+set(CMAKE_C_COMPILER ${KERDAN_MINGW_PREFIXE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${KERDAN_MINGW_PREFIXE}-g++-posix)
 set(CMAKE_RC_COMPILER ${KERDAN_MINGW_PREFIXE}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${KERDAN_MINGW_PREFIXE})

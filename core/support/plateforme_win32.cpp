@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <direct.h>
 #include <fcntl.h>
 #include <io.h>
@@ -72,6 +73,13 @@ int i_ouvrir_fichier(const char *nom, t_acces acces, int64_t &l_taille) {
     l_taille = st.st_size;
     return fd;
 }
+
+// Reads seek the descriptor first: one thread at a time.
+bool e_lectures_a_plusieurs_fils() { return false; }
+
+int i_rouvrir_en_lecture(int) { return -1; }
+
+std::thread fil_sans_signaux(std::function<void()> corps) { return std::thread(std::move(corps)); }
 
 bool e_lire_a(int fd, int64_t l_position, char *tampon, int64_t n, int64_t &l_lus) {
     l_lus = 0;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "support/flux.h"
+#include "support/morceaux.h"
 #include "support/octets.h"
 #include "support/plateforme.h"
 #include "support/textes.h"
@@ -19,7 +20,9 @@ namespace {
 constexpr int64_t T = LONGUEUR_POINT_SIMPLE + 2;  // a record of the coordinates file
 constexpr int64_t T_INDEX = 12;                   // a record of the index file: 10 digits, CR LF
 constexpr int64_t PAGE_DU_LECTEUR = 128 * 1024;   // the pages of the reader of the polygon section
-constexpr int NB_RECENTS = 4096;                  // arcs whose records are looked for in the queue
+// What a reader reads past an arc whose piece goes on from one it holds (a
+// column of arcs read row after row): the next arcs of the column.
+constexpr int64_t AVANCE = 2048;
 // The pieces the coordinates file keeps for the writer's own reads once
 // this reader hands the arcs over.
 constexpr int64_t PIECES_DU_RESTE = 512 * 1024;
@@ -89,9 +92,11 @@ private:
     int64_t precedent_ = 0;
 };
 
-// The share of the readers an arc number belongs to.
+// The share of the readers an arc number belongs to: runs of 64 numbers
+// (arcs side by side in the coordinates file, which a reader's pieces may
+// hold together), shared out as the hash of the run says.
 static int i_part_de(int64_t numero, int nb_parts) {
-    uint64_t h = static_cast<uint64_t>(numero) * 0x9E3779B97F4A7C15ULL;
+    uint64_t h = static_cast<uint64_t>(numero / 64) * 0x9E3779B97F4A7C15ULL;
     return static_cast<int>((h >> 32) % static_cast<uint64_t>(nb_parts));
 }
 
@@ -106,16 +111,18 @@ struct t_arcs_en_avance::t_lecteur {
     std::unique_ptr<t_file_d_avance> file;
     std::thread fil;
     // The thread's own.
-    std::vector<int64_t> recents;  // by arc number's hash: the arc, then where its records stand in the queue
+    std::unique_ptr<t_morceaux> pieces;  // what it read of the coordinates file
     int64_t ecrivain = -1;         // the last rank the writer reads, as last seen
     int64_t decalage = 0;
     int64_t lectures_permises = -1;
+    int64_t taille_des_pieces = 0;
     int64_t lus = 0;
     int64_t copies = 0;
 
     void lire() noexcept;
     void lire_les_arcs();
     void produire(int64_t rang, int64_t arc);
+    bool e_copier_l_arc(int64_t debut, int64_t n, char *place);
 };
 
 namespace {
@@ -182,11 +189,11 @@ bool t_arcs_en_avance::e_lancer(const t_lieux &lieux) {
         lecteur->marge = reglages_.marge;
         lecteur->decalage = reglages_.decalage;
         lecteur->lectures_permises = reglages_.lectures_permises;
+        lecteur->taille_des_pieces = reglages_.pieces;
         lecteur->nb_parts = reglages_.nb_lecteurs;
         lecteur->part = j;
         lecteur->file.reset(t_file_d_avance::creer(reglages_.capacite, reglages_.nb_articles));
         if (!lecteur->file) break;
-        lecteur->recents.assign(2 * NB_RECENTS, -1);
         lecteur->file->prendre(rang_, 0);  // nothing there yet: only where the writer stands
         t_lecteur *l = lecteur.get();
         lecteurs_.push_back(std::move(lecteur));
@@ -289,6 +296,7 @@ void t_arcs_en_avance::t_lecteur::lire() noexcept {
 }
 
 void t_arcs_en_avance::t_lecteur::lire_les_arcs() {
+    pieces = std::make_unique<t_morceaux>(taille_des_pieces);
     // A descriptor of its own on the coordinates file, where there is one.
     struct t_descripteur {
         int fd;
@@ -325,6 +333,33 @@ void t_arcs_en_avance::t_lecteur::lire_les_arcs() {
     }
 }
 
+// The n bytes of the coordinates file from debut, copied to place: out of
+// a piece that holds them, else read with the blocks around them (and, where
+// the piece goes on from one held, AVANCE more) as a new piece.
+bool t_arcs_en_avance::t_lecteur::e_copier_l_arc(int64_t debut, int64_t n, char *place) {
+    int64_t d = 0, k = 0;
+    const char *tenu = pieces->trouver(debut, debut, d, k);
+    if (tenu != nullptr && d <= debut && debut + n <= d + k) {
+        std::memcpy(place, tenu + (debut - d), static_cast<size_t>(n));
+        ++copies;
+        return true;
+    }
+    if (lus == lectures_permises) return false;
+    ++lus;
+    const int64_t B = pieces->bloc();
+    int64_t premier = debut - debut % B;
+    int64_t fin = debut + n + (pieces->l_avance(premier) > 0 ? AVANCE : 0) + B - 1;
+    fin -= fin % B;
+    if (fin - premier > pieces->capacite() / 4) {
+        return e_lire_a(lieux.fd_arcs, debut, place, n, k) && k == n;
+    }
+    char *piece = pieces->place(fin - premier);
+    if (!e_lire_a(lieux.fd_arcs, premier, piece, fin - premier, k) || k < debut + n - premier) return false;
+    pieces->tenir(premier, k);
+    std::memcpy(place, piece + (debut - premier), static_cast<size_t>(n));
+    return true;
+}
+
 // One entry: nothing for a zero, an arc of another share or outside the
 // section, or an entry the writer is about to read or has read; else the
 // arc's ranks and, when it has points and they fit, its records, whole.
@@ -344,24 +379,11 @@ void t_arcs_en_avance::t_lecteur::produire(int64_t rang, int64_t arc) {
         int64_t ou = 0;
         char *place = file->place(n, ou);
         if (place == nullptr) return;  // stopped
-        auto h = static_cast<size_t>((static_cast<uint64_t>(numero) * 0x9E3779B97F4A7C15ULL) >> 52) % NB_RECENTS;
-        bool pris = false;
-        if (recents[2 * h] == numero && file->e_encore_la(recents[2 * h + 1], n, ou, n)) {
-            std::memcpy(place, file->en_memoire(recents[2 * h + 1]), static_cast<size_t>(n));
-            pris = true;
-            ++copies;
-        } else {
-            int64_t k = 0;
-            pris = lus != lectures_permises &&
-                   e_lire_a(lieux.fd_arcs, lieux.tete_arcs + article.valeur_a * T, place, n, k) && k == n;
-            for (int64_t i = 0; pris && i < c; ++i) pris = e_enregistrement_entier(place + i * T, LONGUEUR_POINT_SIMPLE);
-            if (lus != lectures_permises) ++lus;
-        }
+        bool pris = e_copier_l_arc(lieux.tete_arcs + article.valeur_a * T, n, place);
+        for (int64_t i = 0; pris && i < c; ++i) pris = e_enregistrement_entier(place + i * T, LONGUEUR_POINT_SIMPLE);
         if (pris) {
             article.octets = ou;
             article.longueur = n;
-            recents[2 * h] = numero;
-            recents[2 * h + 1] = ou;
         }
     }
     file->deposer(article);

@@ -35,12 +35,6 @@ public:
     // (counted as t_article::octets) and the pointer; nullptr once the queue
     // is stopped.
     char *place(int64_t n, int64_t &octets);
-    // Whether the k bytes put from octets (counted so) are still in the ring
-    // once a further n bytes are put from la_suite (a value place answered).
-    bool e_encore_la(int64_t octets, int64_t k, int64_t la_suite, int64_t n) const {
-        return octets >= 0 && octets + k <= la_suite && octets >= la_suite + n - capacite_;
-    }
-    const char *en_memoire(int64_t octets) const { return anneau_ + octets % capacite_; }
     // Hands over the article (its bytes, if any, put at the place given
     // last), waiting while the table is full; false once stopped.
     bool deposer(const t_article &article);

@@ -85,7 +85,7 @@ TEST(FileDAvance, DansLOrdreSansDepasserSesBornes) {
     EXPECT_LE(file->l_articles_au_plus(), ARTICLES);
 }
 
-TEST(FileDAvance, CeQuiEstEncoreLaEtLArretDUnLecteurQuiAttend) {
+TEST(FileDAvance, DeNouveauAuDebutEtLArretDUnLecteurQuiAttend) {
     std::unique_ptr<t_file_d_avance> file(t_file_d_avance::creer(64, 2));
     ASSERT_NE(file, nullptr);
     int64_t a = 0, b = 0, c = 0;
@@ -93,8 +93,6 @@ TEST(FileDAvance, CeQuiEstEncoreLaEtLArretDUnLecteurQuiAttend) {
     EXPECT_TRUE(file->deposer({0, 0, 0, 0, a, 40}));
     // 40 more bytes do not fit after the first 40: from the start again,
     // once the first are let go.
-    EXPECT_TRUE(file->e_encore_la(a, 40, 40, 16));
-    EXPECT_FALSE(file->e_encore_la(a, 40, 64, 40));
     ASSERT_NE(file->prendre(0, 0), nullptr);
     EXPECT_TRUE(file->deposer({1, 1, 0, 0, -1, 0}));
     ASSERT_NE(file->prendre(1, 1), nullptr);  // lets article 0 and its bytes go
@@ -202,12 +200,14 @@ void attendre_les_memes(const t_course &seul, const t_course &avec, const std::s
 
 // The bounds of the tests: the readers start at the first entry, the queue
 // holds a few arcs (some arcs do not fit: their ranks alone are given), the
+// readers' pieces a few more (the larger arcs are read on their own), the
 // writer waits for every entry, so that each one a reader deals with is
 // handed over.
 t_arcs_en_avance::t_reglages petites_bornes(int lecteurs) {
     t_arcs_en_avance::t_reglages r;
     r.capacite = 2048;
     r.nb_articles = 8;
+    r.pieces = 16 * 1024;
     r.nb_lecteurs = lecteurs;
     r.marge = INT64_MIN / 2;
     r.toujours = true;
@@ -229,7 +229,7 @@ TEST(ArcsEnAvance, MemesSortiesDansLesTroisOrdres) {
                 EXPECT_TRUE(bilan.lance) << cas;
                 EXPECT_GT(bilan.donnes, 1000) << cas;
                 EXPECT_GT(bilan.lus, 100) << cas;
-                EXPECT_GT(bilan.copies, 100) << cas << ": the second polygon of an arc finds it in the queue";
+                EXPECT_GT(bilan.copies, 100) << cas << ": the second polygon of an arc finds it in the reader's pieces";
                 EXPECT_LE(bilan.octets_au_plus, bornes.capacite) << cas;
                 EXPECT_LE(bilan.articles_au_plus, bornes.nb_articles) << cas;
             }

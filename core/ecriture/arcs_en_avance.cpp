@@ -52,9 +52,9 @@ bool lire_nombre(const char *champ, int64_t &valeur) {
 
 // The ranks of the index file: one a record, from the arc's own (rank i,
 // arc i + 1) to the next arc's. Held as the step from each rank to the next
-// (a byte; 255: the rank itself in grands) and every 16th rank whole.
+// (a byte; 255: the rank itself in grands) and every 32nd rank whole.
 struct t_arcs_en_avance::t_index {
-    static constexpr int64_t PAS = 16;
+    static constexpr int64_t PAS = 32;
     std::vector<int64_t> bases;
     std::vector<uint8_t> pas;
     std::vector<std::pair<int64_t, int64_t>> grands;  // (i, rank i + 1), i increasing
@@ -171,8 +171,12 @@ void t_arcs_en_avance::lancer_si_utile(t_session &e, const t_couverture &cv) {
         lieux.tete_arcs = e.i_longueur_msg_arcs_tmp;
         lieux.tete_index = e.i_longueur_msg_idx_arcs;
         lieux.taille_index = e.idx_arcs.s_flux->taille();
-        // The writer's pieces are of little use once the arcs come from here.
-        if (e_lancer(lieux)) e.arcs_tmp.s_flux->renoncer_aux_morceaux(PIECES_DU_RESTE);
+        // The writer's pieces are of little use once the arcs come from here,
+        // and it no longer reads the index file (the ranks come from here).
+        if (e_lancer(lieux)) {
+            e.arcs_tmp.s_flux->renoncer_aux_morceaux(PIECES_DU_RESTE);
+            e.idx_arcs.s_flux->garder_une_page();
+        }
     } catch (const std::exception &) {
         arreter();  // no memory for the places: the writer reads alone
     }
@@ -222,11 +226,17 @@ void t_arcs_en_avance::arreter() {
 }
 
 bool t_arcs_en_avance::e_donne(int64_t rang, int64_t arc, t_arc_donne &donne) {
-    if (nb_parts_ == 0 || arc == 0) return false;
-    t_file_d_avance &file = *lecteurs_[static_cast<size_t>(i_part_de(arc < 0 ? -arc : arc, nb_parts_))]->file;
+    int64_t numero = arc < 0 ? -arc : arc;
+    if (nb_parts_ == 0 || numero < 1 || numero > lieux_.nb_arcs) return false;
+    t_file_d_avance &file = *lecteurs_[static_cast<size_t>(i_part_de(numero, nb_parts_))]->file;
     while (reglages_.attendre && file.l_vu() < rang) std::this_thread::yield();
     const t_article *a = file.prendre(rang, arc);
-    if (a == nullptr) return false;
+    if (a == nullptr) {
+        // Not there: the ranks at least, as the index file holds them.
+        index_->rangs(numero - 1, donne.debut, donne.suivant);
+        donne.enregistrements = nullptr;
+        return true;
+    }
     donne.debut = a->valeur_a;
     donne.suivant = a->valeur_b;
     donne.enregistrements = a->octets >= 0 ? file.octets_de(*a) : nullptr;

@@ -29,7 +29,7 @@ public:
     struct t_reglages {
         int64_t capacite = 256 * 1024;   // bytes of records each queue holds at once
         int32_t nb_articles = 2048;      // arcs each queue holds at once
-        int64_t pieces = 1024 * 1024;    // room of each reader's pieces of the coordinates file
+        int64_t pieces = 2 * 1024 * 1024;  // room of each reader's pieces of the coordinates file
         int nb_lecteurs = 2;             // readers, each with the arcs of its share of the numbers
         int64_t marge = 2;               // entries left to the writer ahead of its own
         bool toujours = false;           // start at once, not when the reads go all over

@@ -320,6 +320,15 @@ void t_flux::laisser_les_morceaux() {
     refaire_les_pages(nb_pages_pleins_);
 }
 
+bool t_flux::garder_une_page() {
+    if (!vider()) return false;
+    delete morceaux_;
+    morceaux_ = nullptr;
+    nb_pages_pleins_ = 1;
+    refaire_les_pages(1);
+    return true;
+}
+
 // nb free pages in new memory; nothing is current.
 void t_flux::refaire_les_pages(int nb) {
     char *memoire = new char[static_cast<size_t>(page_ * nb)];

@@ -239,6 +239,10 @@ public:
         place_des_morceaux_ = octets;
         laisser_les_morceaux();
     }
+    // Keeps one page and no piece, the memory of the others given back, for
+    // a stream that is read elsewhere now; false, nothing done, when what
+    // the stream holds cannot be written out first.
+    bool garder_une_page();
     // The system's descriptor, for a reader on another thread that reads
     // the bytes this stream has written out (never while it writes).
     int descripteur() const { return fd_; }

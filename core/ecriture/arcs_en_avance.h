@@ -1,16 +1,18 @@
-// The arcs of the polygons read ahead, on a second thread, in the order the
-// polygon writer takes them: a reader of its own follows the polygon section
-// of the input, finds each arc in the index file (held whole in a compact
-// form, checked once) and reads the arc's records from the coordinates file
-// into a bounded queue (support/file_d_avance), or copies them from the
-// queue when they are still there. The writer takes an arc from the queue
-// only when it is the very entry it reads (same rank, same signed number);
-// else it reads the work files itself, as it does without this reader.
-// What is handed over is the bytes of the work files, which nothing writes
-// while the MIF is written: a read that fails or finds anything but whole
-// records here hands nothing over, and the writer meets the fault, if it
-// lasts, in its own read. Nothing of this thread ever raises: its faults
-// are its own, and it is stopped and joined by the destructor.
+// The arcs of the polygons read ahead, on threads of their own, in the
+// order the polygon writer takes them: each reader follows the polygon
+// section of the input with a stream of its own, finds each arc of its share
+// of the numbers in the index file (read once, checked record by record, held
+// in a compact form) and copies the arc's records out of the coordinates
+// file, through pieces of its own (support/morceaux: an arc's second polygon
+// finds it there), into a bounded queue (support/file_d_avance). The writer
+// takes an arc from a queue only when it is the very entry it reads (same
+// rank, same signed number); else it takes the ranks from the index held
+// here and reads the records itself, as it does without readers. What is
+// handed over is the bytes of the work files, which nothing writes while the
+// MIF is written: a read that fails or finds anything but whole records
+// hands nothing over, and the writer meets the fault, if it lasts, in its
+// own read. Nothing of these threads ever raises: their faults are their
+// own, and the destructor stops and joins them.
 #pragma once
 
 #include <cstdint>

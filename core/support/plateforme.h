@@ -45,6 +45,21 @@ bool e_fermer_fichier(int fd);
 // Set by the user-stop handler; the guarded operations look at it.
 extern volatile std::sig_atomic_t g_arret_demande;
 
+// While it lives, the calling thread takes none of the signals of a user
+// stop, and a thread started meanwhile never takes them (they go to the
+// threads that hold them: the conversion's). Nothing on Windows, whose
+// console handler runs on a thread of its own.
+class t_signaux_ecartes {
+public:
+    t_signaux_ecartes();
+    ~t_signaux_ecartes();
+    t_signaux_ecartes(const t_signaux_ecartes &) = delete;
+    t_signaux_ecartes &operator=(const t_signaux_ecartes &) = delete;
+
+private:
+    alignas(8) unsigned char ancien_[256];
+};
+
 // Installs the handler of the user stop (Ctrl-C; also Ctrl-\, the end of
 // the terminal session and a plain kill on POSIX systems, where a write past
 // the file-size limit fails instead of killing the program).

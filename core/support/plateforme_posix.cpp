@@ -9,6 +9,8 @@
 #include <ctime>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -87,6 +89,25 @@ volatile std::sig_atomic_t g_arret_demande = 0;
 namespace {
 extern "C" void noter_arret(int) { g_arret_demande = 1; }
 }  // namespace
+
+namespace {
+sigset_t signaux_d_arret() {
+    sigset_t signaux;
+    sigemptyset(&signaux);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&signaux, s);
+    return signaux;
+}
+}  // namespace
+
+t_signaux_ecartes::t_signaux_ecartes() {
+    static_assert(sizeof(sigset_t) <= sizeof ancien_, "sigset_t");
+    sigset_t signaux = signaux_d_arret();
+    pthread_sigmask(SIG_BLOCK, &signaux, reinterpret_cast<sigset_t *>(ancien_));
+}
+
+t_signaux_ecartes::~t_signaux_ecartes() {
+    pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t *>(ancien_), nullptr);
+}
 
 void installer_arret_utilisateur() {
     struct sigaction action;

@@ -112,6 +112,9 @@ bool e_fermer_fichier(int fd) { return _close(fd) == 0; }
 
 volatile std::sig_atomic_t g_arret_demande = 0;
 
+t_signaux_ecartes::t_signaux_ecartes() : ancien_{} {}
+t_signaux_ecartes::~t_signaux_ecartes() = default;
+
 namespace {
 BOOL WINAPI noter_arret(DWORD evenement) {
     if (evenement == CTRL_C_EVENT || evenement == CTRL_BREAK_EVENT || evenement == CTRL_CLOSE_EVENT) {

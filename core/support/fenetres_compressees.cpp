@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "support/lignes_d_avance.h"
 #include "support/plateforme.h"
 
 t_fenetres_compressees::t_fenetres_compressees(int fd, int64_t taille, int64_t debut_du_texte, int64_t taille_en_tete,
@@ -70,6 +71,18 @@ int64_t t_fenetres_compressees::l_decoder(char *sortie, int64_t place) {
     }
     if (v_fin_ >= 0 && v_ >= v_fin_) return 0;
     commencer_la_ligne();
+    // A whole line decoded ahead from here, with no state either.
+    if (avance_ != nullptr && ligne_v_ == v_ && !fin_du_texte_ && decodeur_.e_sans_etat() &&
+        decodeur_.faute() == t_decodeur_compresse::AUCUNE) {
+        int64_t fin_disque = 0;
+        int64_t n = avance_->l_prendre(lu_, sortie, place, fin_disque);
+        if (n > 0) {
+            v_ += n;
+            lu_ = fin_disque;
+            finir_la_ligne();
+            return n;
+        }
+    }
     while (k < place) {
         size_t ecrits = 0;
         auto room = static_cast<size_t>(place - k);

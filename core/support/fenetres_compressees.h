@@ -18,6 +18,8 @@
 
 #include "support/decodeur_compresse.h"
 
+class t_lignes_d_avance;
+
 class t_fenetres_compressees {
 public:
     struct t_repere {
@@ -76,6 +78,10 @@ public:
     // for the last segment of the text. Reads no byte past fin_disque;
     // makes no mark. The decoder is then left anywhere.
     bool e_segment(t_repere debut, int64_t fin_disque, int64_t longueur, char *tampon);
+    // From now on (null: no more), the lines that start where the decoder
+    // stands with no state are taken from avance when it holds them
+    // (lignes_d_avance.h), from the thread that calls produire.
+    void prendre_l_avance(t_lignes_d_avance *avance) { avance_ = avance; }
     // From now on, produire drops its work (ABANDON) as soon as *voulue, read
     // between two lines, is no longer generation (the call after it must then
     // ask repartir).
@@ -120,6 +126,7 @@ private:
     int fd_;
     int64_t taille_;
     int64_t limite_;  // the reads stop there: the file's size, or a segment's end
+    t_lignes_d_avance *avance_ = nullptr;
     const std::atomic<uint64_t> *voulue_ = nullptr;
     uint64_t generation_ = 0;
     t_decodeur_compresse decodeur_;

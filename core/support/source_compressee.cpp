@@ -124,11 +124,21 @@ bool t_source_compressee::lire_en_tete(int64_t position, char *tampon, int64_t c
 // signal; when none can be started the windows are made on this thread.
 void t_source_compressee::demarrer() {
     if (!sur_un_fil_ || fil_.joinable()) return;
+    // The thread's helpers: all processors but the reader's and the thread's, four at most.
+    unsigned processeurs = std::thread::hardware_concurrency();
+    int aides = processeurs > 2 ? static_cast<int>(std::min(processeurs - 2, 4u)) : 0;
+    if (aides > 0) {
+        avance_ = std::make_unique<t_lignes_d_avance>(nom_.c_str(), taille_, debut_du_texte_, aides);
+        if (!avance_->e_demarrer()) avance_.reset();
+    }
+    fenetres_->prendre_l_avance(avance_.get());
     t_signaux_ecartes ecartes;
     try {
         fil_ = std::thread(&t_source_compressee::decoder_en_avance, this);
     } catch (const std::system_error &) {
         sur_un_fil_ = false;
+        fenetres_->prendre_l_avance(nullptr);
+        avance_.reset();
     }
 }
 
@@ -141,6 +151,8 @@ void t_source_compressee::arreter() noexcept {
     }
     pour_le_fil_.notify_one();
     fil_.join();
+    fenetres_->prendre_l_avance(nullptr);
+    avance_.reset();
     // Ready to start again, the cases' memory given back.
     arret_ = false;
     pretes_.clear();
@@ -332,10 +344,12 @@ void t_source_compressee::refuser(const t_produit &produit) {
 }
 
 int64_t t_source_compressee::l_taille_decodee() {
-    std::vector<char> tampon(static_cast<size_t>(PAS));
+    // Windows as large as the reader's: each one a hand-over between threads.
+    constexpr int64_t FENETRE = 1 << 20;
+    std::vector<char> tampon(static_cast<size_t>(FENETRE));
     t_fenetre_e00 fenetre;
     int64_t position = prefixe_;
-    while (lire(position, position, tampon.data(), PAS, fenetre)) position = fenetre.suivante;
+    while (lire(position, position, tampon.data(), FENETRE, fenetre)) position = fenetre.suivante;
     mesuree_ = true;
     return taille_prefixe_;
 }

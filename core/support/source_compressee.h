@@ -36,6 +36,7 @@
 
 #include "support/etat.h"
 #include "support/fenetres_compressees.h"
+#include "support/lignes_d_avance.h"
 #include "support/segments_compresses.h"
 #include "support/source_e00.h"
 
@@ -119,6 +120,9 @@ private:
     std::unique_ptr<t_fenetres_compressees> fenetres_;
     bool sur_un_fil_;
     std::thread fil_;
+    // The helpers of the thread, while it runs (none on a machine of two
+    // processors or less).
+    std::unique_ptr<t_lignes_d_avance> avance_;
     // What the reader was given: the marks, the last window (where it
     // starts and ends, decoded and on disk), the decoded size of the lines
     // read in order from the start and the position where the next starts.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -365,6 +366,9 @@ TEST_F(SourceCompressee, LesFilsPartentAvecLaSource) {
         if (k % 3 == 2) {
             t_source_compressee s(e, (rep + "f.e00").c_str());
             EXPECT_THROW(s.l_taille_decodee(), t_fin_de_course);
+            sortie.terminer();
+            EXPECT_NE(ecran.find("compressé illisible"), std::string::npos) << ecran;
+            ecran.clear();
         }
         EXPECT_EQ(descripteurs_ouverts(), avant) << "round " << k;
     }
@@ -407,6 +411,35 @@ TEST_F(SourceCompressee, FichierChangeSousLesSegments) {
     }
     EXPECT_NE(messages[1].find("compressé illisible, ligne "), std::string::npos) << messages[1];
     EXPECT_EQ(messages[1], messages[0]);
+}
+
+// Lines that mislead a guess of where a line starts: "~~}" that is no line
+// end, runs of "~" longer than a guess looks back, packed numbers closed
+// right before "}", physical line ends inside every code; the helpers'
+// stretches fall anywhere in them, and the windows are still those of one
+// thread, with the same places on disk.
+TEST_F(SourceCompressee, LignesDAvanceSurDesTildes) {
+    std::string rep = repertoire_temporaire("source-compressee-tildes");
+    std::mt19937 aleas(4);
+    std::string flot;
+    for (int k = 0; k < 60000; ++k) {
+        switch (aleas() % 5) {
+        case 0: flot += std::string(2 * (aleas() % 120), '~') + "}x~}"; break;  // "~...~}x": no line end inside
+        case 1: flot += "a~~~}"; break;                                          // "a~", then the end
+        case 2: flot += "~1x@/*\"~}"; break;                                     // a number closed by the end
+        case 3: flot += "~~~~}~ %~~~~}~}"; break;
+        default: flot += texte_compresse(aleas(), 1).flot; break;  // a line of a real export
+        }
+    }
+    std::string texte = "EXP  1 /A/B.E00\n" + couper_en_lignes(flot);
+    ecrire_fichier(rep + "c.e00", texte);
+    const std::string nom = rep + "c.e00";
+    t_source_compressee fil(e, nom.c_str());
+    t_source_compressee seul(e, nom.c_str(), false);
+    ASSERT_GT(texte.size(), static_cast<size_t>(2 * t_lignes_d_avance::AVANCE));
+    int64_t p = 0;
+    for (int64_t n; (n = lire_les_deux(fil, seul, p, 1 << 20, true)) > 0; p += n) {}
+    EXPECT_EQ(p, fil.l_taille_decodee() + 60000);  // each line with a CR LF
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 // mark is known: the windows are then made from the segments between two
 // marks, decoded ahead by several threads (segments_compresses.h), and
 // l_sur_disque answers from the marks alone. Until then, a decoding thread
-// makes the windows that follow the last one asked for, at most two ahead; a read elsewhere (a seek) sets it to make the
+// makes the windows that follow the last one asked for, at most two ahead
+// (taking the lines its helpers decoded ahead, lignes_d_avance.h); a read elsewhere (a seek) sets it to make the
 // windows from there, from the mark before the position. Whatever it makes
 // ahead, the reader is given what a decoding on its own thread would give:
 // the same windows, the same marks and offsets on disk as it takes them.

@@ -382,14 +382,16 @@ if partie appels; then
             pal && entrees > 0 { for (i = 1; i <= NF; i += 3) if (!univers && $i < 0) s += points[-$i]; if (--lignes == 0) entrees = 0; next }
             END { print s + 0 }' "$f")
         essai=$(mktemp -d "$DIR/essai.XXXXXX")
-        (cd "$essai" && ln -s "$f" entree.e00 && strace -c -o "$essai/.appels" "$KERDAN" entree.e00 </dev/null >/dev/null 2>&1)
+        # Every thread of the run (-f): the readers of arcs ahead too.
+        (cd "$essai" && ln -s "$f" entree.e00 && strace -f -c -o "$essai/.appels" "$KERDAN" entree.e00 </dev/null >/dev/null 2>&1)
         lectures=$(awk '$NF ~ /^(read|pread64|readv|lseek)$/ { s += $4 } END { print s + 0 }' "$essai/.appels")
         rm -f "$essai"/*.MIF "$essai"/*.MID
         # Bytes read and written, by file: the input, the work files (the
         # run's own TMP<n>.$$$ files but those put in place as the MIF and MID).
-        (cd "$essai" && strace -y -e trace=read,pread64,write,pwrite64,rename,renameat,renameat2 -o "$essai/.octets" \
+        # One file a thread (-ff), so that no call is cut in two lines.
+        (cd "$essai" && strace -ff -y -e trace=read,pread64,write,pwrite64,rename,renameat,renameat2 -o "$essai/.octets" \
             "$KERDAN" entree.e00 </dev/null >/dev/null 2>&1)
-        read -r lus_entree lus_travail ecrits_travail <<<"$(awk '
+        read -r lus_entree lus_travail ecrits_travail <<<"$(cat "$essai"/.octets.* | awk '
             /^rename/ { if (match($0, /TMP[0-9]+\.\$\$\$/)) sortie[substr($0, RSTART, RLENGTH)] = 1; next }
             match($0, /<[^>]*>/) { f = substr($0, RSTART + 1, RLENGTH - 2); b = f; sub(/.*\//, "", b) }
             match($0, /= [0-9]+$/) {
@@ -401,7 +403,7 @@ if partie appels; then
                 for (b in lu) if (b ~ /^TMP[0-9]+\.\$\$\$$/ && !(b in sortie)) l += lu[b]
                 for (b in ecrit) if (b ~ /^TMP[0-9]+\.\$\$\$$/ && !(b in sortie)) w += ecrit[b]
                 printf "%d %d %d\n", e, l, w
-            }' "$essai/.octets")"
+            }')"
         rm -rf "$essai"
         fois=$(calcul "printf \"%.2f\", $lus_travail / ($ecrits_travail > 0 ? $ecrits_travail : 1)")
         printf '   %-9s %8d appels read + pread64 + lseek (%.4f par point lu à reculons, %d points) ; lus : entrée %.1f MB, fichiers de travail %.1f MB pour %.1f MB écrits (%s fois)\n' \

@@ -6,15 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#if defined(__SSE2__) && defined(__GNUC__)
-#include <emmintrin.h>
-#endif
 
 #include "ecriture/lignes_points.h"
 #include "ecriture/entete_mif.h"
 #include "ecriture/limites_rapports.h"
 #include "lecture/lecture_e00.h"
 #include "lecture/type_couverture.h"
+#include "support/arret.h"
 #include "support/ecran.h"
 #include "support/entiers.h"
 #include "support/fichiers.h"
@@ -37,34 +35,6 @@ char *copier_au_plus(char *destination, const char *texte, size_t n) {
 // The bytes of one record of the coordinates file: the point, CR LF.
 int64_t l_taille_enregistrement(const t_couverture &cv) { return cv.i_longueur_point + 2; }
 
-// Whether the n bytes hold no CR, LF or zero and CR LF follows them: a
-// record of the coordinates file as it was written. Sixteen bytes at a time
-// where the processor has the instructions (n + 2 bytes are there).
-inline bool e_enregistrement_entier(const char *octets, size_t n) {
-    if (octets[n] != '\r' || octets[n + 1] != '\n') return false;
-#if defined(__SSE2__) && defined(__GNUC__)
-    if (n >= 16) {
-        const __m128i lf = _mm_set1_epi8('\n');
-        const __m128i cr = _mm_set1_epi8('\r');
-        const __m128i zero = _mm_setzero_si128();
-        auto mauvais = [&](const char *q) {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
-            __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, zero));
-            return _mm_movemask_epi8(m) != 0;
-        };
-        size_t i = 0;
-        for (; i + 16 <= n; i += 16) {
-            if (mauvais(octets + i)) return false;
-        }
-        return i == n || !mauvais(octets + n - 16);  // the last bytes, overlapping
-    }
-#endif
-    for (size_t i = 0; i < n; ++i) {
-        if (octets[i] == '\n' || octets[i] == '\r' || octets[i] == '\0') return false;
-    }
-    return true;
-}
-
 // Reads one record of the coordinates file into the point text; answers
 // whether it was the record as written, whole at its place (the file then
 // stands at the next record).
@@ -82,30 +52,25 @@ bool lire_point_de_travail(t_session &e, const t_couverture &cv, char *point) {
     return false;
 }
 
-// A run of whole records of single-precision points from the rank `rang`
-// on, forwards or backwards (k at most), that the current page of the
-// coordinates file holds, each written as its point line into the current
-// page of the MIF file while that has room (the first one only when
-// ecrire_le_premier): as lire_point_de_travail and ecrire_ligne_de_point
-// take them one by one, with the positions kept in hand between. Answers
-// how many were taken (0: none could be), the last point in `point`, the
-// coordinates file left where the last read would have left it.
-int64_t l_copier_une_suite(t_session &e, const t_couverture &cv, int64_t rang, bool avant, int64_t k,
-                           bool ecrire_le_premier, char *point) {
+// A run of whole records of single-precision points, forwards or
+// backwards (k at most), that the bytes at page (longueur of them, the
+// record at premier first) hold, each written as its point line into the
+// current page of the MIF file while that has room (the first one only
+// when ecrire_le_premier): as lire_point_de_travail and
+// ecrire_ligne_de_point take them one by one. Answers how many were taken
+// (0: none could be), the last point in `point` and its record in dernier.
+int64_t l_copier_des_enregistrements(t_session &e, const char *page, int64_t longueur, int64_t premier, bool avant,
+                                     int64_t k, bool ecrire_le_premier, char *point, const char *&dernier) {
     constexpr size_t L = LONGUEUR_POINT_SIMPLE;
     constexpr int64_t T = static_cast<int64_t>(L) + 2;
     constexpr int64_t LIGNE_MAX = T + 1;  // a blank between x and y at most
-    if (cv.i_longueur_point != static_cast<int>(L) || g_arret_demande) return 0;
-    int64_t base = 0, longueur = 0, place = 0;
-    const char *page = e.arcs_tmp.s_flux->page_courante(base, longueur);
-    if (page == nullptr) return 0;
-    int64_t premier = rang * T + e.i_longueur_msg_arcs_tmp;
-    if (premier < base || premier + T > base + longueur) return 0;
-    int64_t tenus = avant ? (base + longueur - premier) / T : (premier - base) / T + 1;
+    if (g_arret_demande || premier < 0 || premier + T > longueur) return 0;
+    int64_t place = 0;
+    int64_t tenus = avant ? (longueur - premier) / T : premier / T + 1;
     char *debut = e.map_info.s_flux->place_disponible(place);
     if (debut == nullptr) return 0;
     int64_t n = std::min(std::min(k, tenus), place / LIGNE_MAX);
-    const char *r = page + (premier - base);
+    const char *r = page + premier;
     const int64_t pas = avant ? T : -T;
     char *d = debut;
     int64_t faits = 0;
@@ -119,12 +84,27 @@ int64_t l_copier_une_suite(t_session &e, const t_couverture &cv, int64_t rang, b
         d += T + static_cast<int64_t>(blanc);
     }
     if (faits == 0) return 0;
-    const char *dernier = r - pas;
+    dernier = r - pas;
     std::memcpy(point, dernier, 16);
     std::memcpy(point + 12, dernier + 12, 16);
     point[L] = '\0';
     e.map_info.s_flux->ecrits(static_cast<size_t>(d - debut));
-    e.arcs_tmp.s_flux->aller_a(base + (dernier - page) + T);
+    return faits;
+}
+
+// The same from the rank `rang` on, out of the current page of the
+// coordinates file, which is left where the last read would have left it.
+int64_t l_copier_une_suite(t_session &e, const t_couverture &cv, int64_t rang, bool avant, int64_t k,
+                           bool ecrire_le_premier, char *point) {
+    constexpr int64_t T = static_cast<int64_t>(LONGUEUR_POINT_SIMPLE) + 2;
+    if (cv.i_longueur_point != LONGUEUR_POINT_SIMPLE) return 0;
+    int64_t base = 0, longueur = 0;
+    const char *page = e.arcs_tmp.s_flux->page_courante(base, longueur);
+    if (page == nullptr) return 0;
+    const char *dernier = nullptr;
+    int64_t faits = l_copier_des_enregistrements(e, page, longueur, rang * T + e.i_longueur_msg_arcs_tmp - base, avant,
+                                                 k, ecrire_le_premier, point, dernier);
+    if (faits > 0) e.arcs_tmp.s_flux->aller_a(base + (dernier - page) + T);
     return faits;
 }
 
@@ -183,12 +163,17 @@ static void ecrire_ligne_point_isole(t_session &e, const t_couverture &cv, const
     FPRINTF_N(e, e.map_info.s_flux, ligne, static_cast<size_t>(fin - ligne));
 }
 
-// The number of points of an arc and the rank of its first point; an arc
-// number outside the arc section is refused.
-int64_t l_nb_points_de_l_arc(t_session &e, int64_t arc, int64_t &debut) {
+// The number of points of an arc and the rank of its first point, from the
+// ranks given or else from the index file; an arc number outside the arc
+// section is refused.
+int64_t l_nb_points_de_l_arc(t_session &e, int64_t arc, int64_t &debut, const t_arc_donne *donne) {
     int64_t numero = arc < 0 ? -arc : arc;
     if (numero < 1 || numero > e.l_nb_arcs) {
         erreur_traitement(e, "l'arc n°%lld n'existe pas dans le fichier ARC/INFO", static_cast<long long>(arc));
+    }
+    if (donne != nullptr) {
+        debut = donne->debut;
+        return donne->suivant - debut;
     }
     int64_t place = (numero - 1) * 12 + e.i_longueur_msg_idx_arcs;
     e.idx_arcs.s_flux->prevoir(place, place + 22);  // this record and the next one's rank
@@ -257,17 +242,45 @@ void ouvrir_suite_de_points(t_session &e, const t_couverture &cv, int64_t &pos, 
     n = 0;
 }
 
+// The c records given (whole, single precision) as the arc's points; as
+// the reads out of the coordinates file below take them.
+static void ecrire_les_enregistrements(t_session &e, const t_couverture &cv, const char *enregistrements, bool avant,
+                                       int64_t c, bool premier, char *premier_point, char *point) {
+    constexpr int64_t T = static_cast<int64_t>(LONGUEUR_POINT_SIMPLE) + 2;
+    for (int64_t i = 0; i < c;) {
+        bool ecrire = i > 0 || premier;
+        int64_t r = avant ? i : c - 1 - i;
+        const char *dernier = nullptr;
+        int64_t pris = l_copier_des_enregistrements(e, enregistrements, c * T, r * T, avant, i == 0 ? 1 : c - i, ecrire,
+                                                    point, dernier);
+        if (pris == 0) {
+            verifier_arret(e);
+            std::memcpy(point, enregistrements + r * T, LONGUEUR_POINT_SIMPLE);
+            point[LONGUEUR_POINT_SIMPLE] = '\0';
+            if (ecrire) ecrire_ligne_de_point(e, cv, point);
+            pris = 1;
+        }
+        if (i == 0) copier_point(cv, premier_point, point);
+        i += pris;
+    }
+}
+
 void ecriture_arc_dans_fich_map_info(t_session &e, const t_couverture &cv, int64_t arc, int64_t debut, int64_t c,
                                      bool premier, int64_t &n,
-                                     char *premier_point, char *dernier_point) {
+                                     char *premier_point, char *dernier_point, const char *enregistrements) {
     if (c <= 0) return;  // nothing to copy, and nothing of a neighbour read
     bool avant = arc > 0;
+    char point[TAILLE_POINT + 2];
+    n += premier ? c : c - 1;
+    if (enregistrements != nullptr && cv.i_longueur_point == LONGUEUR_POINT_SIMPLE) {
+        ecrire_les_enregistrements(e, cv, enregistrements, avant, c, premier, premier_point, point);
+        copier_point(cv, dernier_point, point);
+        return;
+    }
     int64_t rang = avant ? debut : debut + c - 1;
     int64_t taille = l_taille_enregistrement(cv);
     e.arcs_tmp.s_flux->prevoir(debut * taille + e.i_longueur_msg_arcs_tmp, (debut + c) * taille + e.i_longueur_msg_arcs_tmp);
     FSEEK(e, e.arcs_tmp.s_flux, rang * taille + e.i_longueur_msg_arcs_tmp);
-    char point[TAILLE_POINT + 2];
-    n += premier ? c : c - 1;
     // Runs of records are taken at once while every record read so far was
     // a whole one, each at its rank's place.
     bool en_suite = true;

@@ -4,10 +4,51 @@
 // one arc out of the work files, either way.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <emmintrin.h>
+#endif
 
 #include "support/etat.h"
+
+// An arc as another reader found it in the work files: its first rank and
+// the next arc's, as the index file holds them, and, unless nullptr, its
+// (suivant - debut) records as the coordinates file holds them, each whole.
+struct t_arc_donne {
+    int64_t debut = 0;
+    int64_t suivant = 0;
+    const char *enregistrements = nullptr;
+};
+
+// Whether the n bytes hold no CR, LF or zero and CR LF follows them: a
+// record of the coordinates file as it was written. Sixteen bytes at a time
+// where the processor has the instructions (n + 2 bytes are there).
+inline bool e_enregistrement_entier(const char *octets, size_t n) {
+    if (octets[n] != '\r' || octets[n + 1] != '\n') return false;
+#if defined(__SSE2__) && defined(__GNUC__)
+    if (n >= 16) {
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i zero = _mm_setzero_si128();
+        auto mauvais = [&](const char *q) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+            __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, zero));
+            return _mm_movemask_epi8(m) != 0;
+        };
+        size_t i = 0;
+        for (; i + 16 <= n; i += 16) {
+            if (mauvais(octets + i)) return false;
+        }
+        return i == n || !mauvais(octets + n - 16);  // the last bytes, overlapping
+    }
+#endif
+    for (size_t i = 0; i < n; ++i) {
+        if (octets[i] == '\n' || octets[i] == '\r' || octets[i] == '\0') return false;
+    }
+    return true;
+}
 
 // Copies a point text (its characters up to the terminating zero, within
 // TAILLE_POINT bytes) from source to destination: a single-precision point
@@ -42,15 +83,18 @@ void ouvrir_suite_de_points(t_session &e, const t_couverture &cv, int64_t &pos, 
 // point, which joins the previous arc, is not written again. The arc's
 // first and last points in the order written go into premier_point and
 // dernier_point (TAILLE_POINT bytes each; unchanged for an arc without
-// points).
+// points). Given enregistrements (the arc's c records, whole, as
+// t_arc_donne holds them; single precision), the points come from there,
+// the same bytes written.
 void ecriture_arc_dans_fich_map_info(t_session &e, const t_couverture &cv, int64_t arc, int64_t debut, int64_t c,
                                      bool premier, int64_t &n,
-                                     char *premier_point, char *dernier_point);
+                                     char *premier_point, char *dernier_point, const char *enregistrements = nullptr);
 // Fills the count field at pos with the n points of the run, or reduces the
 // run to its first point under option r when n is over the limit of the
 // wanted type; the MIF output is left at its end.
 void ecrire_nb_points_de_la_suite(t_session &e, const t_couverture &cv, int64_t pos, int64_t n);
 // The number of points of the arc (its sign aside) and, in debut, the rank
-// of its first point in the coordinates file, from the index file; a number
-// outside 1 to l_nb_arcs is a processing error.
-int64_t l_nb_points_de_l_arc(t_session &e, int64_t arc, int64_t &debut);
+// of its first point in the coordinates file, from the index file (or the
+// ranks given, as another reader found them there); a number outside 1 to
+// l_nb_arcs is a processing error.
+int64_t l_nb_points_de_l_arc(t_session &e, int64_t arc, int64_t &debut, const t_arc_donne *donne = nullptr);

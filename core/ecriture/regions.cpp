@@ -8,6 +8,7 @@
 
 #include "ecriture/regions.h"
 #include "ecriture/anneaux.h"
+#include "ecriture/arcs_en_avance.h"
 #include "ecriture/lignes_points.h"
 #include "ecriture/limites_rapports.h"
 #include "lecture/lecture_e00.h"
@@ -22,7 +23,7 @@ static void lecture_numero_d_arc(t_session &e, int64_t &n);
 static void ouvrir_region(t_session &e, const t_couverture &cv, int64_t &parties, int64_t &pos);
 static void ecrire_nb_parties_de_region(t_session &e, const t_couverture &cv, int64_t pos, int64_t parties);
 static void lecture_et_ecriture_polygones(t_session &e, const t_couverture &cv, bool un_objet_par_anneau,
-                                          int64_t entrees,
+                                          int64_t entrees, t_arcs_en_avance &avance,
                                           int64_t &parties);
 static void tests_de_fin_du_polygone(t_session &e, const t_couverture &cv, const char *debut_anneau,
                                      const char *fin_anneau, int64_t pos, int64_t n);
@@ -53,15 +54,18 @@ void creation_du_fichier_polygon_mif(t_session &e, const t_couverture &cv) {
     FSEEK(e, e.s_arc_info, cv.l_pos_debut_table_poly);
     saut_du_polygone_universel(e, cv);
     bool un_objet_par_anneau = type_voulu(e, cv, 16).e_un_objet_par_anneau;
+    // Stopped and joined however this phase ends.
+    t_arcs_en_avance avance;
     int64_t entrees = 0;
     do {
+        avance.debut_de_polygone(e.s_arc_info->position());
         entrees = lire_en_tete_de_polygone(e, cv);
         if (entrees != -1) {
             ++nb_polygones;
             int64_t parties = 0;
             int64_t pos = 0;
             ouvrir_region(e, cv, parties, pos);
-            lecture_et_ecriture_polygones(e, cv, un_objet_par_anneau, entrees, parties);
+            lecture_et_ecriture_polygones(e, cv, un_objet_par_anneau, entrees, avance, parties);
             ecrire_nb_parties_de_region(e, cv, pos, parties);
         }
         affiche_etat_du_traitement(e, cv, nb_polygones, entrees == -1);
@@ -106,7 +110,7 @@ static void ecrire_nb_parties_de_region(t_session &e, const t_couverture &cv, in
 // still stands as an object of its own (None), so that the MID file, which
 // has one row for each run, keeps its rows in step with the objects.
 static void lecture_et_ecriture_polygones(t_session &e, const t_couverture &cv, bool un_objet_par_anneau,
-                                          int64_t entrees,
+                                          int64_t entrees, t_arcs_en_avance &avance,
                                           int64_t &parties) {
     bool debut_d_anneau = true;
     bool anneau_ouvert = false;
@@ -129,20 +133,26 @@ static void lecture_et_ecriture_polygones(t_session &e, const t_couverture &cv, 
     for (int64_t i = 0; i < entrees; ++i) {
         int64_t arc = 0;
         lecture_numero_d_arc(e, arc);
+        int64_t rang = avance.l_entree_suivante();
         if (arc == 0) {
             fin_de_suite();
             suite.e_ouvre(arc);
             continue;
         }
         suite.e_ouvre(arc);
+        // The arc as the reader ahead found it, if it did.
+        avance.lancer_si_utile(e, cv);
+        t_arc_donne donne;
+        bool donne_la = avance.e_donne(rang, arc, donne);
         int64_t premier_rang = 0;
-        int64_t c = l_nb_points_de_l_arc(e, arc, premier_rang);
+        int64_t c = l_nb_points_de_l_arc(e, arc, premier_rang, donne_la ? &donne : nullptr);
         if (c <= 0) continue;
         if (debut_d_anneau) {
             ouvrir_suite_de_points(e, cv, pos, n);
             ++parties;
         }
-        ecriture_arc_dans_fich_map_info(e, cv, arc, premier_rang, c, debut_d_anneau, n, premier_point, dernier_point);
+        ecriture_arc_dans_fich_map_info(e, cv, arc, premier_rang, c, debut_d_anneau, n, premier_point, dernier_point,
+                                        donne.enregistrements);
         if (debut_d_anneau) {
             copier_point(cv, point_de_depart, premier_point);
         } else {

@@ -10,7 +10,7 @@
 #include "support/morceaux.h"
 #include "support/plateforme.h"
 
-t_flux *t_flux::ouvrir(const char *nom, t_mode mode) {
+t_flux *t_flux::ouvrir(const char *nom, t_mode mode, int64_t page_de_lecture) {
     bool cree = false;
     int64_t taille = 0;
     int fd = -1;
@@ -39,7 +39,7 @@ t_flux *t_flux::ouvrir(const char *nom, t_mode mode) {
     int64_t page = PAGE;
     int nb_pages = static_cast<int>(CAPACITE / PAGE);
     if (mode == LECTURE) {
-        page = PAGE_ENTREE;
+        page = page_de_lecture;
         nb_pages = NB_PAGES_ENTREE;
     } else if (mode == CREATION_EXCLUSIVE) {
         page = PAGE_TRAVAIL;

@@ -42,7 +42,9 @@ public:
     // is taken by anything, a link included; SORTIE_NOUVELLE does the same
     // with the pages of an output (the file written under a name of the
     // run's own, put in place once complete).
-    static t_flux *ouvrir(const char *nom, t_mode mode);
+    // A reader (LECTURE) may be given its page size (PAGE_ENTREE unless
+    // said), for a second reader of the input that must stay small.
+    static t_flux *ouvrir(const char *nom, t_mode mode, int64_t page_de_lecture = PAGE_ENTREE);
     ~t_flux();
     t_flux(const t_flux &) = delete;
     t_flux &operator=(const t_flux &) = delete;
@@ -229,6 +231,17 @@ public:
     // The room the pieces of this stream take once they are used (MORCEAUX
     // unless said here).
     void fixer_place_des_morceaux(int64_t octets) { place_des_morceaux_ = octets; }
+    // Whether the stream keeps pieces now (it is read all over).
+    bool e_par_morceaux() const { return morceaux_ != nullptr; }
+    // Lets the pieces go, and takes only octets of room for any it keeps
+    // later (its reads go elsewhere now); nothing is written.
+    void renoncer_aux_morceaux(int64_t octets) {
+        place_des_morceaux_ = octets;
+        laisser_les_morceaux();
+    }
+    // The system's descriptor, for a reader on another thread that reads
+    // the bytes this stream has written out (never while it writes).
+    int descripteur() const { return fd_; }
     // The next reads of this stream fall within [debut, fin) (the records of
     // an arc, an index entry): on a file read all over, where whole pages
     // would not be used again, only those bytes come from the disk (with a

@@ -17,8 +17,8 @@ constexpr size_t LIGNE_MAX = 1024 * 1024;
 
 }  // namespace
 
-t_lignes_d_avance::t_lignes_d_avance(const char *nom, int64_t taille, int64_t debut_du_texte, int fils)
-    : nom_(nom), taille_(taille), debut_du_texte_(debut_du_texte), nb_fils_(fils) {}
+t_lignes_d_avance::t_lignes_d_avance(int fd, int64_t taille, int64_t debut_du_texte, int fils)
+    : fd_source_(fd), taille_(taille), debut_du_texte_(debut_du_texte), nb_fils_(fils) {}
 
 t_lignes_d_avance::~t_lignes_d_avance() {
     {
@@ -31,17 +31,11 @@ t_lignes_d_avance::~t_lignes_d_avance() {
 }
 
 bool t_lignes_d_avance::e_demarrer() {
-    t_signaux_ecartes ecartes;
     for (int k = 0; k < nb_fils_; ++k) {
-        int64_t taille = 0;
-        int fd = i_ouvrir_fichier(nom_.c_str(), t_acces::LECTURE, taille);
+        int fd = i_rouvrir_en_lecture(fd_source_);
         if (fd < 0) break;
-        if (taille != taille_) {
-            e_fermer_fichier(fd);
-            break;
-        }
         try {
-            fils_.emplace_back(&t_lignes_d_avance::travailler, this, fd);
+            fils_.push_back(fil_sans_signaux([this, fd] { travailler(fd); }));
             fds_.push_back(fd);
         } catch (const std::system_error &) {
             e_fermer_fichier(fd);

@@ -26,9 +26,10 @@
 
 class t_lignes_d_avance {
 public:
-    // The file nom (taille bytes), its compressed text from debut_du_texte,
-    // fils helpers. Starts nothing: see e_demarrer.
-    t_lignes_d_avance(const char *nom, int64_t taille, int64_t debut_du_texte, int fils);
+    // The file open as fd (taille bytes; each helper opens it again for
+    // itself), its compressed text from debut_du_texte, fils helpers.
+    // Starts nothing: see e_demarrer.
+    t_lignes_d_avance(int fd, int64_t taille, int64_t debut_du_texte, int fils);
     ~t_lignes_d_avance();
     t_lignes_d_avance(const t_lignes_d_avance &) = delete;
     t_lignes_d_avance &operator=(const t_lignes_d_avance &) = delete;
@@ -60,7 +61,7 @@ private:
     std::shared_ptr<t_morceau> decoder_le_morceau(int fd, int64_t debut, bool connu, std::vector<char> &brut) const;
     bool e_trouver(int64_t disque);
 
-    std::string nom_;
+    int fd_source_;
     int64_t taille_;
     int64_t debut_du_texte_;
     int nb_fils_;

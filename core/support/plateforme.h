@@ -9,7 +9,9 @@
 
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The program's arguments as the core reads them (argv[0] first): on POSIX
@@ -42,23 +44,21 @@ bool e_fixer_taille_fichier(int fd, int64_t l_taille);
 // closed all the same).
 bool e_fermer_fichier(int fd);
 
+// Whether two threads may read one descriptor at once, each at its own
+// offset (pread on POSIX systems; not on Windows, whose reads seek first).
+bool e_lectures_a_plusieurs_fils();
+// A descriptor of its own on the file that fd reads (so that two threads
+// reading it share nothing but the file): the same file opened again for
+// reading, checked to be it; -1 when there is none (fd itself then serves,
+// where e_lectures_a_plusieurs_fils allows). Closed with e_fermer_fichier.
+int i_rouvrir_en_lecture(int fd);
+// Starts corps on a new thread that takes none of the program's signals
+// (POSIX; on Windows a plain thread): the user stop stays with the
+// conversion's thread. The thread object can fail as std::thread does.
+std::thread fil_sans_signaux(std::function<void()> corps);
+
 // Set by the user-stop handler; the guarded operations look at it.
 extern volatile std::sig_atomic_t g_arret_demande;
-
-// While it lives, the calling thread takes none of the signals of a user
-// stop, and a thread started meanwhile never takes them (they go to the
-// threads that hold them: the conversion's). Nothing on Windows, whose
-// console handler runs on a thread of its own.
-class t_signaux_ecartes {
-public:
-    t_signaux_ecartes();
-    ~t_signaux_ecartes();
-    t_signaux_ecartes(const t_signaux_ecartes &) = delete;
-    t_signaux_ecartes &operator=(const t_signaux_ecartes &) = delete;
-
-private:
-    alignas(8) unsigned char ancien_[256];
-};
 
 // Installs the handler of the user stop (Ctrl-C; also Ctrl-\, the end of
 // the terminal session and a plain kill on POSIX systems, where a write past

@@ -10,8 +10,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
-#include <signal.h>
+#include <csignal>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -63,6 +64,38 @@ bool e_lire_a(int fd, int64_t l_position, char *tampon, int64_t n, int64_t &l_lu
     return true;
 }
 
+bool e_lectures_a_plusieurs_fils() { return true; }
+
+// Through the process's own link to the descriptor, where there is one:
+// never the name, which something else may have taken meanwhile.
+int i_rouvrir_en_lecture(int fd) {
+    char lien[64];
+    std::snprintf(lien, sizeof lien, "/proc/self/fd/%d", fd);
+    int autre = open(lien, O_RDONLY | O_CLOEXEC);
+    if (autre < 0) return -1;
+    struct stat a;
+    struct stat b;
+    if (fstat(fd, &a) != 0 || fstat(autre, &b) != 0 || a.st_dev != b.st_dev || a.st_ino != b.st_ino) {
+        close(autre);
+        return -1;
+    }
+    return autre;
+}
+
+// The new thread is born with the mask of the one that starts it: every
+// signal masked for the time of its birth only.
+std::thread fil_sans_signaux(std::function<void()> corps) {
+    sigset_t tous;
+    sigset_t avant;
+    sigfillset(&tous);
+    pthread_sigmask(SIG_SETMASK, &tous, &avant);
+    struct t_remettre {
+        sigset_t *masque;
+        ~t_remettre() { pthread_sigmask(SIG_SETMASK, masque, nullptr); }
+    } remettre{&avant};
+    return std::thread(std::move(corps));
+}
+
 bool e_ecrire_a(int fd, int64_t l_position, const char *tampon, int64_t n) {
     int64_t faits = 0;
     while (faits < n) {
@@ -89,25 +122,6 @@ volatile std::sig_atomic_t g_arret_demande = 0;
 namespace {
 extern "C" void noter_arret(int) { g_arret_demande = 1; }
 }  // namespace
-
-namespace {
-sigset_t signaux_d_arret() {
-    sigset_t signaux;
-    sigemptyset(&signaux);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&signaux, s);
-    return signaux;
-}
-}  // namespace
-
-t_signaux_ecartes::t_signaux_ecartes() {
-    static_assert(sizeof(sigset_t) <= sizeof ancien_, "sigset_t");
-    sigset_t signaux = signaux_d_arret();
-    pthread_sigmask(SIG_BLOCK, &signaux, reinterpret_cast<sigset_t *>(ancien_));
-}
-
-t_signaux_ecartes::~t_signaux_ecartes() {
-    pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t *>(ancien_), nullptr);
-}
 
 void installer_arret_utilisateur() {
     struct sigaction action;

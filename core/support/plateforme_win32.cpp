@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <direct.h>
 #include <fcntl.h>
 #include <io.h>
@@ -73,6 +74,13 @@ int i_ouvrir_fichier(const char *nom, t_acces acces, int64_t &l_taille) {
     return fd;
 }
 
+// Reads seek the descriptor first: one thread at a time.
+bool e_lectures_a_plusieurs_fils() { return false; }
+
+int i_rouvrir_en_lecture(int) { return -1; }
+
+std::thread fil_sans_signaux(std::function<void()> corps) { return std::thread(std::move(corps)); }
+
 bool e_lire_a(int fd, int64_t l_position, char *tampon, int64_t n, int64_t &l_lus) {
     l_lus = 0;
     if (!e_placer(fd, l_position)) return false;
@@ -111,9 +119,6 @@ bool e_fixer_taille_fichier(int fd, int64_t l_taille) { return _chsize_s(fd, l_t
 bool e_fermer_fichier(int fd) { return _close(fd) == 0; }
 
 volatile std::sig_atomic_t g_arret_demande = 0;
-
-t_signaux_ecartes::t_signaux_ecartes() : ancien_{} {}
-t_signaux_ecartes::~t_signaux_ecartes() = default;
 
 namespace {
 BOOL WINAPI noter_arret(DWORD evenement) {

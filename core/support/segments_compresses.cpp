@@ -8,9 +8,9 @@
 
 #include "support/plateforme.h"
 
-t_segments_compresses::t_segments_compresses(const char *nom, int64_t taille, std::vector<t_repere> reperes,
-                                             int64_t fin, int fils)
-    : nom_(nom), taille_(taille), reperes_(std::move(reperes)), fin_(fin), nb_fils_(std::max(fils, 1)) {}
+t_segments_compresses::t_segments_compresses(int fd, int64_t taille, std::vector<t_repere> reperes, int64_t fin,
+                                             int fils)
+    : fd_source_(fd), taille_(taille), reperes_(std::move(reperes)), fin_(fin), nb_fils_(std::max(fils, 1)) {}
 
 t_segments_compresses::~t_segments_compresses() { arreter(); }
 
@@ -20,17 +20,11 @@ int t_segments_compresses::i_fils_pour(unsigned processeurs) {
 
 bool t_segments_compresses::e_demarrer() {
     if (reperes_.empty() || fin_ <= reperes_.front().position) return false;
-    t_signaux_ecartes ecartes;
     for (int k = 0; k < nb_fils_; ++k) {
-        int64_t taille = 0;
-        int fd = i_ouvrir_fichier(nom_.c_str(), t_acces::LECTURE, taille);
+        int fd = i_rouvrir_en_lecture(fd_source_);
         if (fd < 0) break;
-        if (taille != taille_) {
-            e_fermer_fichier(fd);
-            break;
-        }
         try {
-            fils_.emplace_back(&t_segments_compresses::travailler, this, fd);
+            fils_.push_back(fil_sans_signaux([this, fd] { travailler(fd); }));
             fds_.push_back(fd);
         } catch (const std::system_error &) {
             e_fermer_fichier(fd);

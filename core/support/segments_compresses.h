@@ -25,10 +25,11 @@ class t_segments_compresses {
 public:
     using t_repere = t_fenetres_compressees::t_repere;
 
-    // The file nom (taille bytes), its marks (the first the start of the
-    // text, the last before fin), fin the end of its decoded text; fils
-    // threads at most. Starts nothing: see e_demarrer.
-    t_segments_compresses(const char *nom, int64_t taille, std::vector<t_repere> reperes, int64_t fin, int fils);
+    // The file open as fd (taille bytes; each thread opens it again for
+    // itself), its marks (the first the start of the text, the last before
+    // fin), fin the end of its decoded text; fils threads at most. Starts
+    // nothing: see e_demarrer.
+    t_segments_compresses(int fd, int64_t taille, std::vector<t_repere> reperes, int64_t fin, int fils);
     ~t_segments_compresses();
     t_segments_compresses(const t_segments_compresses &) = delete;
     t_segments_compresses &operator=(const t_segments_compresses &) = delete;
@@ -58,7 +59,7 @@ private:
     void travailler(int fd) noexcept;
     void arreter() noexcept;
 
-    std::string nom_;
+    int fd_source_;
     int64_t taille_;
     const std::vector<t_repere> reperes_;
     const int64_t fin_;

@@ -62,20 +62,16 @@ bool t_source_compressee::e_contenu_compresse(const char *nom) {
 }
 
 t_source_compressee::t_source_compressee(t_contexte &e, const char *nom, bool sur_un_fil)
-    : e_(e), nom_(nom), sur_un_fil_(sur_un_fil) {
+    : e_(e), sur_un_fil_(sur_un_fil) {
     fd_ = i_ouvrir_fichier(nom, t_acces::LECTURE, taille_);
     if (fd_ < 0) erreur_systeme(e, "ouverture de \"%s\"", nom);
     debut_du_texte_ = l_apres_la_ligne(fd_, taille_, 0, nullptr);
     if (debut_du_texte_ < 0) debut_du_texte_ = taille_;
-    // The thread reads through a descriptor of its own: a read at an offset
-    // moves the descriptor's position on some systems.
-    int64_t taille_fil = 0;
-    fd_fil_ = i_ouvrir_fichier(nom, t_acces::LECTURE, taille_fil);
-    if (fd_fil_ < 0) {
-        e_fermer_fichier(fd_);
-        fd_ = -1;
-        erreur_systeme(e, "ouverture de \"%s\"", nom);
-    }
+    // The thread reads through a descriptor of its own where it can (a read
+    // at an offset moves the descriptor's position on some systems); else
+    // the windows are made on the reader's thread.
+    fd_fil_ = i_rouvrir_en_lecture(fd_);
+    if (fd_fil_ < 0 && !e_lectures_a_plusieurs_fils()) sur_un_fil_ = false;
     // e00conv's decoding writes the header with a LF alone.
     char fin[2] = {};
     int64_t lus = 0;
@@ -83,7 +79,8 @@ t_source_compressee::t_source_compressee(t_contexte &e, const char *nom, bool su
                 fin[0] == '\r' && fin[1] == '\n';
     prefixe_ = debut_du_texte_;
     taille_prefixe_ = debut_du_texte_ - (crlf ? 1 : 0);
-    fenetres_ = std::make_unique<t_fenetres_compressees>(fd_fil_, taille_, debut_du_texte_, taille_prefixe_);
+    fenetres_ = std::make_unique<t_fenetres_compressees>(fd_fil_ >= 0 ? fd_fil_ : fd_, taille_, debut_du_texte_,
+                                                         taille_prefixe_);
     reperes_ = fenetres_->reperes();
     fenetre_debut_ = fenetre_fin_ = reperes_.front();
 }
@@ -128,13 +125,12 @@ void t_source_compressee::demarrer() {
     unsigned processeurs = std::thread::hardware_concurrency();
     int aides = processeurs > 2 ? static_cast<int>(std::min(processeurs - 2, 4u)) : 0;
     if (aides > 0) {
-        avance_ = std::make_unique<t_lignes_d_avance>(nom_.c_str(), taille_, debut_du_texte_, aides);
+        avance_ = std::make_unique<t_lignes_d_avance>(fd_, taille_, debut_du_texte_, aides);
         if (!avance_->e_demarrer()) avance_.reset();
     }
     fenetres_->prendre_l_avance(avance_.get());
-    t_signaux_ecartes ecartes;
     try {
-        fil_ = std::thread(&t_source_compressee::decoder_en_avance, this);
+        fil_ = fil_sans_signaux([this] { decoder_en_avance(); });
     } catch (const std::system_error &) {
         sur_un_fil_ = false;
         fenetres_->prendre_l_avance(nullptr);
@@ -302,7 +298,7 @@ bool t_source_compressee::e_lire_des_segments(int64_t position, char *tampon, in
         segments_essayes_ = true;
         if (!sur_un_fil_) return false;
         auto segments = std::make_unique<t_segments_compresses>(
-            nom_.c_str(), taille_, reperes_, fin_connue_, t_segments_compresses::i_fils_pour(std::thread::hardware_concurrency()));
+            fd_, taille_, reperes_, fin_connue_, t_segments_compresses::i_fils_pour(std::thread::hardware_concurrency()));
         if (!segments->e_demarrer()) return false;
         arreter();
         segments_ = std::move(segments);

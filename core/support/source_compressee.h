@@ -112,7 +112,6 @@ private:
     [[noreturn]] void refuser(const t_produit &produit);
 
     t_contexte &e_;
-    std::string nom_;
     int fd_ = -1;         // the reader's: the header
     int fd_fil_ = -1;     // the thread's: the compressed text
     int64_t taille_ = 0;

@@ -56,9 +56,16 @@ bool t_lignes_d_avance::e_trouver(int64_t disque) {
     }
     std::unique_lock<std::mutex> verrou(verrou_);
     vus_ = nb_faits_.load(std::memory_order_relaxed);
-    faits_.erase(std::remove_if(faits_.begin(), faits_.end(),
-                                [&](const std::shared_ptr<t_morceau> &m) { return m->l_fin() <= disque; }),
-                 faits_.end());
+    courant_.reset();
+    // The stretches wholly behind go, their memory kept.
+    for (auto m = faits_.begin(); m != faits_.end();) {
+        if ((*m)->l_fin() > disque) {
+            ++m;
+            continue;
+        }
+        libres_.push_back(std::move(*m));
+        m = faits_.erase(m);
+    }
     bool avance = disque >= ici_ + MORCEAU;
     ici_ = std::max(ici_, disque);
     for (const std::shared_ptr<t_morceau> &m : faits_) {
@@ -77,8 +84,8 @@ bool t_lignes_d_avance::e_trouver(int64_t disque) {
         // Elsewhere (a seek, or the helpers far behind): from here.
         ++generation_;
         base_ = plan_ = ici_ = disque;
+        for (std::shared_ptr<t_morceau> &m : faits_) libres_.push_back(std::move(m));
         faits_.clear();
-        courant_.reset();
         avance = true;
     }
     base_vue_ = base_;
@@ -114,7 +121,7 @@ int64_t t_lignes_d_avance::l_prendre(int64_t disque, char *sortie, int64_t place
 // AVANCE of the decoding in order, decodes it, keeps it for this
 // generation.
 void t_lignes_d_avance::travailler(int fd) noexcept {
-    std::vector<char> brut(static_cast<size_t>(LECTURE + MORCEAU));
+    std::vector<char> brut(static_cast<size_t>(LECTURE));
     std::unique_lock<std::mutex> verrou(verrou_);
     for (;;) {
         pour_les_fils_.wait(verrou, [&] { return arret_ || (plan_ >= 0 && plan_ < taille_ && plan_ < ici_ + AVANCE); });
@@ -123,14 +130,23 @@ void t_lignes_d_avance::travailler(int fd) noexcept {
         const bool connu = debut == base_;
         const uint64_t generation = generation_;
         plan_ += MORCEAU;
+        std::shared_ptr<t_morceau> morceau;
+        if (!libres_.empty()) {
+            morceau = std::move(libres_.back());
+            libres_.pop_back();
+        } else {
+            morceau = std::make_shared<t_morceau>();
+        }
         verrou.unlock();
-        std::shared_ptr<t_morceau> morceau = decoder_le_morceau(fd, debut, connu, brut);
+        decoder_le_morceau(*morceau, fd, debut, connu, brut);
         verrou.lock();
         if (generation == generation_ && morceau->debut >= 0 && morceau->disques.size() > 1) {
             auto ou = std::upper_bound(faits_.begin(), faits_.end(), morceau->debut,
                                        [](int64_t p, const std::shared_ptr<t_morceau> &m) { return p < m->debut; });
             faits_.insert(ou, std::move(morceau));
             nb_faits_.fetch_add(1, std::memory_order_release);
+        } else {
+            libres_.push_back(std::move(morceau));
         }
     }
 }
@@ -138,18 +154,21 @@ void t_lignes_d_avance::travailler(int fd) noexcept {
 // The lines of the stretch from debut (a line start when connu, else the
 // first place after it where one may start) up to the first line end at or
 // past debut + MORCEAU; none from a place where no line may start.
-std::shared_ptr<t_lignes_d_avance::t_morceau> t_lignes_d_avance::decoder_le_morceau(int fd, int64_t debut, bool connu,
-                                                                                   std::vector<char> &brut) const {
-    auto morceau = std::make_shared<t_morceau>();
+void t_lignes_d_avance::decoder_le_morceau(t_morceau &m, int fd, int64_t debut, bool connu,
+                                           std::vector<char> &brut) const {
+    t_morceau *morceau = &m;
     morceau->debut = -1;
+    morceau->disques.clear();
+    morceau->decales.clear();
     int64_t depart = debut;
     if (!connu) {
         // After a "}" opened by an odd run of "~" (the physical line ends in
-        // between dropped): the run before it seen whole.
+        // between dropped): the run before it seen whole. In the first
+        // bytes of the stretch, where one stands but in a text of few lines.
         const int64_t avant = std::max(debut_du_texte_, debut - 64);
         int64_t lus = 0;
-        if (!e_lire_a(fd, avant, brut.data(), std::min<int64_t>(MORCEAU + 64, taille_ - avant), lus) || lus <= 0) {
-            return morceau;
+        if (!e_lire_a(fd, avant, brut.data(), std::min<int64_t>(LECTURE, taille_ - avant), lus) || lus <= 0) {
+            return;
         }
         depart = -1;
         for (int64_t i = debut - avant; i < lus && depart < 0; ++i) {
@@ -165,12 +184,12 @@ std::shared_ptr<t_lignes_d_avance::t_morceau> t_lignes_d_avance::decoder_le_morc
             }
             if (tildes % 2 == 1 && (j >= 0 || avant == debut_du_texte_)) depart = avant + i + 1;
         }
-        if (depart < 0) return morceau;
+        if (depart < 0) return;
     }
     const int64_t fin_voulue = debut + MORCEAU;
     t_decodeur_compresse decodeur;
     std::vector<char> &texte = morceau->texte;
-    texte.resize(static_cast<size_t>(2 * MORCEAU));
+    if (texte.size() < static_cast<size_t>(2 * MORCEAU)) texte.resize(static_cast<size_t>(2 * MORCEAU));
     size_t ecrits = 0, ligne = 0;
     int64_t lu = depart, bloc = -1, bloc_n = 0;
     morceau->disques.push_back(depart);
@@ -201,6 +220,4 @@ std::shared_ptr<t_lignes_d_avance::t_morceau> t_lignes_d_avance::decoder_le_morc
         }
     }
     morceau->debut = depart;
-    texte.resize(ligne);
-    return morceau;
 }

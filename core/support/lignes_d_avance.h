@@ -9,7 +9,7 @@
 // place guessed was a true line start or not. A stretch that meets a fault
 // keeps the lines before it; the decoding in order finds the fault itself.
 //
-// Memory: about 1 MiB of the compressed file ahead of the decoding in
+// Memory: about 512 KiB of the compressed file ahead of the decoding in
 // order, decoded. The helpers hold no user-stop signal, raise nothing, and
 // are joined when the object goes.
 #pragma once
@@ -45,7 +45,7 @@ public:
     int64_t l_prendre(int64_t disque, char *sortie, int64_t place, int64_t &fin_disque);
 
     // Compressed bytes a helper takes at once.
-    static constexpr int64_t MORCEAU = 128 * 1024;
+    static constexpr int64_t MORCEAU = 64 * 1024;
     // How far ahead of the decoding in order the helpers go.
     static constexpr int64_t AVANCE = 8 * MORCEAU;
 
@@ -58,7 +58,7 @@ private:
         int64_t l_fin() const { return disques.empty() ? debut : disques.back(); }
     };
     void travailler(int fd) noexcept;
-    std::shared_ptr<t_morceau> decoder_le_morceau(int fd, int64_t debut, bool connu, std::vector<char> &brut) const;
+    void decoder_le_morceau(t_morceau &morceau, int fd, int64_t debut, bool connu, std::vector<char> &brut) const;
     bool e_trouver(int64_t disque);
 
     int fd_source_;
@@ -89,4 +89,6 @@ private:
     int64_t ici_ = -1;
     std::atomic<uint64_t> nb_faits_{0};  // stretches added, ever
     std::deque<std::shared_ptr<t_morceau>> faits_;
+    // Stretches read already, their memory kept for the next ones.
+    std::vector<std::shared_ptr<t_morceau>> libres_;
 };

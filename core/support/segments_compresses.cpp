@@ -55,10 +55,10 @@ size_t t_segments_compresses::i_segment_de(int64_t position) const {
 }
 
 // Under verrou_: whether a thread has a segment to take, one that starts
-// within two windows of the position asked for.
+// within a window and a half of the position asked for.
 bool t_segments_compresses::e_a_prendre() const {
     if (prochain_ >= reperes_.size() || capacite_ <= 0) return false;
-    return l_debut(prochain_) < depuis_ + 2 * capacite_;
+    return l_debut(prochain_) < depuis_ + capacite_ + capacite_ / 2;
 }
 
 // A thread: takes the next segment, decodes it through its own descriptor,
@@ -72,8 +72,14 @@ void t_segments_compresses::travailler(int fd) noexcept {
         if (arret_) return;
         size_t j = prochain_++;
         while (prochain_ < reperes_.size() && faits_.count(prochain_) != 0) ++prochain_;
+        std::shared_ptr<t_segment> segment;
+        if (!libres_.empty()) {
+            segment = std::move(libres_.back());
+            libres_.pop_back();
+        } else {
+            segment = std::make_shared<t_segment>();
+        }
         verrou.unlock();
-        auto segment = std::make_shared<t_segment>();
         segment->texte.resize(static_cast<size_t>(l_fin(j) - l_debut(j)));
         int64_t fin_disque = j + 1 < reperes_.size() ? reperes_[j + 1].disque : taille_;
         segment->bon = fenetres.e_segment(reperes_[j], fin_disque, l_fin(j) - l_debut(j), segment->texte.data());
@@ -81,8 +87,18 @@ void t_segments_compresses::travailler(int fd) noexcept {
         if (j >= premier_ && faits_.count(j) == 0) {
             faits_.emplace(j, std::move(segment));
             pour_le_lecteur_.notify_one();
+        } else {
+            libres_.push_back(std::move(segment));
         }
     }
+}
+
+// Under verrou_: the segments go, their memory kept (a segment the reader
+// still copies from is not among them: it copies only those it wants).
+void t_segments_compresses::liberer(std::map<size_t, std::shared_ptr<t_segment>>::iterator de,
+                                    std::map<size_t, std::shared_ptr<t_segment>>::iterator a) {
+    for (auto i = de; i != a; ++i) libres_.push_back(std::move(i->second));
+    faits_.erase(de, a);
 }
 
 bool t_segments_compresses::e_fenetre(int64_t position, char *tampon, int64_t capacite, int64_t &longueur) {
@@ -93,11 +109,11 @@ bool t_segments_compresses::e_fenetre(int64_t position, char *tampon, int64_t ca
     const size_t j1 = i_segment_de(fin - 1);
     std::unique_lock<std::mutex> verrou(verrou_);
     // The segments before the window go; the threads take from its first on.
-    faits_.erase(faits_.begin(), faits_.lower_bound(j0));
+    liberer(faits_.begin(), faits_.lower_bound(j0));
     depuis_ = position;
     if (j0 != premier_ || capacite != capacite_) {
         // A seek back past decoded segments far ahead: those go too.
-        if (j0 < premier_) faits_.clear();
+        if (j0 < premier_) liberer(faits_.begin(), faits_.end());
         premier_ = j0;
         capacite_ = capacite;
         prochain_ = j0;

@@ -6,8 +6,8 @@
 // makes them (a line that does not fit left for the next window, a line
 // longer than the window given in pieces).
 //
-// Memory: the segments of about two windows. The threads hold no user-stop
-// signal, raise nothing, and are joined when the object goes.
+// Memory: the segments of about a window and a half. The threads hold no
+// user-stop signal, raise nothing, and are joined when the object goes.
 #pragma once
 
 #include <condition_variable>
@@ -67,8 +67,8 @@ private:
     std::vector<std::thread> fils_;
     std::vector<int> fds_;
     // Shared under verrou_: the first segment wanted and the room of the
-    // windows asked for (the threads decode from there up to about two
-    // windows ahead), the next segment to take, those decoded.
+    // windows asked for (the threads decode from there up to a window and a
+    // half ahead), the next segment to take, those decoded.
     std::mutex verrou_;
     std::condition_variable pour_les_fils_;
     std::condition_variable pour_le_lecteur_;
@@ -78,4 +78,8 @@ private:
     int64_t capacite_ = 0;
     size_t prochain_ = 0;
     std::map<size_t, std::shared_ptr<t_segment>> faits_;
+    // Segments read already, their memory kept for the next ones.
+    std::vector<std::shared_ptr<t_segment>> libres_;
+    void liberer(std::map<size_t, std::shared_ptr<t_segment>>::iterator de,
+                 std::map<size_t, std::shared_ptr<t_segment>>::iterator a);
 };

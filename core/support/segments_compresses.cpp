@@ -110,7 +110,10 @@ bool t_segments_compresses::e_fenetre(int64_t position, char *tampon, int64_t ca
     std::unique_lock<std::mutex> verrou(verrou_);
     // The segments before the window go; the threads take from its first on.
     liberer(faits_.begin(), faits_.lower_bound(j0));
+    // The threads may take further now: woken whatever else changes.
+    const bool plus_loin = position > depuis_;
     depuis_ = position;
+    if (plus_loin) pour_les_fils_.notify_all();
     if (j0 != premier_ || capacite != capacite_) {
         // A seek back past decoded segments far ahead: those go too.
         if (j0 < premier_) liberer(faits_.begin(), faits_.end());

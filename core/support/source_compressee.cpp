@@ -1,8 +1,10 @@
-// The lines of a compressed E00 file (see source_compressee.h).
+// The lines of a compressed E00 file (see source_compressee.h): the header,
+// the decoding thread and its windows, what the reader is given.
 #include "support/source_compressee.h"
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 #include "support/messages.h"
 #include "support/plateforme.h"
@@ -59,12 +61,17 @@ bool t_source_compressee::e_contenu_compresse(const char *nom) {
     return contient;
 }
 
-t_source_compressee::t_source_compressee(t_contexte &e, const char *nom) : e_(e) {
+t_source_compressee::t_source_compressee(t_contexte &e, const char *nom, bool sur_un_fil)
+    : e_(e), sur_un_fil_(sur_un_fil) {
     fd_ = i_ouvrir_fichier(nom, t_acces::LECTURE, taille_);
     if (fd_ < 0) erreur_systeme(e, "ouverture de \"%s\"", nom);
     debut_du_texte_ = l_apres_la_ligne(fd_, taille_, 0, nullptr);
     if (debut_du_texte_ < 0) debut_du_texte_ = taille_;
-    brut_ = new char[BLOC];
+    // The thread reads through a descriptor of its own where it can (a read
+    // at an offset moves the descriptor's position on some systems); else
+    // the windows are made on the reader's thread.
+    fd_fil_ = i_rouvrir_en_lecture(fd_);
+    if (fd_fil_ < 0 && !e_lectures_a_plusieurs_fils()) sur_un_fil_ = false;
     // e00conv's decoding writes the header with a LF alone.
     char fin[2] = {};
     int64_t lus = 0;
@@ -72,19 +79,30 @@ t_source_compressee::t_source_compressee(t_contexte &e, const char *nom) : e_(e)
                 fin[0] == '\r' && fin[1] == '\n';
     prefixe_ = debut_du_texte_;
     taille_prefixe_ = debut_du_texte_ - (crlf ? 1 : 0);
-    v_ = lu_ = debut_du_texte_;
-    reperes_.push_back({debut_du_texte_, debut_du_texte_});
+    fenetres_ = std::make_unique<t_fenetres_compressees>(fd_fil_ >= 0 ? fd_fil_ : fd_, taille_, debut_du_texte_,
+                                                         taille_prefixe_);
+    reperes_ = fenetres_->reperes();
     fenetre_debut_ = fenetre_fin_ = reperes_.front();
 }
 
 t_source_compressee::~t_source_compressee() {
+    segments_.reset();
+    arreter();
+    fenetres_.reset();
+    if (fd_fil_ >= 0) e_fermer_fichier(fd_fil_);
     if (fd_ >= 0) e_fermer_fichier(fd_);
-    delete[] brut_;
 }
 
 void t_source_compressee::prendre_les_reperes(const t_source_compressee &autre) {
+    if (fil_.joinable() || segments_essayes_) return;
     if (autre.taille_ != taille_ || autre.debut_du_texte_ != debut_du_texte_) return;
-    if (autre.reperes_.size() > reperes_.size()) reperes_ = autre.reperes_;
+    if (autre.reperes_.size() <= reperes_.size()) return;
+    reperes_ = autre.reperes_;
+    fenetres_->prendre_les_reperes(reperes_);
+    if (autre.fin_connue_ >= 0 && autre.mesuree_) {
+        fin_connue_ = autre.fin_connue_;
+        mesuree_ = true;
+    }
 }
 
 // The header line, as it stands on disk.
@@ -97,168 +115,212 @@ bool t_source_compressee::lire_en_tete(int64_t position, char *tampon, int64_t c
     return true;
 }
 
-// The block of the file at lu_; false at its end.
-bool t_source_compressee::remplir_le_bloc() {
-    if (lu_ >= brut_debut_ && lu_ < brut_debut_ + brut_n_) return true;
-    if (lu_ >= taille_) return false;
-    int64_t lus = 0;
-    if (!e_lire_a(fd_, lu_, brut_, std::min(BLOC, taille_ - lu_), lus) || lus <= 0) return false;
-    brut_debut_ = lu_;
-    brut_n_ = lus;
+// ---- The thread
+
+// The thread starts with the first read of the text, holding no user-stop
+// signal; when none can be started the windows are made on this thread.
+void t_source_compressee::demarrer() {
+    if (!sur_un_fil_ || fil_.joinable()) return;
+    // The thread's helpers: all processors but the reader's and the thread's, four at most.
+    unsigned processeurs = std::thread::hardware_concurrency();
+    int aides = processeurs > 2 ? static_cast<int>(std::min(processeurs - 2, 4u)) : 0;
+    if (aides > 0) {
+        avance_ = std::make_unique<t_lignes_d_avance>(fd_, taille_, debut_du_texte_, aides);
+        if (!avance_->e_demarrer()) avance_.reset();
+    }
+    fenetres_->prendre_l_avance(avance_.get());
+    try {
+        fil_ = fil_sans_signaux([this] { decoder_en_avance(); });
+    } catch (const std::system_error &) {
+        sur_un_fil_ = false;
+        fenetres_->prendre_l_avance(nullptr);
+        avance_.reset();
+    }
+}
+
+void t_source_compressee::arreter() noexcept {
+    if (!fil_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> garde(verrou_);
+        arret_ = true;
+        generation_voulue_.store(generation_ + 1, std::memory_order_relaxed);
+    }
+    pour_le_fil_.notify_one();
+    fil_.join();
+    fenetres_->prendre_l_avance(nullptr);
+    avance_.reset();
+    // Ready to start again, the cases' memory given back.
+    arret_ = false;
+    pretes_.clear();
+    suite_ = -1;
+    for (t_case &c : cases_) {
+        c.etat = t_case::LIBRE;
+        std::vector<char>().swap(c.octets);
+    }
+}
+
+int t_source_compressee::i_case_libre() const {
+    for (int c = 0; c < CASES; ++c) {
+        if (cases_[c].etat == t_case::LIBRE) return c;
+    }
+    return -1;
+}
+
+// The thread's loop: the windows from suite_ on, each into a free case,
+// while the generation lasts; a new generation first keeps the reader's
+// marks and starts again from the mark before its position.
+void t_source_compressee::decoder_en_avance() noexcept {
+    std::unique_lock<std::mutex> verrou(verrou_);
+    uint64_t vue = generation_;
+    bool repartir = true;
+    for (;;) {
+        pour_le_fil_.wait(verrou, [&] { return arret_ || generation_ != vue || (suite_ >= 0 && i_case_libre() >= 0); });
+        if (arret_) return;
+        if (generation_ != vue) {
+            vue = generation_;
+            repartir = true;
+        }
+        int c = i_case_libre();
+        if (suite_ < 0 || c < 0) continue;
+        t_case &ca = cases_[c];
+        ca.etat = t_case::FAITE;
+        const int64_t position = suite_;
+        const int64_t capacite = capacite_;
+        const size_t garder = nb_reperes_;
+        verrou.unlock();
+        if (repartir) fenetres_->oublier_reperes_apres(garder);
+        if (ca.octets.size() < static_cast<size_t>(capacite)) ca.octets.resize(static_cast<size_t>(capacite));
+        fenetres_->surveiller(&generation_voulue_, vue);
+        size_t avant = fenetres_->reperes().size();
+        t_produit produit = fenetres_->produire(position, ca.octets.data(), capacite, repartir);
+        const std::vector<t_repere> &reperes = fenetres_->reperes();
+        ca.nouveaux.assign(reperes.begin() + static_cast<std::ptrdiff_t>(std::min(avant, reperes.size())), reperes.end());
+        verrou.lock();
+        if (produit.sorte == t_produit::ABANDON || generation_ != vue) {
+            ca.etat = t_case::LIBRE;
+            repartir = true;
+            continue;
+        }
+        ca.produit = produit;
+        ca.generation = vue;
+        ca.etat = t_case::PRETE;
+        pretes_.push_back(c);
+        repartir = false;
+        suite_ = produit.sorte == t_produit::FENETRE ? position + produit.longueur : -1;
+        pour_le_lecteur_.notify_one();
+    }
+}
+
+// Under verrou_: the windows from the position on, with this room; those
+// made ahead are dropped.
+void t_source_compressee::demander(int64_t position, int64_t capacite) {
+    for (int c : pretes_) cases_[c].etat = t_case::LIBRE;
+    pretes_.clear();
+    ++generation_;
+    generation_voulue_.store(generation_, std::memory_order_relaxed);
+    suite_ = position;
+    capacite_ = capacite;
+    nb_reperes_ = reperes_.size();
+    pour_le_fil_.notify_one();
+}
+
+// ---- What the reader is given
+
+// The reader takes what was made at the position: the marks made with it,
+// the decoded size of the lines in order, the window (its bytes already in
+// the reader's buffer). A fault is refused here.
+bool t_source_compressee::e_donner(const t_produit &produit, const t_repere *nouveaux, size_t n,
+                                   t_fenetre_e00 &fenetre) {
+    reperes_.insert(reperes_.end(), nouveaux, nouveaux + n);
+    prefixe_ = produit.prefixe;
+    taille_prefixe_ = produit.taille_prefixe;
+    switch (produit.sorte) {
+    case t_produit::FENETRE:
+        fenetre_debut_ = produit.debut;
+        fenetre_fin_ = produit.fin;
+        fenetre.longueur = produit.longueur;
+        fenetre.suivante = produit.position + produit.longueur;
+        return true;
+    case t_produit::FIN:
+        fenetre_debut_ = produit.debut;
+        fenetre_fin_ = produit.fin;
+        fin_connue_ = produit.position;
+        return false;
+    case t_produit::FAUTE: refuser(produit);
+    case t_produit::FIN_AVANT:
+    case t_produit::ABANDON: break;
+    }
+    return false;
+}
+
+bool t_source_compressee::lire_sur_ce_fil(int64_t position, char *tampon, int64_t capacite, t_fenetre_e00 &fenetre) {
+    size_t avant = fenetres_->reperes().size();
+    t_produit produit = fenetres_->produire(position, tampon, capacite, false);
+    const std::vector<t_repere> &reperes = fenetres_->reperes();
+    size_t n = reperes.size() > avant ? reperes.size() - avant : 0;
+    return e_donner(produit, reperes.data() + avant, n, fenetre);
+}
+
+bool t_source_compressee::lire_du_fil(int64_t position, char *tampon, int64_t capacite, t_fenetre_e00 &fenetre) {
+    std::unique_lock<std::mutex> verrou(verrou_);
+    for (;;) {
+        if (!pretes_.empty()) {
+            t_case &c = cases_[pretes_.front()];
+            if (c.produit.position == position && c.produit.capacite == capacite) {
+                pretes_.pop_front();
+                c.etat = t_case::PRISE;
+                verrou.unlock();
+                const t_produit produit = c.produit;
+                if (produit.sorte == t_produit::FENETRE) {
+                    std::memcpy(tampon, c.octets.data(), static_cast<size_t>(produit.longueur));
+                }
+                reperes_.insert(reperes_.end(), c.nouveaux.begin(), c.nouveaux.end());
+                verrou.lock();
+                c.etat = t_case::LIBRE;
+                verrou.unlock();
+                pour_le_fil_.notify_one();
+                return e_donner(produit, nullptr, 0, fenetre);
+            }
+        } else if (suite_ == position && capacite_ == capacite) {
+            pour_le_lecteur_.wait(verrou);
+            continue;
+        }
+        demander(position, capacite);
+    }
+}
+
+// Once the end of the text is known: the window from the segments (the
+// decoding thread stopped first); false when they cannot give it, the
+// segments then dropped for good.
+bool t_source_compressee::e_lire_des_segments(int64_t position, char *tampon, int64_t capacite,
+                                              t_fenetre_e00 &fenetre) {
+    if (!segments_essayes_) {
+        segments_essayes_ = true;
+        if (!sur_un_fil_) return false;
+        auto segments = std::make_unique<t_segments_compresses>(
+            fd_, taille_, reperes_, fin_connue_, t_segments_compresses::i_fils_pour(std::thread::hardware_concurrency()));
+        if (!segments->e_demarrer()) return false;
+        arreter();
+        segments_ = std::move(segments);
+    }
+    if (segments_ == nullptr) return false;
+    int64_t longueur = 0;
+    if (!segments_->e_fenetre(position, tampon, capacite, longueur)) {
+        segments_.reset();
+        return false;
+    }
+    fenetre_debut_ = fenetre_fin_ = {position, t_fenetres_compressees::repere_avant(reperes_, position).disque};
+    fenetre.longueur = longueur;
+    fenetre.suivante = position + longueur;
     return true;
-}
-
-// The decoder enters a line (when it stands at a line start): its start is
-// noted, and marked when the last mark lies PAS bytes before it or more.
-void t_source_compressee::commencer_la_ligne() {
-    if (en_ligne_) return;
-    en_ligne_ = true;
-    ligne_v_ = v_;
-    ligne_disque_ = lu_;
-    if (v_ >= reperes_.back().position + PAS) reperes_.push_back({v_, lu_});
-}
-
-// The line's end was given: the decoded size grows by the line when it
-// follows the lines counted.
-void t_source_compressee::finir_la_ligne() {
-    en_ligne_ = false;
-    if (ligne_v_ == prefixe_) {
-        taille_prefixe_ += v_ - ligne_v_ - 1;
-        prefixe_ = v_;
-    }
-}
-
-// Decodes into sortie (place bytes at most, at least 1) up to the end of
-// the current line (its CR LF included: a LF without room waits for the
-// next call) and answers the bytes written. A fault sets faute_, the bytes
-// before it written; at the end of the text an open line is ended and
-// v_fin_ set.
-int64_t t_source_compressee::l_decoder(char *sortie, int64_t place) {
-    int64_t k = 0;
-    if (lf_en_attente_) {
-        lf_en_attente_ = false;
-        sortie[k++] = '\n';
-        ++v_;
-        finir_la_ligne();
-        return k;
-    }
-    if (v_fin_ >= 0 && v_ >= v_fin_) return 0;
-    commencer_la_ligne();
-    while (k < place) {
-        size_t ecrits = 0;
-        auto room = static_cast<size_t>(place - k);
-        if (!fin_du_texte_ && remplir_le_bloc()) {
-            size_t pris = 0;
-            ecrits = decodeur_.decoder(brut_ + (lu_ - brut_debut_), static_cast<size_t>(brut_debut_ + brut_n_ - lu_),
-                                       pris, sortie + k, room, true);
-            lu_ += static_cast<int64_t>(pris);
-        } else {
-            fin_du_texte_ = true;
-            ecrits = decodeur_.finir(sortie + k, room);
-        }
-        k += static_cast<int64_t>(ecrits);
-        v_ += static_cast<int64_t>(ecrits);
-        if (decodeur_.faute() != t_decodeur_compresse::AUCUNE) {
-            faute_ = true;
-            return k;
-        }
-        bool fin_de_ligne = ecrits > 0 && sortie[k - 1] == '\n';
-        if (!fin_de_ligne && fin_du_texte_ && ecrits == 0 && !decodeur_.e_en_attente()) {
-            // The text ends: an open line ends there, as e00conv ends it.
-            if (v_ == ligne_v_) {
-                en_ligne_ = false;
-                v_fin_ = v_;
-                return k;
-            }
-            sortie[k++] = '\n';
-            ++v_;
-            fin_de_ligne = true;
-        }
-        if (fin_de_ligne) {
-            sortie[k - 1] = '\r';
-            if (k < place) {
-                sortie[k++] = '\n';
-                ++v_;
-                finir_la_ligne();
-            } else {
-                lf_en_attente_ = true;
-            }
-            return k;
-        }
-    }
-    return k;
-}
-
-// Fills tampon with whole lines from v_ (a line longer than the window in
-// pieces) and answers the bytes put there. A line that does not fit is left
-// for the next window (the decoder back at its start); a fault in a line
-// that starts in the window ends the window before it, and is refused when
-// the line is asked for.
-int64_t t_source_compressee::l_remplir(char *tampon, int64_t capacite) {
-    const int64_t debut = v_;
-    fenetre_debut_ = {v_, lu_};
-    int64_t k = 0;
-    while (k < capacite && !(v_fin_ >= 0 && v_ >= v_fin_)) {
-        k += l_decoder(tampon + k, capacite - k);
-        if (faute_) {
-            if (ligne_v_ <= debut) refuser();
-            k = ligne_v_ - debut;
-            break;
-        }
-        if (!en_ligne_ || k < capacite) continue;
-        if (ligne_v_ > debut) {
-            k = ligne_v_ - debut;
-            repartir_de({ligne_v_, ligne_disque_});
-        }
-        break;
-    }
-    fenetre_fin_ = {debut + k, lu_};
-    return k;
-}
-
-// The last mark at or before the position (the first mark is the start of
-// the text, before every position asked for here).
-const t_source_compressee::t_repere &t_source_compressee::repere_avant(int64_t position) const {
-    auto apres = std::upper_bound(reperes_.begin(), reperes_.end(), position,
-                                  [](int64_t p, const t_repere &r) { return p < r.position; });
-    return *(apres - 1);
-}
-
-// The decoder starts again at a line start: repere's position in the
-// decoded text, its offset on disk; nothing of a line or a fault is left.
-void t_source_compressee::repartir_de(t_repere repere) {
-    decodeur_.repartir();
-    v_ = repere.position;
-    lu_ = repere.disque;
-    en_ligne_ = false;
-    lf_en_attente_ = false;
-    fin_du_texte_ = false;
-    faute_ = false;
-}
-
-// The decoder at the position: from where it stands when that lies between
-// the last mark before the position and the position, else from that mark;
-// the text in between is decoded into tampon and dropped.
-void t_source_compressee::aller_a(int64_t position, char *tampon, int64_t capacite) {
-    const t_repere &repere = repere_avant(position);
-    if (faute_ || v_ > position || v_ < repere.position) repartir_de(repere);
-    while (v_ < position) {
-        int64_t n = l_decoder(tampon, std::min(capacite, position - v_));
-        if (faute_) refuser();  // the fault stands before the position
-        if (n == 0) break;      // the position is past the end
-    }
 }
 
 bool t_source_compressee::lire(int64_t, int64_t position, char *tampon, int64_t capacite, t_fenetre_e00 &fenetre) {
     if (position < debut_du_texte_) return lire_en_tete(position, tampon, capacite, fenetre);
-    if (faute_ && position >= ligne_v_) refuser();  // the line that holds the fault
-    if (position != v_ || faute_) aller_a(position, tampon, capacite);
-    if (v_ != position) return false;
-    int64_t k = l_remplir(tampon, capacite);
-    if (k == 0) return false;
-    fenetre.longueur = k;
-    fenetre.suivante = position + k;
-    return true;
+    if (mesuree_ && fin_connue_ >= 0 && e_lire_des_segments(position, tampon, capacite, fenetre)) return fenetre.longueur > 0;
+    demarrer();
+    if (!fil_.joinable()) return lire_sur_ce_fil(position, tampon, capacite, fenetre);
+    return lire_du_fil(position, tampon, capacite, fenetre);
 }
 
 int64_t t_source_compressee::l_sur_disque(int64_t position) const {
@@ -269,40 +331,21 @@ int64_t t_source_compressee::l_sur_disque(int64_t position) const {
                                            (fenetre_fin_.disque - fenetre_debut_.disque) /
                                            (fenetre_fin_.position - fenetre_debut_.position);
     }
-    return repere_avant(position).disque;
+    return t_fenetres_compressees::repere_avant(reperes_, position).disque;
 }
 
-int64_t t_source_compressee::l_numero_de_ligne(int64_t position) {
-    int64_t numero = 1;
-    for (int64_t p = 0; p < position;) {
-        int64_t lus = 0;
-        if (!e_lire_a(fd_, p, brut_, std::min(BLOC, position - p), lus) || lus <= 0) break;
-        numero += std::count(brut_, brut_ + lus, '\n');
-        p += lus;
-    }
-    brut_n_ = 0;  // the block now holds other bytes
-    return numero;
-}
-
-void t_source_compressee::refuser() {
-    t_decodeur_compresse::t_faute faute = decodeur_.faute();
-    // A text cut short: the line of its last byte, not the line end after it.
-    int64_t ici = lu_;
-    char c = '\n';
-    int64_t lus = 0;
-    while (faute == t_decodeur_compresse::COUPE_DANS_UN_CODE && ici > 0 && (c == '\n' || c == '\r')) {
-        if (!e_lire_a(fd_, ici - 1, &c, 1, lus) || lus != 1) break;
-        if (c == '\n' || c == '\r') --ici;
-    }
-    int64_t ligne = l_numero_de_ligne(ici);
-    erreur_traitement(e_, "fichier ARC/INFO compressé illisible, ligne %lld : %s", static_cast<long long>(ligne),
-                      t_decodeur_compresse::texte_de_la_faute(faute));
+void t_source_compressee::refuser(const t_produit &produit) {
+    erreur_traitement(e_, "fichier ARC/INFO compressé illisible, ligne %lld : %s",
+                      static_cast<long long>(produit.ligne), t_decodeur_compresse::texte_de_la_faute(produit.faute));
 }
 
 int64_t t_source_compressee::l_taille_decodee() {
-    std::vector<char> tampon(static_cast<size_t>(PAS));
+    // Windows as large as the reader's: each one a hand-over between threads.
+    constexpr int64_t FENETRE = 1 << 20;
+    std::vector<char> tampon(static_cast<size_t>(FENETRE));
     t_fenetre_e00 fenetre;
     int64_t position = prefixe_;
-    while (lire(position, position, tampon.data(), PAS, fenetre)) position = fenetre.suivante;
+    while (lire(position, position, tampon.data(), FENETRE, fenetre)) position = fenetre.suivante;
+    mesuree_ = true;
     return taille_prefixe_;
 }

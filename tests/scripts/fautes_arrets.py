@@ -2,7 +2,10 @@
 """Random stops: SIGINT, SIGTERM, SIGHUP and SIGQUIT sent at random moments of
 conversions of a large generated file, and during the overwrite question.
 
-fautes_arrets.py KERDAN GENERER NB [PARALLELE] [TAILLE]
+fautes_arrets.py KERDAN GENERER NB [PARALLELE] [TAILLE] [compresse]
+
+With "compresse", the file is compressed (e00conv, FULL) and every run is
+given --compresse: the stops then meet the decoding threads at work.
 
 Every run must end with status 1 and the stop text, leave no work file,
 leave the input as it was, touch nothing outside the input's directory and
@@ -17,6 +20,8 @@ import hashlib, os, random, re, select, shutil, signal, subprocess, sys, tempfil
 from concurrent.futures import ThreadPoolExecutor
 
 ARRET = "Arrêt du programme par l'utilisateur".encode()
+# The options every run is given (--compresse for a compressed file).
+COMMUNES = []
 SIGNAUX = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT]
 PHASES = [(b"Analyse du fichier", "analyse"), (b"Cr\xc3\xa9ation des fichiers de travail", "fichiers de travail"),
           (b".MIF", "MIF"), (b".MID", "MID")]
@@ -78,7 +83,7 @@ class Bac:
 
 def lancer(kerdan, bac, option, pty, question, signal_, delai):
     """Runs one conversion and sends the signal after delai seconds."""
-    args = [kerdan, bac.e00] + ([option] if option else [])
+    args = [kerdan, bac.e00] + ([option] if option else []) + COMMUNES
     maitre = esclave = None
     avant_tty = None
     if pty:
@@ -225,6 +230,11 @@ def main():
     try:
         source = os.path.join(travail, "grand.e00")
         subprocess.run([generer, "grille", "mixte", n, k, source], check=True)
+        if len(sys.argv) > 6 and sys.argv[6] == "compresse":
+            clair = source + ".clair"
+            os.rename(source, clair)
+            subprocess.run(["e00conv", clair, source, "FULL"], check=True, stdout=subprocess.DEVNULL)
+            COMMUNES.append("--compresse")
         ref = Bac(source, None)
         durees = []
         for _ in range(3):
@@ -232,7 +242,7 @@ def main():
             for s in ref.sorties():
                 if os.path.exists(s):
                     os.remove(s)
-            r = subprocess.run([kerdan, ref.e00], stdin=subprocess.DEVNULL, capture_output=True, cwd=ref.courant,
+            r = subprocess.run([kerdan, ref.e00] + COMMUNES, stdin=subprocess.DEVNULL, capture_output=True, cwd=ref.courant,
                                env=ENV_REEL)
             durees.append(time.time() - t0)
             if r.returncode != 0:

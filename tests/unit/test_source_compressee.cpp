@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -218,6 +221,225 @@ TEST_F(SourceCompressee, FauteNommeeParSaLigne) {
         EXPECT_NE(ecran.find(std::string("fichier ARC/INFO compressé illisible, ") + c.message), std::string::npos)
             << ecran;
     }
+}
+
+
+// The descriptors this process holds open.
+int descripteurs_ouverts() {
+    int n = 0;
+    DIR *d = opendir("/proc/self/fd");
+    if (d == nullptr) return -1;
+    while (readdir(d) != nullptr) ++n;
+    closedir(d);
+    return n;
+}
+
+// One read asked of two sources of the same file: the same answer, the
+// same window (bytes, length, where the next starts), and, while asked, the
+// same places on disk around it. Answers the window's length (0 at the end).
+int64_t lire_les_deux(t_source_compressee &fil, t_source_compressee &seul, int64_t position, int64_t capacite,
+                      bool sur_disque) {
+    std::vector<char> a(static_cast<size_t>(capacite)), b(static_cast<size_t>(capacite));
+    t_fenetre_e00 fa, fb;
+    bool la = fil.lire(position, position, a.data(), capacite, fa);
+    bool lb = seul.lire(position, position, b.data(), capacite, fb);
+    EXPECT_EQ(la, lb) << "at " << position;
+    if (!la || !lb) return 0;
+    EXPECT_EQ(fa.longueur, fb.longueur) << "at " << position;
+    EXPECT_EQ(fa.suivante, fb.suivante) << "at " << position;
+    EXPECT_TRUE(std::memcmp(a.data(), b.data(), static_cast<size_t>(std::min(fa.longueur, fb.longueur))) == 0)
+        << "at " << position;
+    if (sur_disque) {
+        for (int64_t p : {position, position + fa.longueur / 2, fa.suivante, position / 3, int64_t{17}}) {
+            EXPECT_EQ(fil.l_sur_disque(p), seul.l_sur_disque(p)) << "window at " << position << ", " << p;
+        }
+    }
+    return fb.longueur;
+}
+
+// The windows made ahead on other threads are those of the decoding on the
+// reader's own: read in order (no window dropped, repeated or put out of
+// order), sought back and forward while the thread works ahead, sought
+// into the middle of a line, with another room; the same places on disk
+// while the text is read for the first time; the same decoded size; then,
+// the text's end known, the same windows from the segments, also for a
+// second source that takes the marks.
+TEST_F(SourceCompressee, LesFilsDonnentCeQueDonneUnSeulFil) {
+    std::string rep = repertoire_temporaire("source-compressee-fils");
+    t_texte_compresse t = texte_compresse(11, 60000);
+    ecrire_fichier(rep + "c.e00", "EXP  1 /A/B.E00\r\n" + t.compresse);
+    const std::string nom = rep + "c.e00";
+    t_source_compressee fil(e, nom.c_str());
+    t_source_compressee seul(e, nom.c_str(), false);
+    const int64_t mio = 1 << 20;
+    std::vector<int64_t> debuts;
+    for (int passe = 0; passe < 2; ++passe) {
+        bool premiere = passe == 0;
+        int64_t p = 0;
+        int fenetres = 0;
+        for (int64_t n; (n = lire_les_deux(fil, seul, p, 4096, premiere)) > 0; p += n) {
+            if (premiere) debuts.push_back(p);
+            ++fenetres;
+        }
+        ASSERT_GT(fenetres, 200);
+        // Seeks: far back, far forward, into a line, again at once, another room.
+        for (size_t k : {debuts.size() / 2, size_t{3}, debuts.size() - 2, debuts.size() / 4}) {
+            int64_t n = lire_les_deux(fil, seul, debuts[k], mio, premiere);
+            EXPECT_GT(n, 0);
+            lire_les_deux(fil, seul, debuts[k] + n, mio, premiere);
+            lire_les_deux(fil, seul, debuts[k] + 5, 256, premiere);
+            lire_les_deux(fil, seul, debuts[k], 4096, premiere);
+        }
+        lire_les_deux(fil, seul, p + 1000, 4096, premiere);  // past the end
+        if (premiere) EXPECT_EQ(fil.l_taille_decodee(), seul.l_taille_decodee());
+    }
+    t_source_compressee autre(e, nom.c_str());
+    autre.prendre_les_reperes(fil);
+    for (size_t k : {debuts.size() - 1, debuts.size() / 3, size_t{0}}) lire_les_deux(autre, seul, debuts[k], mio, false);
+}
+
+// A fault far in the text, found by the thread well before the reader gets
+// there: every window before it is given, the same as on one thread, and
+// the fault is refused when, and only when, its line is asked for (also by
+// a seek past it), with the same words.
+TEST_F(SourceCompressee, FauteDuFilRefuseeASaLigne) {
+    std::string rep = repertoire_temporaire("source-compressee-fil-faute");
+    t_texte_compresse t = texte_compresse(5, 20000);
+    ecrire_fichier(rep + "f.e00", "EXP  1 /A\n" + couper_en_lignes(t.flot + "abc~{" + t.flot));
+    const std::string nom = rep + "f.e00";
+    int64_t ligne_de_la_faute = -1;
+    for (int64_t saut : {int64_t{0}, int64_t{5000}}) {
+        t_source_compressee fil(e, nom.c_str());
+        t_source_compressee seul(e, nom.c_str(), false);
+        std::vector<char> tampon(4096);
+        t_fenetre_e00 f;
+        // The windows before the fault, compared; the thread is ahead.
+        int64_t p = 0;
+        if (ligne_de_la_faute < 0) {
+            try {
+                for (int64_t n; (n = lire_les_deux(fil, seul, p, 4096, true)) > 0; p += n) {}
+            } catch (const t_fin_de_course &) {
+                sortie.terminer();  // the threads' refusal, asked first
+            }
+            ligne_de_la_faute = p;
+            ASSERT_GT(p, 100000);
+        } else {
+            for (p = 0; p < ligne_de_la_faute; p += lire_les_deux(fil, seul, p, 4096, true)) {}
+            ASSERT_EQ(p, ligne_de_la_faute);
+        }
+        std::string messages[2];
+        for (t_source_compressee *s : {&seul, &fil}) {
+            ecran.clear();
+            EXPECT_THROW(s->lire(p + saut, p + saut, tampon.data(), 4096, f), t_fin_de_course) << saut;
+            sortie.terminer();
+            messages[s == &fil] = ecran;
+        }
+        EXPECT_NE(messages[1].find("fichier ARC/INFO compressé illisible, ligne "), std::string::npos) << messages[1];
+        EXPECT_EQ(messages[1], messages[0]);
+    }
+}
+
+// The threads go with their source, whenever it goes: while the decoding
+// thread works ahead, after a fault, while the segments are decoded; none
+// of their descriptors is left open.
+TEST_F(SourceCompressee, LesFilsPartentAvecLaSource) {
+    std::string rep = repertoire_temporaire("source-compressee-fils-arret");
+    t_texte_compresse t = texte_compresse(3, 30000);
+    ecrire_fichier(rep + "c.e00", "EXP  1 /A/B.E00\n" + t.compresse);
+    ecrire_fichier(rep + "f.e00", "EXP  1 /A\n" + couper_en_lignes(t.flot + "~{"));
+    const std::string premiere = t.lignes[0] + "\r\n";
+    const int avant = descripteurs_ouverts();
+    ASSERT_GT(avant, 0);
+    std::vector<char> tampon(1 << 20);
+    t_fenetre_e00 f;
+    for (int k = 0; k < 30; ++k) {
+        {
+            t_source_compressee s(e, (rep + "c.e00").c_str());
+            ASSERT_TRUE(s.lire(16, 16, tampon.data(), 4096, f));
+            EXPECT_EQ(std::string(tampon.data(), premiere.size()), premiere);
+            if (k % 3 == 1) {
+                s.l_taille_decodee();
+                ASSERT_TRUE(s.lire(16, 16, tampon.data(), 1 << 20, f));  // from the segments
+                EXPECT_EQ(std::string(tampon.data(), premiere.size()), premiere);
+            }
+        }
+        if (k % 3 == 2) {
+            t_source_compressee s(e, (rep + "f.e00").c_str());
+            EXPECT_THROW(s.l_taille_decodee(), t_fin_de_course);
+            sortie.terminer();
+            EXPECT_NE(ecran.find("compressé illisible"), std::string::npos) << ecran;
+            ecran.clear();
+        }
+        EXPECT_EQ(descripteurs_ouverts(), avant) << "round " << k;
+    }
+}
+
+// The file changed once its text was measured: the segments that no
+// longer hold what the marks say are not given; the text is read again in
+// order, and a fault found there is refused as on one thread.
+TEST_F(SourceCompressee, FichierChangeSousLesSegments) {
+    std::string rep = repertoire_temporaire("source-compressee-change");
+    t_texte_compresse t = texte_compresse(9, 30000);
+    std::string texte = "EXP  1 /A/B.E00\n" + t.compresse;
+    const std::string nom = rep + "c.e00";
+    ecrire_fichier(nom, texte);
+    t_source_compressee fil(e, nom.c_str());
+    t_source_compressee seul(e, nom.c_str(), false);
+    EXPECT_EQ(fil.l_taille_decodee(), seul.l_taille_decodee());
+    // A line end far in the file becomes a code that is none (same size).
+    size_t fin = texte.find("~}", texte.size() * 2 / 3);
+    ASSERT_NE(fin, std::string::npos);
+    texte[fin + 1] = '{';
+    {
+        std::fstream f(nom, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(fin + 1));
+        f.put('{');
+    }
+    std::string messages[2];
+    for (t_source_compressee *s : {&seul, &fil}) {
+        ecran.clear();
+        std::vector<char> tampon(1 << 20);
+        t_fenetre_e00 f;
+        int64_t p = 16;
+        EXPECT_THROW(
+            {
+                while (s->lire(p, p, tampon.data(), 1 << 20, f)) p = f.suivante;
+            },
+            t_fin_de_course);
+        sortie.terminer();
+        messages[s == &fil] = ecran;
+    }
+    EXPECT_NE(messages[1].find("compressé illisible, ligne "), std::string::npos) << messages[1];
+    EXPECT_EQ(messages[1], messages[0]);
+}
+
+// Lines that mislead a guess of where a line starts: "~~}" that is no line
+// end, runs of "~" longer than a guess looks back, packed numbers closed
+// right before "}", physical line ends inside every code; the helpers'
+// stretches fall anywhere in them, and the windows are still those of one
+// thread, with the same places on disk.
+TEST_F(SourceCompressee, LignesDAvanceSurDesTildes) {
+    std::string rep = repertoire_temporaire("source-compressee-tildes");
+    std::mt19937 aleas(4);
+    std::string flot;
+    for (int k = 0; k < 60000; ++k) {
+        switch (aleas() % 5) {
+        case 0: flot += std::string(2 * (aleas() % 120), '~') + "}x~}"; break;  // "~...~}x": no line end inside
+        case 1: flot += "a~~~}"; break;                                          // "a~", then the end
+        case 2: flot += "~1x@/*\"~}"; break;                                     // a number closed by the end
+        case 3: flot += "~~~~}~ %~~~~}~}"; break;
+        default: flot += texte_compresse(aleas(), 1).flot; break;  // a line of a real export
+        }
+    }
+    std::string texte = "EXP  1 /A/B.E00\n" + couper_en_lignes(flot);
+    ecrire_fichier(rep + "c.e00", texte);
+    const std::string nom = rep + "c.e00";
+    t_source_compressee fil(e, nom.c_str());
+    t_source_compressee seul(e, nom.c_str(), false);
+    ASSERT_GT(texte.size(), static_cast<size_t>(2 * t_lignes_d_avance::AVANCE));
+    int64_t p = 0;
+    for (int64_t n; (n = lire_les_deux(fil, seul, p, 1 << 20, true)) > 0; p += n) {}
+    EXPECT_EQ(p, fil.l_taille_decodee() + 60000);  // each line with a CR LF
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "../../core/support/pages_de_code.h"
 #include "../../core/support/plateforme.h"
 #include "../support/conversion.h"
+#include "../support/limite_taille.h"
 #include "../support/terminal_factice.h"
 
 namespace fs = std::filesystem;
@@ -145,10 +147,12 @@ private:
 };
 
 // Converts the generated coverage in a fresh directory, the readers under
-// the bounds given (nullptr: the writer alone, no reader at all).
+// the bounds given (nullptr: the writer alone, no reader at all), the files
+// it writes under the size limit given (0: none).
 t_course convertir_la_couverture(const std::string &source, const std::string &nom,
                                  const t_arcs_en_avance::t_reglages *reglages, const std::string &option = "",
-                                 bool arreter = false, const std::function<void(const std::string &)> &au_mif = {}) {
+                                 bool arreter = false, const std::function<void(const std::string &)> &au_mif = {},
+                                 size_t limite = 0) {
     t_arcs_en_avance::t_reglages seul;
     seul.nb_lecteurs = 0;
     t_arcs_en_avance::fixer_reglages_pour_essais(reglages != nullptr ? reglages : &seul);
@@ -163,6 +167,7 @@ t_course convertir_la_couverture(const std::string &source, const std::string &n
         t_sortie_arretee sortie(faux, t_page_de_code::UTF8);
         sortie.arreter_au_mif = arreter;
         if (au_mif) sortie.au_mif = [&] { au_mif(rep); };
+        std::unique_ptr<t_limite> l(limite > 0 ? new t_limite(limite) : nullptr);
         r.statut = executer_dans(sortie, args);
     }
     g_arret_demande = 0;
@@ -176,12 +181,13 @@ t_course convertir_la_couverture(const std::string &source, const std::string &n
     return r;
 }
 
-// A polygon coverage of the generator, its arcs numbered in that order.
-std::string couverture(const std::string &ordre) {
-    std::string rep = repertoire_temporaire("avance_source_" + ordre);
+// A polygon coverage of the generator of about mo MB, its arcs numbered in
+// that order.
+std::string couverture(const std::string &ordre, const std::string &mo = "0.4") {
+    std::string rep = repertoire_temporaire("avance_source_" + ordre + "_" + mo);
     std::string chemin = rep + "p.e00";
-    std::string commande = std::string("'") + KERDAN_GENERER + "' polygones 0.4 '" + chemin + "' --ordre " + ordre +
-                           " > /dev/null";
+    std::string commande = std::string("'") + KERDAN_GENERER + "' polygones " + mo + " '" + chemin + "' --ordre " +
+                           ordre + " > /dev/null 2>&1";
     EXPECT_EQ(std::system(commande.c_str()), 0) << "generer_e00 manque ou échoue : " << KERDAN_GENERER;
     EXPECT_GT(fs::exists(chemin) ? fs::file_size(chemin) : 0, 300000u) << chemin;
     return chemin;
@@ -295,6 +301,36 @@ TEST(ArcsEnAvance, FichiersDeTravailChangesSurLeDisque) {
         EXPECT_EQ(bilan.lance, c.lance) << c.nom;
         if (c.lance) EXPECT_GT(bilan.donnes, 1000) << c.nom;
     }
+}
+
+// A full disk (a file-size limit that the MIF's pages cross as they are
+// written back, past the size of the coordinates file) while the readers
+// run: the same message, naming the same text, the same status, the same
+// files left, as the writer alone.
+TEST(ArcsEnAvance, DisquePleinAuMemeOctet) {
+    std::string source = couverture("hasard", "3");
+    t_course complet = convertir_la_couverture(source, "avance_seul", nullptr);
+    ASSERT_EQ(complet.statut, 0);
+    auto ancien = std::signal(SIGXFSZ, SIG_IGN);
+    int pleins = 0;
+    for (size_t seiziemes : {10, 12, 13}) {
+        size_t limite = complet.mif.size() * seiziemes / 16;
+        auto bornes = petites_bornes(2);
+        bornes.attendre = false;
+        t_course seul = convertir_la_couverture(source, "avance_seul", nullptr, "", false, {}, limite);
+        t_course avec = convertir_la_couverture(source, "avance_avec", &bornes, "", false, {}, limite);
+        std::string cas = "limite " + std::to_string(limite);
+        EXPECT_TRUE(t_arcs_en_avance::bilan_pour_essais().lance) << cas;
+        EXPECT_EQ(seul.statut, 1) << cas;
+        EXPECT_EQ(avec.statut, seul.statut) << cas;
+        EXPECT_EQ(avec.ecran, seul.ecran) << cas;
+        EXPECT_EQ(avec.restes, seul.restes) << cas;
+        EXPECT_TRUE(avec.restes.empty()) << cas;
+        pleins += seul.ecran.find("\nErreur système : écriture de \"") != std::string::npos ||
+                  seul.ecran.find("Plus assez de place sur disque.") != std::string::npos;
+    }
+    std::signal(SIGXFSZ, ancien);
+    EXPECT_EQ(pleins, 3);
 }
 
 // The user stop while the readers run (each waits on a full queue): taken

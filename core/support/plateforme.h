@@ -56,6 +56,9 @@ int i_rouvrir_en_lecture(int fd);
 // (POSIX; on Windows a plain thread): the user stop stays with the
 // conversion's thread. The thread object can fail as std::thread does.
 std::thread fil_sans_signaux(std::function<void()> corps);
+// The processors this process may run on (its affinity on POSIX systems,
+// which taskset and container limits narrow), at least 1.
+unsigned i_processeurs_disponibles();
 
 // Set by the user-stop handler; the guarded operations look at it.
 extern volatile std::sig_atomic_t g_arret_demande;

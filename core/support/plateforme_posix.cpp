@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <csignal>
 #include <string>
 #include <utility>
@@ -94,6 +95,14 @@ std::thread fil_sans_signaux(std::function<void()> corps) {
         ~t_remettre() { pthread_sigmask(SIG_SETMASK, masque, nullptr); }
     } remettre{&avant};
     return std::thread(std::move(corps));
+}
+
+unsigned i_processeurs_disponibles() {
+    cpu_set_t jeu;
+    CPU_ZERO(&jeu);
+    if (sched_getaffinity(0, sizeof jeu, &jeu) == 0 && CPU_COUNT(&jeu) > 0) return static_cast<unsigned>(CPU_COUNT(&jeu));
+    unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? n : 1;
 }
 
 bool e_ecrire_a(int fd, int64_t l_position, const char *tampon, int64_t n) {

@@ -81,6 +81,11 @@ int i_rouvrir_en_lecture(int) { return -1; }
 
 std::thread fil_sans_signaux(std::function<void()> corps) { return std::thread(std::move(corps)); }
 
+unsigned i_processeurs_disponibles() {
+    unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? n : 1;
+}
+
 bool e_lire_a(int fd, int64_t l_position, char *tampon, int64_t n, int64_t &l_lus) {
     l_lus = 0;
     if (!e_placer(fd, l_position)) return false;

@@ -122,7 +122,7 @@ bool t_source_compressee::lire_en_tete(int64_t position, char *tampon, int64_t c
 void t_source_compressee::demarrer() {
     if (!sur_un_fil_ || fil_.joinable()) return;
     // The thread's helpers: all processors but the reader's and the thread's, four at most.
-    unsigned processeurs = std::thread::hardware_concurrency();
+    unsigned processeurs = i_processeurs_disponibles();
     int aides = processeurs > 2 ? static_cast<int>(std::min(processeurs - 2, 4u)) : 0;
     if (aides > 0) {
         avance_ = std::make_unique<t_lignes_d_avance>(fd_, taille_, debut_du_texte_, aides);
@@ -298,7 +298,7 @@ bool t_source_compressee::e_lire_des_segments(int64_t position, char *tampon, in
         segments_essayes_ = true;
         if (!sur_un_fil_) return false;
         auto segments = std::make_unique<t_segments_compresses>(
-            fd_, taille_, reperes_, fin_connue_, t_segments_compresses::i_fils_pour(std::thread::hardware_concurrency()));
+            fd_, taille_, reperes_, fin_connue_, t_segments_compresses::i_fils_pour(i_processeurs_disponibles()));
         if (!segments->e_demarrer()) return false;
         arreter();
         segments_ = std::move(segments);

@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <random>
+#include <sched.h>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "../../core/support/etat.h"
 #include "../../core/support/flux.h"
 #include "../../core/support/messages.h"
+#include "../../core/support/plateforme.h"
 #include "../../core/support/source_compressee.h"
 #include "../support/conversion.h"
 #include "../support/texte_compresse.h"
@@ -443,3 +445,23 @@ TEST_F(SourceCompressee, LignesDAvanceSurDesTildes) {
 }
 
 }  // namespace
+
+// The decoding threads are counted on the processors the process may run
+// on, which taskset and container limits narrow, not on the machine's: a
+// thread held to one processor sees one, and its own set again once freed.
+TEST(SourceCompresseeFils, ProcesseursDisponiblesSelonLAffinite) {
+    cpu_set_t avant;
+    CPU_ZERO(&avant);
+    ASSERT_EQ(sched_getaffinity(0, sizeof avant, &avant), 0);
+    int premier = 0;
+    while (premier < CPU_SETSIZE && !CPU_ISSET(premier, &avant)) ++premier;
+    ASSERT_LT(premier, CPU_SETSIZE);
+    cpu_set_t un;
+    CPU_ZERO(&un);
+    CPU_SET(premier, &un);
+    ASSERT_EQ(sched_setaffinity(0, sizeof un, &un), 0);
+    unsigned tenu = i_processeurs_disponibles();
+    ASSERT_EQ(sched_setaffinity(0, sizeof avant, &avant), 0);
+    EXPECT_EQ(tenu, 1u);
+    EXPECT_EQ(i_processeurs_disponibles(), static_cast<unsigned>(CPU_COUNT(&avant)));
+}

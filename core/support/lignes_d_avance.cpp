@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <system_error>
 
 #include "support/decodeur_compresse.h"
 #include "support/plateforme.h"
@@ -26,23 +25,11 @@ t_lignes_d_avance::~t_lignes_d_avance() {
         arret_ = true;
     }
     pour_les_fils_.notify_all();
-    for (std::thread &fil : fils_) fil.join();
-    for (int fd : fds_) e_fermer_fichier(fd);
+    fils_.joindre();
 }
 
 bool t_lignes_d_avance::e_demarrer() {
-    for (int k = 0; k < nb_fils_; ++k) {
-        int fd = i_rouvrir_en_lecture(fd_source_);
-        if (fd < 0) break;
-        try {
-            fils_.push_back(fil_sans_signaux([this, fd] { travailler(fd); }));
-            fds_.push_back(fd);
-        } catch (const std::system_error &) {
-            e_fermer_fichier(fd);
-            break;
-        }
-    }
-    return !fils_.empty();
+    return fils_.e_demarrer(fd_source_, nb_fils_, [this](int fd) { travailler(fd); });
 }
 
 // The stretch that holds the offset, among those decoded; when none, the

@@ -21,8 +21,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/fils_lecteurs.h"
 
 class t_lignes_d_avance {
 public:
@@ -65,8 +66,7 @@ private:
     int64_t taille_;
     int64_t debut_du_texte_;
     int nb_fils_;
-    std::vector<std::thread> fils_;
-    std::vector<int> fds_;
+    t_fils_lecteurs fils_;
     // The decoding in order's own: the stretch it takes lines from, the next
     // line there.
     std::shared_ptr<t_morceau> courant_;

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <system_error>
 
-#include "support/plateforme.h"
 
 t_segments_compresses::t_segments_compresses(int fd, int64_t taille, std::vector<t_repere> reperes, int64_t fin,
                                              int fils)
@@ -20,18 +18,7 @@ int t_segments_compresses::i_fils_pour(unsigned processeurs) {
 
 bool t_segments_compresses::e_demarrer() {
     if (reperes_.empty() || fin_ <= reperes_.front().position) return false;
-    for (int k = 0; k < nb_fils_; ++k) {
-        int fd = i_rouvrir_en_lecture(fd_source_);
-        if (fd < 0) break;
-        try {
-            fils_.push_back(fil_sans_signaux([this, fd] { travailler(fd); }));
-            fds_.push_back(fd);
-        } catch (const std::system_error &) {
-            e_fermer_fichier(fd);
-            break;
-        }
-    }
-    return !fils_.empty();
+    return fils_.e_demarrer(fd_source_, nb_fils_, [this](int fd) { travailler(fd); });
 }
 
 void t_segments_compresses::arreter() noexcept {
@@ -40,10 +27,7 @@ void t_segments_compresses::arreter() noexcept {
         arret_ = true;
     }
     pour_les_fils_.notify_all();
-    for (std::thread &fil : fils_) fil.join();
-    fils_.clear();
-    for (int fd : fds_) e_fermer_fichier(fd);
-    fds_.clear();
+    fils_.joindre();
 }
 
 // The segment that holds the position: the last whose start lies at or

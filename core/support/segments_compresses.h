@@ -16,9 +16,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/fils_lecteurs.h"
 #include "support/fenetres_compressees.h"
 
 class t_segments_compresses {
@@ -64,8 +64,7 @@ private:
     const std::vector<t_repere> reperes_;
     const int64_t fin_;
     int nb_fils_;
-    std::vector<std::thread> fils_;
-    std::vector<int> fds_;
+    t_fils_lecteurs fils_;
     // Shared under verrou_: the first segment wanted and the room of the
     // windows asked for (the threads decode from there up to a window and a
     // half ahead), the next segment to take, those decoded.

@@ -121,13 +121,13 @@ for source in "$TRAVAIL/grand.e00" "$TRAVAIL/lignes.e00" "$KERDAN_CORPUS/rarcinf
     for i in 0 1 2; do cp "$source" "$ESSAI/c$i.e00"; done
     pids=()
     for i in 0 1 2; do
-      (cd "$ESSAI" && exec wine "$KERDAN_EXE" "c$i.e00" </dev/null >/dev/null 2>&1) &
+      (cd "$ESSAI" && exec wine "$KERDAN_EXE" "c$i.e00" </dev/null >"$TRAVAIL/ecran_c$i.txt" 2>&1) &
       pids+=($!)
     done
     for i in 0 1 2; do
       s=0
       wait "${pids[i]}" || s=$?
-      [[ $s == 0 ]] || echec "$(basename "$source"), tour $tour : c$i, statut $s"
+      [[ $s == 0 ]] || echec "$(basename "$source"), tour $tour : c$i, statut $s ; ce qu'il a dit : $(tail -c 400 "$TRAVAIL/ecran_c$i.txt")"
       for ext in MIF MID; do
         identiques "$ESSAI/c$i.$ext" "$TRAVAIL/seuls/c$i.$ext" ||
           echec "$(basename "$source"), tour $tour : c$i.$ext diffère d'une conversion seule"

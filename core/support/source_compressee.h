@@ -120,8 +120,8 @@ private:
     std::unique_ptr<t_fenetres_compressees> fenetres_;
     bool sur_un_fil_;
     std::thread fil_;
-    // The helpers of the thread, while it runs (none on a machine of two
-    // processors or less).
+    // The helpers of the thread, while it runs (none where the process may
+    // run on two processors or less).
     std::unique_ptr<t_lignes_d_avance> avance_;
     // What the reader was given: the marks, the last window (where it
     // starts and ends, decoded and on disk), the decoded size of the lines

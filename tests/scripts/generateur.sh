@@ -10,13 +10,7 @@ command -v ogrinfo >/dev/null || { echo "ÉCHEC : ogrinfo absent (gdal-bin, scri
 GENERER="$KERDAN_BUILD/tools/generer_e00"
 [ -x "$GENERER" ] || { echo "generer_e00 absent: $GENERER"; exit 1; }
 
-REP=$(mktemp -d)
-trap 'rm -rf "$REP"' EXIT
-echecs=0
-echec() {
-    echo "ÉCHEC : $*"
-    echecs=$((echecs + 1))
-}
+source "$KERDAN_SOURCES/tests/scripts/lib/echecs.bash"
 
 # Features of a layer as GDAL reads them.
 compte() {  # fichier [couche]
@@ -58,17 +52,17 @@ for graine in "lignes 2 3" "polygones 2 3" "mixte 2 4" "points 3 2"; do
     set -- $graine
     attendu="$KERDAN_SOURCES/fuzz/graines/gen_$1.e00"
     [ -s "$attendu" ] || { echec "graine absente : $attendu"; continue; }
-    "$GENERER" grille "$@" "$REP/grille.e00" || { echec "génération grille $graine"; continue; }
-    cmp -s "$attendu" "$REP/grille.e00" || echec "grille $graine : autres octets que $attendu"
+    "$GENERER" grille "$@" "$tmp/grille.e00" || { echec "génération grille $graine"; continue; }
+    cmp -s "$attendu" "$tmp/grille.e00" || echec "grille $graine : autres octets que $attendu"
 done
-"$GENERER" grille mixte 0 3 "$REP/refus.e00" 2>/dev/null && echec "grille de 0 cellule acceptée"
+"$GENERER" grille mixte 0 3 "$tmp/refus.e00" 2>/dev/null && echec "grille de 0 cellule acceptée"
 
 TAILLE=0.3
 [ "${KERDAN_SANITIZE:-OFF}" = ON ] && TAILLE=0.1
 
 for unite in --degres --metres; do
     for mode in lignes points polygones; do
-        d="$REP/$mode$unite"
+        d="$tmp/$mode$unite"
         mkdir -p "$d"
         f="$d/${mode:0:3}.e00"
         "$GENERER" $mode $TAILLE "$f" $unite 2>/dev/null || { echec "génération $mode $unite"; continue; }

@@ -72,17 +72,6 @@ bool t_lignes_d_avance::e_trouver(int64_t disque) {
     bool avance = disque >= ici_ + MORCEAU;
     ici_ = std::max(ici_, disque);
     bool trouve = e_chercher(disque);
-    if (!trouve && base_ >= 0 && disque >= base_ && disque < plan_) {
-        const int64_t debut = base_ + (disque - base_) / MORCEAU * MORCEAU;
-        auto en_cours = [&] { return std::find(en_cours_.begin(), en_cours_.end(), debut) != en_cours_.end(); };
-        if (en_cours()) {
-            if (avance) pour_les_fils_.notify_all();
-            avance = false;
-            const uint64_t generation = generation_;
-            pour_l_ordre_.wait(verrou, [&] { return arret_ || generation_ != generation || !en_cours(); });
-            trouve = e_chercher(disque);
-        }
-    }
     if (!trouve && (base_ < 0 || disque < base_ || disque >= plan_ + MORCEAU)) {
         // Elsewhere (a seek, or the helpers far behind): from here.
         ++generation_;
@@ -90,6 +79,21 @@ bool t_lignes_d_avance::e_trouver(int64_t disque) {
         for (std::shared_ptr<t_morceau> &m : faits_) libres_.push_back(std::move(m));
         faits_.clear();
         avance = true;
+    }
+    if (!trouve) {
+        // The stretch of the offset, while a helper decodes it or is about
+        // to take it next.
+        const int64_t debut = base_ + (disque - base_) / MORCEAU * MORCEAU;
+        auto a_venir = [&] {
+            return debut == plan_ || std::find(en_cours_.begin(), en_cours_.end(), debut) != en_cours_.end();
+        };
+        if (a_venir()) {
+            pour_les_fils_.notify_all();
+            avance = false;
+            const uint64_t generation = generation_;
+            pour_l_ordre_.wait(verrou, [&] { return arret_ || generation_ != generation || !a_venir(); });
+            trouve = e_chercher(disque);
+        }
     }
     vus_ = nb_faits_.load(std::memory_order_relaxed);
     base_vue_ = base_;

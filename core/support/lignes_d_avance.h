@@ -2,11 +2,14 @@
 // decoding in order (fenetres_compressees.h) to take instead of decoding
 // them itself. Each helper decodes a stretch of the file from a place where
 // a line may start (right after a "}" that an odd run of "~" opens), and
-// keeps every whole line it decodes with the offset where it starts. A line
-// so kept is the decoding of the text from that offset by a decoder that
-// holds no state there: it is given only where the decoding in order stands
-// at that offset with no state, and is then the same bytes, whether the
-// place guessed was a true line start or not. A stretch that meets a fault
+// keeps every whole line it decodes with the offset where it starts (its
+// decoder noting the line ends of each call). The decoding in order takes
+// them as runs of lines, and waits for the stretch where it stands while a
+// helper decodes it or is to take it next. A line so kept is the decoding
+// of the text from that offset by a decoder that holds no state there: it
+// is given only where the decoding in order stands at that offset with no
+// state, and is then the same bytes, whether the place guessed was a true
+// line start or not. A stretch that meets a fault
 // keeps the lines before it; the decoding in order finds the fault itself.
 //
 // Memory: about 1 MiB of the compressed file ahead of the decoding in

@@ -40,7 +40,7 @@ size_t t_segments_compresses::i_segment_de(int64_t position) const {
 }
 
 // Under verrou_: whether a thread has a segment to take, one that starts
-// within a window and a half of the position asked for.
+// within a window and a half of where the next window starts.
 bool t_segments_compresses::e_a_prendre() const {
     if (prochain_ >= reperes_.size() || capacite_ <= 0) return false;
     return l_debut(prochain_) < depuis_ + capacite_ + capacite_ / 2;

@@ -6,7 +6,8 @@
 // makes them (a line that does not fit left for the next window, a line
 // longer than the window given in pieces).
 //
-// Memory: the segments of about a window and a half. The threads hold no
+// Memory: the segments of about a window and a half past the start of the
+// next window (those the last window was cut from go). The threads hold no
 // user-stop signal, raise nothing, and are joined when the object goes.
 #pragma once
 

@@ -194,6 +194,7 @@ size_t t_decodeur_compresse::decoder(const char *entree, size_t n, size_t &conso
                 etat_ = TEXTE;
                 sortie[ecrits++] = '\n';
                 ++octets_decodes_;
+                noter_la_fin(i, ecrits);
                 if (par_ligne) suite = false;
             } else if (c == ' ') {
                 ++i;

@@ -41,6 +41,19 @@ public:
     // and, with par_ligne, right after a line end (its "~}" taken). Text
     // that did not fit in sortie stays inside and comes first next time.
     size_t decoder(const char *entree, size_t n, size_t &consommes, char *sortie, size_t place, bool par_ligne);
+    // Where the line ends fall in one call of decoder: for the k-th line end
+    // of the call, the bytes of entree taken up to its "}" (the decoder then
+    // holds no state) and the bytes of sortie written up to its "\n". The
+    // caller gives room for one entry a byte of sortie (a line end is one
+    // byte at least) and sets n to 0 before the call.
+    struct t_fins {
+        uint32_t *entrees = nullptr;
+        uint32_t *sorties = nullptr;
+        size_t n = 0;
+    };
+    // From now on (null: no more), every line end is noted in *fins.
+    void noter_les_fins(t_fins *fins) { fins_ = fins; }
+
     // The compressed text has ended: a packed number left open is written
     // out (the last line may stay open, without line end); a code or a pair
     // left open is the fault COUPE_DANS_UN_CODE. Answers the bytes written;
@@ -70,6 +83,11 @@ private:
                             size_t limite, bool par_ligne, bool &fin_de_ligne);
     size_t code_d_un_trait(const unsigned char *octets, size_t i, size_t n, char *sortie, size_t &ecrits,
                            bool &fin_de_ligne);
+    void noter_la_fin(size_t i, size_t ecrits) {
+        if (fins_ == nullptr) return;
+        fins_->entrees[fins_->n] = static_cast<uint32_t>(i);
+        fins_->sorties[fins_->n++] = static_cast<uint32_t>(ecrits);
+    }
     void ouvrir_nombre(unsigned char format);
     bool fermer_nombre(char *sortie, size_t place, size_t &ecrits);
     size_t vider_attente(char *sortie, size_t place);
@@ -77,6 +95,7 @@ private:
 
     t_etat_code etat_ = TEXTE;
     t_faute faute_ = AUCUNE;
+    t_fins *fins_ = nullptr;
     int64_t fins_physiques_ = 0;
     int64_t octets_decodes_ = 0;
     // The packed number being read: its format, its digits.

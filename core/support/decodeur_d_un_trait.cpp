@@ -22,6 +22,7 @@ size_t t_decodeur_compresse::code_d_un_trait(const unsigned char *octets, size_t
         sortie[ecrits++] = '\n';
         ++octets_decodes_;
         fin_de_ligne = true;
+        noter_la_fin(i + 2, ecrits);
         return i + 2;
     }
     if (c == '~' || c == '-') {
@@ -85,6 +86,7 @@ size_t t_decodeur_compresse::code_d_un_trait(const unsigned char *octets, size_t
         sortie[ecrits++] = '\n';
         ++octets_decodes_;
         fin_de_ligne = true;
+        noter_la_fin(j + 2, ecrits);
         return j + 2;
     }
     if (CLASSES.special[apres] || apres == ' ') return j + 1;
@@ -123,6 +125,7 @@ size_t t_decodeur_compresse::texte_d_un_trait(const unsigned char *octets, size_
         if (d == '}') {
             sortie[ecrits++] = '\n';
             i = j;
+            noter_la_fin(i, ecrits);
             if (!par_ligne) continue;
             fin_de_ligne = true;
             break;
@@ -158,6 +161,7 @@ size_t t_decodeur_compresse::texte_d_un_trait(const unsigned char *octets, size_
         if (apres == '}') {
             sortie[ecrits++] = '\n';
             i = j + 2;
+            noter_la_fin(i, ecrits);
             if (!par_ligne) continue;
             fin_de_ligne = true;
             break;

@@ -3,6 +3,7 @@
 #include "support/fenetres_compressees.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "support/lignes_d_avance.h"
 #include "support/plateforme.h"
@@ -55,6 +56,39 @@ void t_fenetres_compressees::finir_la_ligne() {
     }
 }
 
+// The lines decoded ahead from v_ (a line start entered, no state), as
+// many as fit in place bytes, copied into sortie: the marks and the decoded
+// size of the lines in order follow them as they follow lines decoded here.
+// Answers the bytes written (0: none there).
+int64_t t_fenetres_compressees::l_prendre_d_avance(char *sortie, int64_t place) {
+    t_lignes_d_avance::t_suite suite;
+    if (!avance_->e_prendre_la_suite(lu_, place, suite)) return 0;
+    const uint32_t base = suite.decales[0];
+    const auto n = static_cast<int64_t>(suite.decales[suite.n] - base);
+    std::memcpy(sortie, suite.texte, static_cast<size_t>(n));
+    // A mark at the first line start PAS bytes or more past the last mark
+    // (the first line's start was checked when it was entered).
+    for (;;) {
+        int64_t seuil = reperes_.back().position + PAS - v_;
+        if (seuil > n) break;
+        auto ou = std::lower_bound(suite.decales + 1, suite.decales + suite.n, static_cast<uint64_t>(seuil) + base,
+                                   [](uint32_t d, uint64_t s) { return d < s; });
+        if (ou == suite.decales + suite.n) break;
+        auto i = static_cast<size_t>(ou - suite.decales);
+        reperes_.push_back({v_ + (*ou - base), suite.disques[i]});
+    }
+    ligne_v_ = v_ + (suite.decales[suite.n - 1] - base);
+    ligne_disque_ = suite.disques[suite.n - 1];
+    if (v_ == prefixe_) {
+        taille_prefixe_ += n - static_cast<int64_t>(suite.n);
+        prefixe_ = v_ + n;
+    }
+    v_ += n;
+    lu_ = suite.disques[suite.n];
+    en_ligne_ = false;
+    return n;
+}
+
 // Decodes into sortie (place bytes at most, at least 1) up to the end of
 // the current line (its CR LF included: a LF without room waits for the
 // next call) and answers the bytes written. A fault sets faute_, the bytes
@@ -71,17 +105,11 @@ int64_t t_fenetres_compressees::l_decoder(char *sortie, int64_t place) {
     }
     if (v_fin_ >= 0 && v_ >= v_fin_) return 0;
     commencer_la_ligne();
-    // A whole line decoded ahead from here, with no state either.
+    // Whole lines decoded ahead from here, with no state either.
     if (avance_ != nullptr && ligne_v_ == v_ && !fin_du_texte_ && decodeur_.e_sans_etat() &&
         decodeur_.faute() == t_decodeur_compresse::AUCUNE) {
-        int64_t fin_disque = 0;
-        int64_t n = avance_->l_prendre(lu_, sortie, place, fin_disque);
-        if (n > 0) {
-            v_ += n;
-            lu_ = fin_disque;
-            finir_la_ligne();
-            return n;
-        }
+        int64_t n = l_prendre_d_avance(sortie, place);
+        if (n > 0) return n;
     }
     while (k < place) {
         size_t ecrits = 0;

@@ -117,6 +117,7 @@ private:
     void aller_a(int64_t position, char *tampon, int64_t capacite, bool repartir);
     int64_t l_remplir(char *tampon, int64_t capacite);
     int64_t l_decoder(char *sortie, int64_t place);
+    int64_t l_prendre_d_avance(char *sortie, int64_t place);
     void commencer_la_ligne();
     void finir_la_ligne();
     bool remplir_le_bloc();

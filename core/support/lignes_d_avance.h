@@ -2,14 +2,17 @@
 // decoding in order (fenetres_compressees.h) to take instead of decoding
 // them itself. Each helper decodes a stretch of the file from a place where
 // a line may start (right after a "}" that an odd run of "~" opens), and
-// keeps every whole line it decodes with the offset where it starts. A line
-// so kept is the decoding of the text from that offset by a decoder that
-// holds no state there: it is given only where the decoding in order stands
-// at that offset with no state, and is then the same bytes, whether the
-// place guessed was a true line start or not. A stretch that meets a fault
+// keeps every whole line it decodes with the offset where it starts (its
+// decoder noting the line ends of each call). The decoding in order takes
+// them as runs of lines, and waits for the stretch where it stands while a
+// helper decodes it or is to take it next. A line so kept is the decoding
+// of the text from that offset by a decoder that holds no state there: it
+// is given only where the decoding in order stands at that offset with no
+// state, and is then the same bytes, whether the place guessed was a true
+// line start or not. A stretch that meets a fault
 // keeps the lines before it; the decoding in order finds the fault itself.
 //
-// Memory: about 512 KiB of the compressed file ahead of the decoding in
+// Memory: about 1 MiB of the compressed file ahead of the decoding in
 // order, decoded. The helpers hold no user-stop signal, raise nothing, and
 // are joined when the object goes.
 #pragma once
@@ -39,16 +42,23 @@ public:
     // could be (nothing is then left running).
     bool e_demarrer();
     // The decoding in order stands at offset disque with no state, at a line
-    // start: when a line decoded ahead starts there and fits in place bytes,
-    // it is copied into sortie with its CR LF end, its length answered and
-    // the offset after its compressed text put in fin_disque; else 0. From
-    // one thread only (the decoding in order's).
-    int64_t l_prendre(int64_t disque, char *sortie, int64_t place, int64_t &fin_disque);
+    // start: the lines decoded ahead that start there and follow one
+    // another, as many as fit in place bytes (one stretch's at most), each
+    // with its CR LF end; false when none starts there or the first does not
+    // fit. Their text stays where the stretch holds it, valid until the next
+    // call. From one thread only (the decoding in order's).
+    struct t_suite {
+        const char *texte = nullptr;  // the lines, each with its CR LF end
+        size_t n = 0;                 // how many
+        const int64_t *disques = nullptr;    // n + 1: each line's start on disk, then where the last ends
+        const uint32_t *decales = nullptr;   // n + 1: each line's start in the stretch, then where the last ends
+    };
+    bool e_prendre_la_suite(int64_t disque, int64_t place, t_suite &suite);
 
     // Compressed bytes a helper takes at once.
     static constexpr int64_t MORCEAU = 64 * 1024;
     // How far ahead of the decoding in order the helpers go.
-    static constexpr int64_t AVANCE = 8 * MORCEAU;
+    static constexpr int64_t AVANCE = 16 * MORCEAU;
 
 private:
     struct t_morceau {
@@ -61,6 +71,7 @@ private:
     void travailler(int fd) noexcept;
     void decoder_le_morceau(t_morceau &morceau, int fd, int64_t debut, bool connu, std::vector<char> &brut) const;
     bool e_trouver(int64_t disque);
+    bool e_chercher(int64_t disque);
 
     int fd_source_;
     int64_t taille_;
@@ -82,11 +93,13 @@ private:
     // stands, the stretches decoded (by their starts).
     std::mutex verrou_;
     std::condition_variable pour_les_fils_;
+    std::condition_variable pour_l_ordre_;  // a stretch was decoded
     bool arret_ = false;
     uint64_t generation_ = 0;
     int64_t base_ = -1;
     int64_t plan_ = -1;
     int64_t ici_ = -1;
+    std::vector<int64_t> en_cours_;      // the starts of the stretches being decoded
     std::atomic<uint64_t> nb_faits_{0};  // stretches added, ever
     std::deque<std::shared_ptr<t_morceau>> faits_;
     // Stretches read already, their memory kept for the next ones.

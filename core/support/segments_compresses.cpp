@@ -8,7 +8,8 @@
 
 t_segments_compresses::t_segments_compresses(int fd, int64_t taille, std::vector<t_repere> reperes, int64_t fin,
                                              int fils)
-    : fd_source_(fd), taille_(taille), reperes_(std::move(reperes)), fin_(fin), nb_fils_(std::max(fils, 1)) {}
+    : fd_source_(fd), taille_(taille), reperes_(std::move(reperes)), fin_(fin), nb_fils_(std::max(fils, 1)),
+      en_cours_(reperes_.size(), 0) {}
 
 t_segments_compresses::~t_segments_compresses() { arreter(); }
 
@@ -39,7 +40,7 @@ size_t t_segments_compresses::i_segment_de(int64_t position) const {
 }
 
 // Under verrou_: whether a thread has a segment to take, one that starts
-// within a window and a half of the position asked for.
+// within a window and a half of where the next window starts.
 bool t_segments_compresses::e_a_prendre() const {
     if (prochain_ >= reperes_.size() || capacite_ <= 0) return false;
     return l_debut(prochain_) < depuis_ + capacite_ + capacite_ / 2;
@@ -54,8 +55,9 @@ void t_segments_compresses::travailler(int fd) noexcept {
     for (;;) {
         pour_les_fils_.wait(verrou, [&] { return arret_ || e_a_prendre(); });
         if (arret_) return;
-        size_t j = prochain_++;
-        while (prochain_ < reperes_.size() && faits_.count(prochain_) != 0) ++prochain_;
+        size_t j = prochain_;
+        en_cours_[j] = 1;
+        passer_les_pris();
         std::shared_ptr<t_segment> segment;
         if (!libres_.empty()) {
             segment = std::move(libres_.back());
@@ -68,6 +70,7 @@ void t_segments_compresses::travailler(int fd) noexcept {
         int64_t fin_disque = j + 1 < reperes_.size() ? reperes_[j + 1].disque : taille_;
         segment->bon = fenetres.e_segment(reperes_[j], fin_disque, l_fin(j) - l_debut(j), segment->texte.data());
         verrou.lock();
+        en_cours_[j] = 0;
         if (j >= premier_ && faits_.count(j) == 0) {
             faits_.emplace(j, std::move(segment));
             pour_le_lecteur_.notify_one();
@@ -75,6 +78,11 @@ void t_segments_compresses::travailler(int fd) noexcept {
             libres_.push_back(std::move(segment));
         }
     }
+}
+
+// Under verrou_: prochain_ past the segments decoded or being decoded.
+void t_segments_compresses::passer_les_pris() {
+    while (prochain_ < reperes_.size() && (en_cours_[prochain_] != 0 || faits_.count(prochain_) != 0)) ++prochain_;
 }
 
 // Under verrou_: the segments go, their memory kept (a segment the reader
@@ -104,7 +112,7 @@ bool t_segments_compresses::e_fenetre(int64_t position, char *tampon, int64_t ca
         premier_ = j0;
         capacite_ = capacite;
         prochain_ = j0;
-        while (prochain_ < reperes_.size() && faits_.count(prochain_) != 0) ++prochain_;
+        passer_les_pris();
         pour_les_fils_.notify_all();
     }
     for (size_t j = j0; j <= j1; ++j) {
@@ -117,19 +125,27 @@ bool t_segments_compresses::e_fenetre(int64_t position, char *tampon, int64_t ca
         std::memcpy(tampon + (de - position), segment->texte.data() + (de - l_debut(j)), static_cast<size_t>(a - de));
         verrou.lock();
     }
-    verrou.unlock();
-    pour_les_fils_.notify_all();
     // Whole lines: the window ends at the end of the text, or with a line
     // end; else before the line that does not fit, unless that line starts
     // the window (then given in pieces).
     int64_t n = fin - position;
     longueur = n;
-    if (fin == fin_ || tampon[n - 1] == '\n') return true;
-    for (int64_t i = n - 2; i >= 0; --i) {
-        if (tampon[i] == '\n') {
-            longueur = i + 1;
-            break;
+    if (fin != fin_ && tampon[n - 1] != '\n') {
+        for (int64_t i = n - 2; i >= 0; --i) {
+            if (tampon[i] == '\n') {
+                longueur = i + 1;
+                break;
+            }
         }
     }
+    // The next window starts where this one ends: the segments wholly
+    // before it go, and the threads decode from there on, so that the next
+    // window is ready when it is asked for.
+    const int64_t suivante = position + longueur;
+    premier_ = std::max(premier_, i_segment_de(suivante));
+    liberer(faits_.begin(), faits_.lower_bound(premier_));
+    depuis_ = suivante;
+    verrou.unlock();
+    pour_les_fils_.notify_all();
     return true;
 }

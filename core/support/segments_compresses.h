@@ -6,7 +6,8 @@
 // makes them (a line that does not fit left for the next window, a line
 // longer than the window given in pieces).
 //
-// Memory: the segments of about a window and a half. The threads hold no
+// Memory: the segments of about a window and a half past the start of the
+// next window (those the last window was cut from go). The threads hold no
 // user-stop signal, raise nothing, and are joined when the object goes.
 #pragma once
 
@@ -58,6 +59,7 @@ private:
     bool e_a_prendre() const;
     void travailler(int fd) noexcept;
     void arreter() noexcept;
+    void passer_les_pris();
 
     int fd_source_;
     int64_t taille_;
@@ -65,17 +67,19 @@ private:
     const int64_t fin_;
     int nb_fils_;
     t_fils_lecteurs fils_;
-    // Shared under verrou_: the first segment wanted and the room of the
-    // windows asked for (the threads decode from there up to a window and a
-    // half ahead), the next segment to take, those decoded.
+    // Shared under verrou_: the first segment wanted, where the next window
+    // starts and the room of the windows asked for (the threads decode from
+    // there up to a window and a half ahead), the next segment to take, those
+    // being decoded (by their numbers) and those decoded.
     std::mutex verrou_;
     std::condition_variable pour_les_fils_;
     std::condition_variable pour_le_lecteur_;
     bool arret_ = false;
     size_t premier_ = 0;
-    int64_t depuis_ = 0;  // the position of the window asked for
+    int64_t depuis_ = 0;
     int64_t capacite_ = 0;
     size_t prochain_ = 0;
+    std::vector<unsigned char> en_cours_;
     std::map<size_t, std::shared_ptr<t_segment>> faits_;
     // Segments read already, their memory kept for the next ones.
     std::vector<std::shared_ptr<t_segment>> libres_;

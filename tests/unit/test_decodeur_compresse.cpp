@@ -258,3 +258,72 @@ TEST(DecodeurCompresse, LongTexteAUnTraitOuPasAPas) {
         }
     }
 }
+
+// The line ends noted in one call of the decoder (input taken up to each
+// "}", text written up to each "\n") are those that stopping at every line
+// end finds, wherever the pieces of input and of room fall: the codes taken
+// at once, cut by a physical line end or by the end of a piece, a number
+// closed by "~" right before "}", "~~", "~-".
+TEST(DecodeurCompresse, FinsNoteesCommeLigneALigne) {
+    struct t_fin {
+        size_t entree, sortie;
+        bool operator==(const t_fin &a) const { return entree == a.entree && sortie == a.sortie; }
+    };
+    auto ligne_a_ligne = [](const std::string &compresse) {
+        t_decodeur_compresse d;
+        d.repartir();
+        std::vector<t_fin> fins;
+        std::vector<char> tampon(1 << 16);
+        size_t i = 0, ecrits = 0;
+        while (i < compresse.size() && d.faute() == F::AUCUNE) {
+            size_t pris = 0;
+            size_t k = d.decoder(compresse.data() + i, compresse.size() - i, pris, tampon.data(), tampon.size(), true);
+            i += pris;
+            ecrits += k;
+            if (k > 0 && tampon[k - 1] == '\n') fins.push_back({i, ecrits});
+            if (pris == 0 && k == 0) break;
+        }
+        return fins;
+    };
+    auto notees = [](const std::string &compresse, size_t morceau, size_t place, std::string &texte) {
+        t_decodeur_compresse d;
+        d.repartir();
+        std::vector<uint32_t> entrees(place), sorties(place);
+        t_decodeur_compresse::t_fins f;
+        f.entrees = entrees.data();
+        f.sorties = sorties.data();
+        d.noter_les_fins(&f);
+        std::vector<t_fin> fins;
+        std::vector<char> tampon(place);
+        size_t i = 0;
+        int tours = 0;
+        while (d.faute() == F::AUCUNE && (i < compresse.size() || d.e_en_attente()) && ++tours < 10000000) {
+            size_t pris = 0;
+            f.n = 0;
+            size_t k = d.decoder(compresse.data() + i, std::min(morceau, compresse.size() - i), pris, tampon.data(),
+                                 place, false);
+            for (size_t m = 0; m < f.n; ++m) {
+                EXPECT_EQ(tampon[f.sorties[m] - 1], '\n');
+                fins.push_back({i + f.entrees[m], texte.size() + f.sorties[m]});
+            }
+            texte.append(tampon.data(), k);
+            i += pris;
+        }
+        return fins;
+    };
+    std::vector<std::string> textes = {EXEMPLE, "~1x@/*\"~~~}a~}~1x@/*\"~}~-~}~}-~1$<d!&~-~1$<d!&~}",
+                                       "x~ #~}~ p~}~^$<d!!!!!S~ #~}"};
+    for (unsigned graine : {1u, 2u}) textes.push_back(texte_compresse(graine, 1500).compresse);
+    for (const std::string &texte : textes) {
+        const std::vector<t_fin> attendues = ligne_a_ligne(texte);
+        ASSERT_FALSE(attendues.empty());
+        const std::string clair = decoder_tout(texte).texte;
+        for (auto [morceau, place] : {std::pair<size_t, size_t>{1 << 20, 1 << 16}, {1, 1 << 16}, {3, 97}, {300, 200},
+                                      {4096, 16384}, {81, 1}}) {
+            std::string decode;
+            std::vector<t_fin> fins = notees(texte, morceau, place, decode);
+            EXPECT_TRUE(fins == attendues) << morceau << " " << place << ": " << fins.size() << " of " << attendues.size();
+            EXPECT_TRUE(decode == clair) << morceau << " " << place;
+        }
+    }
+}

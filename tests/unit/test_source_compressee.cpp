@@ -444,6 +444,81 @@ TEST_F(SourceCompressee, LignesDAvanceSurDesTildes) {
     EXPECT_EQ(p, fil.l_taille_decodee() + 60000);  // each line with a CR LF
 }
 
+// The helpers' lines taken as runs, whatever the number of processors: the
+// text walked in order (one decoder stopping at every line end), each run
+// taken at a line start is the lines that follow from there, with their
+// CR LF ends and their places on disk, within the room given. Guesses fall on "~~}", long runs of "~",
+// numbers closed right before "}", lines cut anywhere by physical ends.
+TEST_F(SourceCompressee, SuitesDeLignesDAvance) {
+    std::string rep = repertoire_temporaire("source-compressee-suites");
+    std::mt19937 aleas(7);
+    std::string flot;
+    for (int k = 0; k < 30000; ++k) {
+        switch (aleas() % 6) {
+        case 0: flot += std::string(2 * (aleas() % 120), '~') + "}x~}"; break;
+        case 1: flot += "a~~~}"; break;
+        case 2: flot += "~1x@/*\"~}"; break;
+        case 3: flot += "~ p~ p~ p~}"; break;  // a line of 240 blanks
+        default: flot += texte_compresse(aleas(), 1).flot; break;
+        }
+    }
+    const std::string en_tete = "EXP  1 /A/B.E00\r\n";
+    const std::string texte = en_tete + couper_en_lignes(flot);
+    ecrire_fichier(rep + "c.e00", texte);
+    // The lines as one decoder finds them: each one's end on disk and text.
+    std::vector<int64_t> fins;
+    std::vector<std::string> attendues;
+    {
+        t_decodeur_compresse d;
+        d.repartir();
+        std::vector<char> tampon(1 << 16);
+        size_t i = en_tete.size();
+        while (i < texte.size()) {
+            size_t pris = 0;
+            size_t k = d.decoder(texte.data() + i, texte.size() - i, pris, tampon.data(), tampon.size(), true);
+            i += pris;
+            if (k == 0 || tampon[k - 1] != '\n') break;
+            fins.push_back(static_cast<int64_t>(i));
+            attendues.push_back(std::string(tampon.data(), k - 1) + "\r\n");
+        }
+    }
+    ASSERT_EQ(attendues.size(), 30000u);
+    int64_t taille = 0;
+    int fd = i_ouvrir_fichier((rep + "c.e00").c_str(), t_acces::LECTURE, taille);
+    ASSERT_GE(fd, 0);
+    for (int64_t place : {int64_t{300}, int64_t{4096}, int64_t{1} << 20}) {
+        t_lignes_d_avance avance(fd, taille, static_cast<int64_t>(en_tete.size()), 2);
+        ASSERT_TRUE(avance.e_demarrer());
+        size_t prises = 0;
+        for (size_t l = 0; l < attendues.size();) {
+            int64_t disque = l == 0 ? static_cast<int64_t>(en_tete.size()) : fins[l - 1];
+            t_lignes_d_avance::t_suite suite;
+            if (!avance.e_prendre_la_suite(disque, place, suite)) {
+                ++l;
+                continue;
+            }
+            ASSERT_GE(suite.n, 1u);
+            ASSERT_LE(l + suite.n, attendues.size());
+            std::string lues, voulues;
+            for (size_t m = 0; m < suite.n; ++m) voulues += attendues[l + m];
+            lues.assign(suite.texte, suite.decales[suite.n] - suite.decales[0]);
+            ASSERT_TRUE(lues == voulues) << place << " line " << l;
+            ASSERT_LE(static_cast<int64_t>(lues.size()), place);
+            size_t fin_de_ligne = 0;
+            for (size_t m = 0; m < suite.n; ++m) {
+                fin_de_ligne += attendues[l + m].size();
+                ASSERT_EQ(suite.disques[m + 1], fins[l + m]) << place << " line " << l + m;
+                ASSERT_EQ(suite.decales[m + 1] - suite.decales[0], fin_de_ligne) << place << " line " << l + m;
+            }
+            l += suite.n;
+            prises += suite.n;
+        }
+        // The helpers are waited for while they decode where the walk is.
+        EXPECT_GT(prises, attendues.size() / 2) << place;
+    }
+    e_fermer_fichier(fd);
+}
+
 }  // namespace
 
 // The decoding threads are counted on the processors the process may run

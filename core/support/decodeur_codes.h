@@ -133,16 +133,35 @@ inline size_t texte_par_seize(const unsigned char *p, char *o) {
 
 // The digit pairs of a packed number from j on, written at o: answers how
 // many digits (j then on the byte after the last pair), or -1 past the
-// widest number.
-inline int lire_paires(const unsigned char *octets, size_t &j, char *o) {
-    int k = 0;
+// widest number. Physical line ends between its bytes and before the byte
+// after it are passed, lf receiving the LF bytes passed; more than eight
+// such bytes answer -1 too (the steps then take the number).
+inline int lire_paires(const unsigned char *octets, size_t &j, char *o, int &lf) {
+    int k = 0, sauts = 0;
+    lf = 0;
+    auto passer = [&](size_t &p, int &compte) {
+        while (octets[p] == '\n' || octets[p] == '\r') {
+            if (++sauts > 8) return false;
+            compte += octets[p] == '\n' ? 1 : 0;
+            ++p;
+        }
+        return true;
+    };
     for (;;) {
         uint16_t v = CLASSES.paire[octets[j]];
         if (v != 0) {
             ++j;
-        } else if (octets[j] == PAIRE_HAUTE && octets[j + 1] >= '!' && octets[j + 1] <= '(') {
-            std::memcpy(&v, CLASSES.paires[92 + (octets[j + 1] - '!')], 2);
-            j += 2;
+        } else if (octets[j] == '\n' || octets[j] == '\r') {
+            if (!passer(j, lf)) return -1;
+            continue;
+        } else if (octets[j] == PAIRE_HAUTE) {
+            size_t h = j + 1;
+            int lf_h = 0;
+            if (!passer(h, lf_h)) return -1;
+            if (octets[h] < '!' || octets[h] > '(') return k;
+            std::memcpy(&v, CLASSES.paires[92 + (octets[h] - '!')], 2);
+            lf += lf_h;
+            j = h + 1;
         } else {
             return k;
         }

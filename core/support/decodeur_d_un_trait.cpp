@@ -146,11 +146,13 @@ size_t t_decodeur_compresse::texte_d_un_trait(const unsigned char *octets, size_
         if (d < '!' || d > 'z') break;
         const t_classes::t_format &format = CLASSES.formats[d];
         char *texte = sortie + ecrits;
-        int k = lire_paires(octets, j, texte + (format.avant > 0 ? 1 : 0));
+        int lf = 0;
+        int k = lire_paires(octets, j, texte + (format.avant > 0 ? 1 : 0), lf);
         if (k < 0 || (octets[j] != ' ' && octets[j] != '~')) break;
         int longueur = placer_nombre(texte, k, format);
         if (longueur < 0) break;
         ecrits += static_cast<size_t>(longueur);
+        fins_physiques_ += lf;
         if (octets[j] == ' ') {
             i = j;
             continue;

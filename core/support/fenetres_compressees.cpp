@@ -254,21 +254,72 @@ t_fenetres_compressees::t_produit t_fenetres_compressees::produire(int64_t posit
     return produit;
 }
 
+// Decoded text from clair (n bytes, its line ends at the notees) put at
+// tampon + k as lines with CR LF ends; false when it would pass longueur.
+static bool e_copier_en_lignes(const char *clair, size_t n, const t_decodeur_compresse::t_fins &notees, char *tampon,
+                               int64_t &k, int64_t longueur) {
+    size_t de = 0;
+    for (size_t m = 0; m <= notees.n; ++m) {
+        const bool fin_de_ligne = m < notees.n;
+        size_t a = fin_de_ligne ? notees.sorties[m] - 1 : n;  // up to its "\n", left out
+        if (k + static_cast<int64_t>(a - de) + (fin_de_ligne ? 2 : 0) > longueur) return false;
+        std::memcpy(tampon + k, clair + de, a - de);
+        k += static_cast<int64_t>(a - de);
+        if (!fin_de_ligne) break;
+        tampon[k++] = '\r';
+        tampon[k++] = '\n';
+        de = a + 1;
+    }
+    return true;
+}
+
 bool t_fenetres_compressees::e_segment(t_repere debut, int64_t fin_disque, int64_t longueur, char *tampon) {
-    if (longueur <= 0 || fin_disque > taille_) return false;
+    if (longueur <= 0 || fin_disque > taille_ || fin_disque < debut.disque) return false;
     limite_ = fin_disque;
     brut_n_ = 0;  // the block may hold bytes past the limit
     repartir_de(debut);
-    int64_t k = 0;
-    while (k < longueur && !faute_) {
-        int64_t n = l_decoder(tampon + k, longueur - k);
-        if (n == 0) break;
-        k += n;
+    // Decoded SORTIE bytes a call, the line ends noted, then copied with
+    // their CR LF.
+    constexpr size_t SORTIE = 8 * 1024;
+    if (clair_.size() < SORTIE) {
+        clair_.resize(SORTIE);
+        fins_.resize(2 * SORTIE);
     }
-    // The last segment ends with the file (physical line ends may follow
-    // its last line); any other at its end, before the end of the text.
-    bool a_sa_fin = fin_disque == taille_ || (!fin_du_texte_ && lu_ == fin_disque);
-    bool bon = !faute_ && k == longueur && !en_ligne_ && !lf_en_attente_ && a_sa_fin;
+    t_decodeur_compresse::t_fins notees;
+    notees.entrees = fins_.data();
+    notees.sorties = fins_.data() + SORTIE;
+    decodeur_.noter_les_fins(&notees);
+    const bool dernier = fin_disque == taille_;
+    int64_t k = 0;
+    bool bon = true;
+    for (;;) {
+        notees.n = 0;
+        size_t n = 0;
+        const bool au_bout = !remplir_le_bloc();
+        if (!au_bout) {
+            size_t pris = 0;
+            n = decodeur_.decoder(brut_ + (lu_ - brut_debut_), static_cast<size_t>(brut_debut_ + brut_n_ - lu_), pris,
+                                  clair_.data(), SORTIE, false);
+            lu_ += static_cast<int64_t>(pris);
+            if (pris == 0 && n == 0 && !decodeur_.e_en_attente()) bon = false;
+        } else if (dernier) {
+            n = decodeur_.finir(clair_.data(), SORTIE);
+        }
+        bon = bon && decodeur_.faute() == t_decodeur_compresse::AUCUNE &&
+              e_copier_en_lignes(clair_.data(), n, notees, tampon, k, longueur);
+        if (!bon || (au_bout && !(dernier && decodeur_.e_en_attente()))) break;
+    }
+    decodeur_.noter_les_fins(nullptr);
+    // The last segment ends with the file, an open line ended there as
+    // e00conv ends it; any other at its end, right after a line end.
+    bool ouverte = k > 0 && tampon[k - 1] != '\n';
+    if (bon && dernier && ouverte && k + 2 <= longueur) {
+        tampon[k++] = '\r';
+        tampon[k++] = '\n';
+        ouverte = false;
+    }
+    bon = bon && k == longueur && !ouverte && lu_ == fin_disque && (dernier || decodeur_.e_sans_etat());
+    faute_ = !bon;
     limite_ = taille_;
     brut_n_ = 0;
     return bon;

@@ -156,4 +156,7 @@ private:
     int64_t brut_n_ = 0;
     int64_t prefixe_ = 0;
     int64_t taille_prefixe_ = 0;
+    // e_segment's: the text of a call of the decoder, its line ends.
+    std::vector<char> clair_;
+    std::vector<uint32_t> fins_;
 };

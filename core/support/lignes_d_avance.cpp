@@ -14,7 +14,7 @@ namespace {
 constexpr int64_t LECTURE = 64 * 1024;
 constexpr size_t LIGNE_MAX = 1024 * 1024;
 // Decoded bytes a helper asks of its decoder at once.
-constexpr int64_t SORTIE = 16 * 1024;
+constexpr int64_t SORTIE = 8 * 1024;
 
 }  // namespace
 

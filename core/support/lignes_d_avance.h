@@ -12,7 +12,7 @@
 // line start or not. A stretch that meets a fault
 // keeps the lines before it; the decoding in order finds the fault itself.
 //
-// Memory: about 1 MiB of the compressed file ahead of the decoding in
+// Memory: about 768 KiB of the compressed file ahead of the decoding in
 // order, decoded. The helpers hold no user-stop signal, raise nothing, and
 // are joined when the object goes.
 #pragma once
@@ -58,7 +58,7 @@ public:
     // Compressed bytes a helper takes at once.
     static constexpr int64_t MORCEAU = 64 * 1024;
     // How far ahead of the decoding in order the helpers go.
-    static constexpr int64_t AVANCE = 16 * MORCEAU;
+    static constexpr int64_t AVANCE = 12 * MORCEAU;
 
 private:
     struct t_morceau {

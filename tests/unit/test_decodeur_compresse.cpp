@@ -3,6 +3,7 @@
 // places to start again, and every fault with the physical line it is on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -325,5 +326,45 @@ TEST(DecodeurCompresse, FinsNoteesCommeLigneALigne) {
             EXPECT_TRUE(fins == attendues) << morceau << " " << place << ": " << fins.size() << " of " << attendues.size();
             EXPECT_TRUE(decode == clair) << morceau << " " << place;
         }
+    }
+}
+
+// Numbers cut by physical line ends, as writers cut them (inside the digit
+// pairs, between the two bytes of a high pair, before the byte that closes
+// them), in a long text: taken at once or by the steps, the same text and
+// the same count of physical lines, up to a fault placed after them.
+TEST(DecodeurCompresse, NombresCoupesParDesFinsDeLigne) {
+    struct t_cas {
+        std::string compresse, texte;
+    } cas[] = {
+        {"~1x@/\n*\"~}", "8.7311409E+01\n"},
+        {"~1x@/\r\n*\" ", "8.7311409E+01 "},
+        {"~1x}\r\n%\"~}", "8.796E+01\n"},
+        {"~1x}\n\n%\"~}", "8.796E+01\n"},
+        {"~1x@/*\"\r\n ~}", "8.7311409E+01 \n"},
+        {"~1x@/*\"\n~-", "8.7311409E+01-"},
+        {"~1x@/*\"\n~ #x~}", "8.7311409E+01   x\n"},
+        {"~1x\r\n\r\n\r\n\r\n@/*\"~}", "8.7311409E+01\n"},    // eight bytes of line ends
+        {"~1x\r\n\r\n\r\n\r\n\n@/*\"~}", "8.7311409E+01\n"},  // nine
+        {"~N-\n?~}", "123\n"},
+    };
+    for (const t_cas &c : cas) {
+        std::string texte, clair;
+        for (int k = 0; k < 200; ++k) {
+            texte += "ab~ )1" + c.compresse;
+            clair += "ab         1" + c.texte;
+        }
+        t_resultat vite = decoder_tout(texte);
+        t_resultat pas_a_pas = decoder_tout(texte, 1);
+        EXPECT_EQ(vite.faute, F::AUCUNE) << c.compresse;
+        EXPECT_TRUE(vite.texte == clair) << c.compresse << ": " << fin_de(vite.texte);
+        EXPECT_TRUE(pas_a_pas.texte == clair) << c.compresse << ": " << fin_de(pas_a_pas.texte);
+        EXPECT_EQ(vite.ligne, pas_a_pas.ligne) << c.compresse;
+        // A fault after them: named on the same physical line.
+        t_resultat faute = decoder_tout(texte + "~{" + texte);
+        t_resultat faute_pas_a_pas = decoder_tout(texte + "~{" + texte, 1);
+        EXPECT_EQ(faute.faute, F::CODE_INCONNU) << c.compresse;
+        EXPECT_EQ(faute.ligne, static_cast<int64_t>(std::count(texte.begin(), texte.end(), '\n'))) << c.compresse;
+        EXPECT_EQ(faute_pas_a_pas.ligne, faute.ligne) << c.compresse;
     }
 }

@@ -300,6 +300,57 @@ TEST_F(SourceCompressee, LesFilsDonnentCeQueDonneUnSeulFil) {
     for (size_t k : {debuts.size() - 1, debuts.size() / 3, size_t{0}}) lire_les_deux(autre, seul, debuts[k], mio, false);
 }
 
+// The segments between two marks, each decoded on its own, are the text the
+// windows in order give there, up to the text's end: a last line left open
+// (plain text, a number, a blank run), physical line ends after the last
+// line end; a segment asked with another length or end is refused.
+TEST_F(SourceCompressee, SegmentsEntreLesReperes) {
+    using t_produit = t_fenetres_compressees::t_produit;
+    std::string rep = repertoire_temporaire("source-compressee-segments");
+    const std::string en_tete = "EXP  1 /A/B.E00\r\n";
+    const auto debut = static_cast<int64_t>(en_tete.size());
+    const std::string flot = texte_compresse(12, 6000).flot;
+    int cas = 0;
+    for (const std::string &fin : {std::string("EOS~}"), std::string("EOS"), std::string("~1x@/*\""),
+                                   std::string("abc~ #"), std::string("EOS~}\r\n\r\n"), std::string("~}~}")}) {
+        const std::string nom = rep + "c" + std::to_string(cas++) + ".e00";
+        ecrire_fichier(nom, en_tete + couper_en_lignes(flot + fin));
+        int64_t taille = 0;
+        int fd = i_ouvrir_fichier(nom.c_str(), t_acces::LECTURE, taille);
+        ASSERT_GE(fd, 0);
+        // The text in order, by windows; its marks.
+        t_fenetres_compressees ordre(fd, taille, debut, debut - 1);
+        std::vector<char> tampon(1 << 16);
+        std::string texte;
+        int64_t p = debut;
+        t_produit r;
+        while ((r = ordre.produire(p, tampon.data(), static_cast<int64_t>(tampon.size()), false)).sorte ==
+               t_produit::FENETRE) {
+            texte.append(tampon.data(), static_cast<size_t>(r.longueur));
+            p += r.longueur;
+        }
+        ASSERT_EQ(r.sorte, t_produit::FIN) << fin;
+        const std::vector<t_fenetres_compressees::t_repere> reperes = ordre.reperes();
+        ASSERT_GT(reperes.size(), 3u) << fin;
+        t_fenetres_compressees segments(fd, taille, debut, 0, 64 * 1024);
+        for (size_t j = 0; j < reperes.size(); ++j) {
+            const bool dernier = j + 1 == reperes.size();
+            const int64_t a = dernier ? p : reperes[j + 1].position;
+            const int64_t fin_disque = dernier ? taille : reperes[j + 1].disque;
+            const int64_t longueur = a - reperes[j].position;
+            std::vector<char> segment(static_cast<size_t>(longueur) + 1);
+            ASSERT_TRUE(segments.e_segment(reperes[j], fin_disque, longueur, segment.data())) << fin << " " << j;
+            EXPECT_TRUE(std::string(segment.data(), static_cast<size_t>(longueur)) ==
+                        texte.substr(static_cast<size_t>(reperes[j].position - debut), static_cast<size_t>(longueur)))
+                << fin << " segment " << j;
+            EXPECT_FALSE(segments.e_segment(reperes[j], fin_disque, longueur + 1, segment.data())) << fin << " " << j;
+            EXPECT_FALSE(segments.e_segment(reperes[j], fin_disque, longueur - 1, segment.data())) << fin << " " << j;
+            if (!dernier) EXPECT_FALSE(segments.e_segment(reperes[j], fin_disque - 1, longueur, segment.data())) << j;
+        }
+        e_fermer_fichier(fd);
+    }
+}
+
 // A fault far in the text, found by the thread well before the reader gets
 // there: every window before it is given, the same as on one thread, and
 // the fault is refused when, and only when, its line is asked for (also by

@@ -140,6 +140,11 @@ void t_arcs_en_avance::fixer_reglages_pour_essais(const t_reglages *reglages) {
 
 t_arcs_en_avance::t_bilan t_arcs_en_avance::bilan_pour_essais() { return g_bilan; }
 
+int t_arcs_en_avance::i_lecteurs_par_defaut() {
+    unsigned processeurs = i_processeurs_disponibles();
+    return processeurs >= 5 ? 4 : processeurs == 4 ? 3 : 2;
+}
+
 t_arcs_en_avance::t_arcs_en_avance() : t_arcs_en_avance(g_reglages_d_essai ? g_reglages : t_reglages()) {}
 t_arcs_en_avance::t_arcs_en_avance(const t_reglages &reglages) : reglages_(reglages) {}
 

@@ -1,5 +1,6 @@
 // The arcs of the polygons read ahead, on threads of their own, in the
-// order the polygon writer takes them: each reader follows the polygon
+// order the polygon writer takes them (2 to 4 of them, as the processors
+// allow, sharing 2 MiB of pieces): each reader follows the polygon
 // section of the input with a stream of its own, finds each arc of its share
 // of the numbers in the index file (read once, checked record by record, held
 // in a compact form) and copies the arc's records out of the coordinates
@@ -31,8 +32,12 @@ public:
     struct t_reglages {
         int64_t capacite = 256 * 1024;   // bytes of records each queue holds at once
         int32_t nb_articles = 2048;      // arcs each queue holds at once
-        int64_t pieces = 2 * 1024 * 1024;  // room of each reader's pieces of the coordinates file
-        int nb_lecteurs = 2;             // readers, each with the arcs of its share of the numbers
+        // Readers, each with the arcs of its share of the numbers: 2 to 4,
+        // one processor left to the writer where there are enough.
+        int nb_lecteurs = i_lecteurs_par_defaut();
+        // Room of each reader's pieces of the coordinates file: 2 MiB
+        // shared among them.
+        int64_t pieces = 2 * 1024 * 1024 / (nb_lecteurs > 0 ? nb_lecteurs : 1);
         int64_t marge = 2;               // entries left to the writer ahead of its own
         bool toujours = false;           // start at once, not when the reads go all over
         // For the tests: the readers put each arc this many ranks further
@@ -45,6 +50,7 @@ public:
         // of the readers is then handed over).
         bool attendre = false;
     };
+    static int i_lecteurs_par_defaut();
     t_arcs_en_avance();
     explicit t_arcs_en_avance(const t_reglages &reglages);
     ~t_arcs_en_avance();

@@ -59,10 +59,12 @@ public:
     // For the tests: the most bytes and articles ever held at once.
     int64_t l_octets_au_plus() const { return octets_au_plus_; }
     int64_t l_articles_au_plus() const { return articles_au_plus_; }
+    // For the tests: the times the taker woke a waiting reader.
+    int64_t l_reveils() const { return reveils_; }
 
 private:
     t_file_d_avance(char *anneau, t_article *articles, int64_t capacite, int32_t nb_articles);
-    template <class F> bool attendre_que(F &&permis);
+    bool attendre(int64_t pris, int64_t libre, int64_t assez_pris, int64_t assez_libre);
 
     char *anneau_;
     t_article *articles_;
@@ -73,15 +75,22 @@ private:
     alignas(64) std::atomic<int64_t> deposes_{0};  // articles handed over
     std::atomic<int64_t> vu_{-1};
     int64_t tete_ = 0;                 // the next byte to put, counted from the first
+    int64_t pris_vu_ = 0;              // pris_ and libre_ as last seen
+    int64_t libre_vu_ = 0;
     int64_t octets_au_plus_ = 0;
     int64_t articles_au_plus_ = 0;
     // Written by the taker only.
     alignas(64) std::atomic<int64_t> pris_{0};     // articles let go
     std::atomic<int64_t> libre_{0};    // every byte before it is let go
+    int64_t deposes_vus_ = 0;          // deposes_ as last seen
+    int64_t reveils_ = 0;
     alignas(64) std::atomic<int64_t> demande_{-1};
     // The waits of the reader.
     alignas(64) std::atomic<bool> arret_{false};
     std::atomic<bool> en_attente_{false};
+    std::atomic<int64_t> but_pris_{0};   // what a waiting reader waits for
+    std::atomic<int64_t> but_libre_{0};
+    std::atomic<int64_t> but_dernier_{0};
     std::mutex verrou_;
     std::condition_variable reveil_;
 };

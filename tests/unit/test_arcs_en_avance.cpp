@@ -15,6 +15,7 @@
 #include <memory>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -115,6 +116,62 @@ TEST(FileDAvance, DeNouveauAuDebutEtLArretDUnLecteurQuiAttend) {
     lecteur.join();
     EXPECT_EQ(fin.load(), 2);
     EXPECT_LE(file->l_articles_au_plus(), 2);
+}
+
+// A reader that finds the queue full is woken once half of it is free
+// again, not at every article let go: for the table of articles and for the
+// ring of bytes alike, with a taker slower than the reader. Every article
+// still comes, in order, with its bytes.
+TEST(FileDAvance, LeLecteurPleinReveilleQuandLaMoitieEstLibre) {
+    struct t_cas {
+        const char *nom;
+        int64_t capacite;
+        int32_t articles;
+        int64_t octets;  // of each article
+        int64_t lot;     // articles let go before the reader is woken
+    };
+    const t_cas cas[] = {
+        {"table", 1 << 20, 8, 0, 4},     // 8 held: woken with 4 held
+        {"anneau", 1000, 64, 100, 5},    // 1000 bytes held: woken with 500
+    };
+    for (const t_cas &c : cas) {
+        std::unique_ptr<t_file_d_avance> file(t_file_d_avance::creer(c.capacite, c.articles));
+        ASSERT_NE(file, nullptr) << c.nom;
+        constexpr int64_t N = 4000;
+        std::thread lecteur([&] {
+            for (int64_t r = 0; r < N; ++r) {
+                t_article a;
+                a.rang = r;
+                a.cle = r;
+                if (c.octets > 0) {
+                    char *place = file->place(c.octets, a.octets);
+                    if (place == nullptr) return;
+                    std::memset(place, static_cast<int>('a' + r % 26), static_cast<size_t>(c.octets));
+                    a.longueur = c.octets;
+                }
+                if (!file->deposer(a)) return;
+            }
+        });
+        for (int64_t r = 0; r < N; ++r) {
+            const t_article *a = nullptr;
+            for (int i = 0; i < 20000000 && (a = file->prendre(r, r)) == nullptr; ++i) std::this_thread::yield();
+            ASSERT_NE(a, nullptr) << c.nom << " " << r;
+            // A taker slower than the reader: the queue is full most of the time.
+            auto fin = std::chrono::steady_clock::now() + std::chrono::microseconds(5);
+            while (std::chrono::steady_clock::now() < fin) {
+            }
+            if (c.octets > 0) {
+                ASSERT_EQ(a->longueur, c.octets) << c.nom;
+                ASSERT_EQ(file->octets_de(*a)[c.octets - 1], static_cast<char>('a' + r % 26)) << c.nom << " " << r;
+            }
+        }
+        file->arreter();
+        lecteur.join();
+        EXPECT_GT(file->l_reveils(), 0) << c.nom << ": the reader never waited";
+        EXPECT_LE(file->l_reveils(), N / c.lot + 1) << c.nom << ": woken more often than once a batch";
+        EXPECT_LE(file->l_articles_au_plus(), c.articles) << c.nom;
+        EXPECT_LE(file->l_octets_au_plus(), c.capacite) << c.nom;
+    }
 }
 
 // ---- Whole conversions
@@ -226,7 +283,7 @@ TEST(ArcsEnAvance, MemesSortiesDansLesTroisOrdres) {
         std::string source = couverture(ordre);
         for (const char *option : {"", "a"}) {
             t_course seul = convertir_la_couverture(source, "avance_seul", nullptr, option);
-            for (int lecteurs : {1, 2}) {
+            for (int lecteurs : {1, 2, 4}) {
                 std::string cas = std::string(ordre) + " option '" + option + "' lecteurs " + std::to_string(lecteurs);
                 auto bornes = petites_bornes(lecteurs);
                 t_course avec = convertir_la_couverture(source, "avance_avec", &bornes, option);

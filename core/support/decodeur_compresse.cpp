@@ -88,6 +88,23 @@ bool t_decodeur_compresse::donner(const char *texte, size_t n, char *sortie, siz
     return false;
 }
 
+bool t_decodeur_compresse::e_copier_en_lignes(const char *clair, size_t n, const t_fins &fins, char *sortie,
+                                              int64_t &k, int64_t longueur) {
+    size_t de = 0;
+    for (size_t m = 0; m <= fins.n; ++m) {
+        const bool fin_de_ligne = m < fins.n;
+        size_t a = fin_de_ligne ? fins.sorties[m] - 1 : n;  // up to its "\n", left out
+        if (k + static_cast<int64_t>(a - de) + (fin_de_ligne ? 2 : 0) > longueur) return false;
+        std::memcpy(sortie + k, clair + de, a - de);
+        k += static_cast<int64_t>(a - de);
+        if (!fin_de_ligne) break;
+        sortie[k++] = '\r';
+        sortie[k++] = '\n';
+        de = a + 1;
+    }
+    return true;
+}
+
 void t_decodeur_compresse::ouvrir_nombre(unsigned char format) {
     int f = format - '!';
     chiffres_avant_point_ = f % 15;

@@ -53,6 +53,12 @@ public:
     };
     // From now on (null: no more), every line end is noted in *fins.
     void noter_les_fins(t_fins *fins) { fins_ = fins; }
+    // The text of one call (n bytes at clair, its line ends noted in fins)
+    // put at sortie + k as lines ending in CR LF, k moved past it (n +
+    // fins.n bytes); false, k where the copy stopped, when it would pass
+    // longueur.
+    static bool e_copier_en_lignes(const char *clair, size_t n, const t_fins &fins, char *sortie, int64_t &k,
+                                   int64_t longueur);
 
     // The compressed text has ended: a packed number left open is written
     // out (the last line may stay open, without line end); a code or a pair

@@ -254,25 +254,6 @@ t_fenetres_compressees::t_produit t_fenetres_compressees::produire(int64_t posit
     return produit;
 }
 
-// Decoded text from clair (n bytes, its line ends at the notees) put at
-// tampon + k as lines with CR LF ends; false when it would pass longueur.
-static bool e_copier_en_lignes(const char *clair, size_t n, const t_decodeur_compresse::t_fins &notees, char *tampon,
-                               int64_t &k, int64_t longueur) {
-    size_t de = 0;
-    for (size_t m = 0; m <= notees.n; ++m) {
-        const bool fin_de_ligne = m < notees.n;
-        size_t a = fin_de_ligne ? notees.sorties[m] - 1 : n;  // up to its "\n", left out
-        if (k + static_cast<int64_t>(a - de) + (fin_de_ligne ? 2 : 0) > longueur) return false;
-        std::memcpy(tampon + k, clair + de, a - de);
-        k += static_cast<int64_t>(a - de);
-        if (!fin_de_ligne) break;
-        tampon[k++] = '\r';
-        tampon[k++] = '\n';
-        de = a + 1;
-    }
-    return true;
-}
-
 bool t_fenetres_compressees::e_segment(t_repere debut, int64_t fin_disque, int64_t longueur, char *tampon) {
     if (longueur <= 0 || fin_disque > taille_ || fin_disque < debut.disque) return false;
     limite_ = fin_disque;
@@ -306,7 +287,7 @@ bool t_fenetres_compressees::e_segment(t_repere debut, int64_t fin_disque, int64
             n = decodeur_.finir(clair_.data(), SORTIE);
         }
         bon = bon && decodeur_.faute() == t_decodeur_compresse::AUCUNE &&
-              e_copier_en_lignes(clair_.data(), n, notees, tampon, k, longueur);
+              t_decodeur_compresse::e_copier_en_lignes(clair_.data(), n, notees, tampon, k, longueur);
         if (!bon || (au_bout && !(dernier && decodeur_.e_en_attente()))) break;
     }
     decodeur_.noter_les_fins(nullptr);

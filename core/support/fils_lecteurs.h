@@ -4,8 +4,19 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
+
+// A buffer of a helpers' pool: one whose memory an earlier use left, else a
+// new one. Under the lock that keeps the pool.
+template <class T>
+std::shared_ptr<T> prendre_dans_les_libres(std::vector<std::shared_ptr<T>> &libres) {
+    if (libres.empty()) return std::make_shared<T>();
+    std::shared_ptr<T> pris = std::move(libres.back());
+    libres.pop_back();
+    return pris;
+}
 
 class t_fils_lecteurs {
 public:

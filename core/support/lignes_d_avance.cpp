@@ -3,7 +3,6 @@
 #include "support/lignes_d_avance.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "support/decodeur_compresse.h"
 #include "support/plateforme.h"
@@ -144,13 +143,7 @@ void t_lignes_d_avance::travailler(int fd) noexcept {
         const uint64_t generation = generation_;
         plan_ += MORCEAU;
         en_cours_.push_back(debut);
-        std::shared_ptr<t_morceau> morceau;
-        if (!libres_.empty()) {
-            morceau = std::move(libres_.back());
-            libres_.pop_back();
-        } else {
-            morceau = std::make_shared<t_morceau>();
-        }
+        std::shared_ptr<t_morceau> morceau = prendre_dans_les_libres(libres_);
         verrou.unlock();
         decoder_le_morceau(*morceau, fd, debut, connu, brut);
         verrou.lock();
@@ -204,8 +197,9 @@ void t_lignes_d_avance::decoder_le_morceau(t_morceau &m, int fd, int64_t debut, 
     }
     const int64_t fin_voulue = debut + MORCEAU;
     t_decodeur_compresse decodeur;
-    // The line ends of each call noted, the text decoded in place after the
-    // lines kept, then each line end made a CR LF (one byte more a line).
+    // The line ends of each call noted, then its text copied after the
+    // lines kept, each line end made a CR LF (one byte more a line).
+    std::vector<char> clair(static_cast<size_t>(SORTIE));
     std::vector<uint32_t> fins(2 * static_cast<size_t>(SORTIE));
     t_decodeur_compresse::t_fins notees;
     notees.entrees = fins.data();
@@ -230,19 +224,11 @@ void t_lignes_d_avance::decoder_le_morceau(t_morceau &m, int fd, int64_t debut, 
         int64_t a_lire = std::min(bloc + bloc_n - lu, std::max(fin_voulue - lu, int64_t{4096}));
         size_t pris = 0;
         notees.n = 0;
-        char *t = texte.data() + ecrits;
-        size_t n = decodeur.decoder(brut.data() + (lu - bloc), static_cast<size_t>(a_lire), pris, t,
+        size_t n = decodeur.decoder(brut.data() + (lu - bloc), static_cast<size_t>(a_lire), pris, clair.data(),
                                     static_cast<size_t>(SORTIE), false);
-        // The line ends of the call, from the last: what follows each moves
-        // on by one byte a line end before it, its CR put in.
-        size_t fin = n;
-        for (size_t k = notees.n; k-- > 0;) {
-            size_t apres = notees.sorties[k];
-            std::memmove(t + apres + k + 1, t + apres, fin - apres);
-            t[apres + k] = '\n';
-            t[apres + k - 1] = '\r';
-            fin = apres - 1;
-        }
+        auto k_texte = static_cast<int64_t>(ecrits);  // the room above holds it all
+        t_decodeur_compresse::e_copier_en_lignes(clair.data(), n, notees, texte.data(), k_texte,
+                                                 static_cast<int64_t>(texte.size()));
         for (size_t k = 0; k < notees.n; ++k) {
             ligne = ecrits + notees.sorties[k] + k + 1;
             int64_t disque = lu + notees.entrees[k];

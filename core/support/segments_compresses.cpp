@@ -58,13 +58,7 @@ void t_segments_compresses::travailler(int fd) noexcept {
         size_t j = prochain_;
         en_cours_[j] = 1;
         passer_les_pris();
-        std::shared_ptr<t_segment> segment;
-        if (!libres_.empty()) {
-            segment = std::move(libres_.back());
-            libres_.pop_back();
-        } else {
-            segment = std::make_shared<t_segment>();
-        }
+        std::shared_ptr<t_segment> segment = prendre_dans_les_libres(libres_);
         verrou.unlock();
         segment->texte.resize(static_cast<size_t>(l_fin(j) - l_debut(j)));
         int64_t fin_disque = j + 1 < reperes_.size() ? reperes_[j + 1].disque : taille_;

@@ -303,6 +303,14 @@ static int64_t l_sauter_informations_de_la_table(t_etat &e, t_seuils_analyse &se
     }
     int64_t a_lire = items + enregistrements;
     for (int64_t i = 0; i < a_lire; ++i) {
+        // Lines in place: the value is shown after the last of them, as it
+        // would be after each (it changes after that one only).
+        int64_t passees = l_lignes_passees_en_place(e, a_lire - i, &seuils, false);
+        if (passees > 0) {
+            i += passees - 1;
+            affiche_pourcentage_analyse(e, seuils);
+            continue;
+        }
         bool fin = false;
         lire_sauf_eol(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info, fin);
         if (fin) {

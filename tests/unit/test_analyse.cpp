@@ -1045,9 +1045,9 @@ std::string polygones_a_long_arc(int points) {
                      arc);
 }
 
-// Every line from the one after "ARC  2" up to "IFO  2" padded to 90 columns.
+// Every line from the one after "ARC  2" up to "EOI" padded to 90 columns.
 std::string lignes_de_donnees_allongees(const std::string &texte) {
-    size_t debut = texte.find("ARC  2\n") + 7, fin = texte.find("IFO  2\n");
+    size_t debut = texte.find("ARC  2\n") + 7, fin = texte.find("\nEOI\n") + 1;
     std::string r = texte.substr(0, debut);
     for (size_t i = debut; i < fin;) {
         size_t lf = texte.find('\n', i);
@@ -1056,6 +1056,19 @@ std::string lignes_de_donnees_allongees(const std::string &texte) {
         i = lf + 1;
     }
     return r + texte.substr(fin);
+}
+
+// polygones.e00 with a .TIC table of n records.
+std::string polygones_a_longue_table(const std::string &texte, int n) {
+    std::string table = "POLYGONES.TIC                   XX   3   3  12" + std::string(10 - std::to_string(n).size(), ' ') +
+                        std::to_string(n) + "\n";
+    std::string enregistrements;
+    for (int i = 1; i <= n; ++i) {
+        std::string numero = std::to_string(i);
+        enregistrements += std::string(11 - numero.size(), ' ') + numero + " 0.0000000E+00 0.0000000E+00\n";
+    }
+    std::string r = remplacer(texte, "POLYGONES.TIC                   XX   3   3  12         1\n", table);
+    return remplacer(r, "          1 0.0000000E+00 0.0000000E+00\nEOI\n", enregistrements + "EOI\n");
 }
 
 // The line numbered k (from 0) of the text replaced.
@@ -1076,6 +1089,7 @@ TEST(AnalyseEnPlace, LignesDeDonneesCommeLeLecteur) {
     const std::string base = polygones_a_long_arc(601);
     const std::string z(1, '\0');
     const std::string pal = "         2 0.0000000E+00 0.0000000E+00 1.0000000E+01 1.0000000E+01";
+    const std::string inconnue = fixture("tables_inconnues.e00");
     struct t_cas {
         const char *nom;
         std::string texte;
@@ -1097,6 +1111,17 @@ TEST(AnalyseEnPlace, LignesDeDonneesCommeLeLecteur) {
         {"zero dans le PAL", remplacer(base, pal + "\n        -1", pal + "\n   " + z + "    -1")},
         {"PAL court", remplacer(base, pal + "\n        -1         1         0        -2         2         0",
                                 pal + "\n        -1         1         0")},
+        // The lines of the INFO tables passed over.
+        {"ligne de blancs dans une table", remplacer(base, "XMIN    ", "   \nXMIN    ")},
+        {"zero dans les bornes", remplacer(base, " 0.0000000E+00 0.0000000E+00 1.0000000E+01 1.0000000E+01\nPOLYGONES.PAT",
+                                          " 0.0000000E+00 0.0" + z + "00000E+00 1.0000000E+01 1.0000000E+01\nPOLYGONES.PAT")},
+        {"longue table", polygones_a_longue_table(base, 200)},
+        {"table inconnue", inconnue},
+        {"nom coupe par la fin de ligne", remplacer(inconnue, "LIGNE SUIVANTE\n\n", "LIGNE SUIVANTE.PA\nT\n")},
+        {"nom en fin de ligne", remplacer(inconnue, "LIGNE SUIVANTE\n", "LIGNE SUIVANTE.TIC\n")},
+        {"nom apres un zero", remplacer(inconnue, "\nXYZ\n", "\nX" + z + "Y.AAT\n")},
+        {"nom en minuscules", remplacer(inconnue, "\nXYZ\n", "\nXYZ.aat EOI\n")},
+        {"EOI en tete", remplacer(inconnue, "\nXYZ\n", "\nEOIXYZ\n")},
     };
     for (const t_cas &c : cas) {
         for (bool crlf : {false, true}) {
@@ -1120,7 +1145,14 @@ TEST(AnalyseEnPlace, LignesDeDonneesCommeLeLecteur) {
                 EXPECT_EQ(sans_blancs_finals(ligne_a(a, pa.etat.*champ)), sans_blancs_finals(ligne_a(b, pb.etat.*champ)))
                     << quoi;
             }
-            if (std::string(c.nom) == "ordinaire") {
+            for (auto champ : {&t_etat::l_pos_table_labels_lignes, &t_etat::l_pos_table_labels_polygones,
+                               &t_etat::l_pos_coordonnees_tablettes}) {
+                EXPECT_EQ(sans_blancs_finals(ligne_a(a, pa.etat.*champ)), sans_blancs_finals(ligne_a(b, pb.etat.*champ)))
+                    << quoi;
+            }
+            EXPECT_EQ(pa.etat.e_degres_decimaux, pb.etat.e_degres_decimaux) << quoi;
+            EXPECT_EQ(pa.etat.l_nb_labels, pb.etat.l_nb_labels) << quoi;
+            if (std::string(c.nom) == "ordinaire" || std::string(c.nom) == "longue table") {
                 EXPECT_EQ(pa.statut, 0);
                 EXPECT_EQ(pa.etat.l_nb_arcs_comptes, 2);
                 EXPECT_EQ(pa.etat.l_nb_enregistrements_poly, 2);
@@ -1133,7 +1165,8 @@ TEST(AnalyseEnPlace, LignesDeDonneesCommeLeLecteur) {
 // value shown while the lines are counted in place moves by one at a time,
 // as it does line by line.
 TEST(AnalyseEnPlace, PourcentageDeLigneEnLigne) {
-    std::string nom = deposer("en_place_pourcentage", polygones_a_long_arc(601));
+    // The arc section, then a long table, each near half the file.
+    std::string nom = deposer("en_place_pourcentage", polygones_a_longue_table(polygones_a_long_arc(301), 300));
     t_passe p = analyser(nom, "?", true);
     EXPECT_EQ(p.statut, 0);
     std::vector<int> valeurs;
@@ -1141,8 +1174,8 @@ TEST(AnalyseEnPlace, PourcentageDeLigneEnLigne) {
     for (std::sregex_iterator i(p.ecran.begin(), p.ecran.end(), valeur), fin; i != fin; ++i) {
         valeurs.push_back(std::stoi((*i)[1]));
     }
-    size_t suivies = 0;
-    while (suivies < valeurs.size() && valeurs[suivies] == static_cast<int>(suivies)) ++suivies;
-    EXPECT_GE(suivies, 80u) << p.ecran;
-    EXPECT_EQ(valeurs.back(), 100) << p.ecran;
+    ASSERT_GE(valeurs.size(), 90u) << p.ecran;
+    EXPECT_EQ(valeurs.front(), 0);
+    EXPECT_EQ(valeurs.back(), 100);
+    for (size_t i = 1; i < valeurs.size(); ++i) EXPECT_LE(valeurs[i] - valeurs[i - 1], 3) << i << p.ecran;
 }

@@ -313,8 +313,39 @@ void ligne_illisible(t_session &e) {
     erreur_traitement(e, "ligne illisible dans le fichier ARC/INFO :\n%s", e.t_ligne_lue);
 }
 
+namespace {
+
+// What lire_sauf_eol_et_test_eof would read into t_ligne_lue (n characters
+// at most), taken where it stands: a piece of n characters before the line
+// goes on, or a whole line with its end; false, nothing read, for anything
+// else (an empty line, a line end among the n characters, a page edge),
+// which the reader then reads.
+bool e_lire_en_place(t_session &e, t_flux *flux, int n) {
+    int k = n < TAILLE_LIGNE_LUE ? n : TAILLE_LIGNE_LUE - 1;  // what the reader is asked for
+    if (k <= 0) return false;
+    verifier_arret(e);
+    if (const char *champ = flux->voir_champ_e00(static_cast<size_t>(k), static_cast<size_t>(k))) {
+        std::memcpy(e.t_ligne_lue, champ, static_cast<size_t>(k));
+        e.t_ligne_lue[k] = '\0';
+        flux->avancer(static_cast<size_t>(k));
+        return true;
+    }
+    t_flux::t_vue_e00 vue{};
+    if (k < TAILLE_LIGNE_LUE - 1 || !flux->voir_ligne_e00(0, vue)) return false;
+    size_t texte = vue.longueur;
+    while (texte > 0 && vue.octets[texte - 1] == ' ') --texte;
+    if (texte == 0) return false;  // an empty line, which the reader passes over
+    std::memcpy(e.t_ligne_lue, vue.octets, texte);
+    e.t_ligne_lue[texte] = '\n';
+    e.t_ligne_lue[texte + 1] = '\0';
+    flux->prendre_ligne_e00(vue.longueur, vue.fin);
+    return true;
+}
+
+}  // namespace
+
 long lire_ligne_et_son_entier(t_session &e, t_flux *flux, int n) {
-    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, n, flux);
+    if (!e_lire_en_place(e, flux, n)) lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, n, flux);
     bool lu = false;
     long valeur = lire_entier(e.t_ligne_lue, 0, 10, lu);
     if (!lu) ligne_illisible(e);

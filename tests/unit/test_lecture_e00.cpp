@@ -84,6 +84,7 @@ TEST(LectureE00, LigneEtSonEntierEnPlaceCommeLeLecteur) {
         if (sorte == 2 && ici < ligne.size()) ligne[ici] = '\0';
         if (sorte == 3) ligne = ligne.substr(0, 30) + std::string(hasard(60), ' ');
         if (sorte == 4) ligne = ligne.substr(0, 29) + " ";
+        if (sorte == 5 && ligne.size() > 40) ligne[29] = ' ';  // a piece that ends with a blank, text after it
         unsigned fin = hasard(3);
         octets += ligne + (fin == 0 ? "\n" : "\r\n");
     }

@@ -246,7 +246,27 @@ const char *jusqu_a_une_fin_de_ligne_et_zero(const char *debut, const char *bout
         const __m128i cr = _mm_set1_epi8('\r');
         const __m128i rien = _mm_setzero_si128();
         unsigned nul = 0;
-        for (size_t k = 0; k < n; k += 16) {
+        size_t k = 0;
+        if (lisible - debut >= 64) {
+            // The usual line and its end within 64 bytes: four blocks at once.
+            uint64_t fins = 0, zeros = 0;
+            for (int b = 0; b < 4; ++b) {
+                __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(debut + 16 * b));
+                __m128i f = _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr));
+                fins |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(f))) << (16 * b);
+                zeros |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, rien)))) << (16 * b);
+            }
+            if (fins != 0) {
+                auto j = static_cast<size_t>(__builtin_ctzll(fins));
+                if (j >= n) return bout;
+                zero = (zeros & ((uint64_t{1} << j) - 1)) != 0;
+                return debut + j;
+            }
+            if (n <= 64) return bout;
+            nul = zeros != 0 ? 1u : 0u;
+            k = 64;
+        }
+        for (; k < n; k += 16) {
             __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(debut + k));
             auto fins = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
             auto zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, rien)));

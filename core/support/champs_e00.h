@@ -9,14 +9,11 @@
 
 #include "support/flux.h"
 
-// Whether the two fields of n characters at champs, each as voir_champ_e00
-// would give it, are what the walk would take one after the other on one
-// line, the second not starting with a blank that ends the line, and are
-// followed by a line end: answers that end's bytes (1 for a LF, 2 for
-// CR LF; the byte after a CR is looked at only when apres_cr), 0 for
-// anything else.
+// The line end right after the two fields of n characters at champs:
+// its bytes (1 for a LF, 2 for CR LF; the byte after a CR is looked at only
+// when apres_cr), 0 for anything else. Blanks that start the second field
+// are text then: it holds no line end and does not end with a blank.
 inline size_t i_fin_apres_deux_champs(const char *champs, size_t n, bool apres_cr) {
-    if (champs[n] == ' ' && (champs[n + 1] == ' ' || champs[n + 1] == '\r' || champs[n + 1] == '\n')) return 0;
     char c = champs[2 * n];
     if (c == '\n') return 1;
     return c == '\r' && apres_cr && champs[2 * n + 1] == '\n' ? 2 : 0;

@@ -5,9 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#if defined(__SSE2__) && defined(__GNUC__)
-#include <emmintrin.h>
-#endif
 
 #include "lecture/lecture_e00.h"
 #include "lecture/colonnes_e00.h"
@@ -243,45 +240,6 @@ void verifier_point_xy(t_contexte &e, const t_couverture &cv, const char *point)
     int largeur = cv.i_longueur_point / 2;
     verifier_validite_coordonnee(e, point, largeur, 0);
     verifier_validite_coordonnee(e, point, largeur, largeur);
-}
-
-namespace {
-
-#if defined(__SSE2__) && defined(__GNUC__)
-// Whether the first 14 of the 16 bytes have the form of a value, every
-// position at once: sign or blank, digit, point, seven digits, E, sign, two
-// digits.
-bool e_forme_de_valeur(__m128i v) {
-    const __m128i chiffres = _mm_setr_epi8(0, -1, 0, -1, -1, -1, -1, -1, -1, -1, 0, 0, -1, -1, 0, 0);
-    const __m128i signe_x = _mm_setr_epi8(-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    const __m128i point = _mm_setr_epi8(0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    const __m128i lettre = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0);
-    const __m128i signe_e = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0);
-    __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-    __m128i chiffre = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
-    __m128i moins = _mm_cmpeq_epi8(v, _mm_set1_epi8('-'));
-    __m128i bon = _mm_and_si128(chiffre, chiffres);
-    bon = _mm_or_si128(bon, _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), moins), signe_x));
-    bon = _mm_or_si128(bon, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')), point));
-    bon = _mm_or_si128(bon, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('E')), lettre));
-    bon = _mm_or_si128(bon, _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('+')), moins), signe_e));
-    return (_mm_movemask_epi8(bon) & 0x3FFF) == 0x3FFF;
-}
-#endif
-
-}  // namespace
-
-bool e_point_simple_valide(const char *point) {
-#if defined(__SSE2__) && defined(__GNUC__)
-    return e_forme_de_valeur(_mm_loadu_si128(reinterpret_cast<const __m128i *>(point))) &&
-           e_forme_de_valeur(_mm_loadu_si128(reinterpret_cast<const __m128i *>(point + 14)));
-#else
-    for (int position = 1; position <= LONGUEUR_POINT_SIMPLE; ++position) {
-        int p = position > 14 ? position - 14 : position;
-        if (!e_caractere_valide(p, 14, point[position - 1])) return false;
-    }
-    return true;
-#endif
 }
 
 static void verifier_validite_coordonnee(t_contexte &e, const char *point, int largeur, int decalage) {

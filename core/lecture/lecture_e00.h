@@ -64,10 +64,6 @@ int64_t l_lignes_passees_en_place(t_session &e, int64_t maximum, const t_seuils_
 // point cut short by its terminating zero, is a processing error that names
 // its column.
 void verifier_point_xy(t_contexte &e, const t_couverture &cv, const char *point);
-// Whether the 28 characters of a single-precision point have that form, in
-// one look; 30 bytes are read from point (its buffer holds them). The
-// first character out of place is told by verifier_point_xy.
-bool e_point_simple_valide(const char *point);
 // The characters of an INFO real of 8 bytes.
 constexpr int LARGEUR_REEL_DOUBLE = 24;
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../../core/support/champs_e00.h"
 #include "../../core/support/flux.h"
 #include "../support/conversion.h"
 
@@ -157,6 +158,9 @@ bool deux_lecteurs(const std::string &nom, const std::string &octets, t_flux *&r
     return true;
 }
 
+// Whether 28 characters in place are a field as voir_champ_e00 gives one.
+bool vu_en_place(const char *champ) { return champ[27] != ' ' && std::string(champ, 28).find_first_of("\r\n") == std::string::npos; }
+
 // A piece of n characters as the line reader gives it, empty lines passed over.
 bool lire_piece(t_flux *f, char *t, int n) {
     bool lu = false;
@@ -179,10 +183,18 @@ TEST(FluxE00, ChampsEtFinsDeLigneCommeLeLecteur) {
     const std::string sortes = " -+.0123456789E\tx";
     while (octets.size() < static_cast<size_t>(t_flux::PAGE_ENTREE) + 4000) {
         std::string ligne;
-        switch (hasard(4)) {
+        switch (hasard(5)) {
         case 0: ligne = "-7.4500000E+01-5.2250000E+01 1.4496364E+01-5.2250400E+01"; break;
         case 1: ligne = " 2.0000000E+05 1.2000000E+06"; break;
         case 2: ligne = std::string(hasard(3) * 40, ' ') + "1.0E+00"; break;
+        case 3:
+            // Two fields with a blank, a CR or a LF where they meet or end.
+            ligne = "-7.4500000E+01-5.2250000E+01 1.4496364E+01-5.2250400E+01";
+            for (unsigned k = 1 + hasard(2); k > 0; --k) {
+                const unsigned places[] = {26, 27, 28, 29, 30, 54, 55, hasard(56)};
+                ligne[places[hasard(8)]] = " \r\n"[hasard(3)];
+            }
+            break;
         default:
             for (unsigned k = hasard(100); k > 0; --k) ligne += sortes[hasard(static_cast<unsigned>(sortes.size()))];
         }
@@ -202,16 +214,25 @@ TEST(FluxE00, ChampsEtFinsDeLigneCommeLeLecteur) {
         if (ref->lire_caractere() != '\n') ref->aller_a(ici);
         return true;
     };
-    int directs = 0, parcourus = 0;
+    int directs = 0, parcourus = 0, par_deux = 0;
     for (int pas = 0;; ++pas) {
         if (pas % 3 == 2) {
-            // Several fields walked in place; now and then one refused.
+            // Several fields walked in place, by two where the walk can;
+            // now and then one or two refused.
             std::vector<std::string> pris;
-            int64_t n = vite->parcourir_champs_e00(28, 30, 1 + hasard(6), [&](const char *champ) {
+            auto un = [&](const char *champ) {
                 if (hasard(20) == 0) return false;
                 pris.emplace_back(champ, 28);
                 return true;
-            });
+            };
+            auto deux = [&](const char *champs) {
+                if (hasard(10) == 0 || !vu_en_place(champs) || !vu_en_place(champs + 28)) return false;
+                pris.emplace_back(champs, 28);
+                pris.emplace_back(champs + 28, 28);
+                ++par_deux;
+                return true;
+            };
+            int64_t n = vite->parcourir_champs_e00(28, 30, 1 + hasard(6), un, deux);
             ASSERT_EQ(n, static_cast<int64_t>(pris.size()));
             parcourus += static_cast<int>(n);
             for (const std::string &champ : pris) {
@@ -243,6 +264,7 @@ TEST(FluxE00, ChampsEtFinsDeLigneCommeLeLecteur) {
     // Both direct paths were taken, not only the line reader.
     EXPECT_GT(directs, 1000);
     EXPECT_GT(parcourus, 1000);
+    EXPECT_GT(par_deux, 300);
     delete ref;
     delete vite;
 }

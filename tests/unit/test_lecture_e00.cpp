@@ -5,13 +5,15 @@
 #include <string>
 
 #include "../../core/lecture/lecture_e00.h"
+#include "../../core/lecture/points_simples.h"
 #include "../../core/support/fichiers.h"
 #include "../support/banc.h"
 #include "../support/conversion.h"
 
-// The one-look check of a single-precision point accepts exactly what the
-// rule of the format accepts, position by position: every byte value put
-// at every position of a good point.
+// The one-look checks of a single-precision point and of a line of two
+// accept exactly what the rule of the format accepts, position by
+// position: every byte value put at every position of a good line; each
+// reads only its own characters (the buffer ends with the line).
 TEST(LectureE00, FormeDUnPointEnUnCoup) {
     auto permis = [](int position, unsigned char c) {  // 0-based within a value of 14
         bool chiffre = c >= '0' && c <= '9';
@@ -23,21 +25,28 @@ TEST(LectureE00, FormeDUnPointEnUnCoup) {
         default: return chiffre;
         }
     };
-    const std::string bon = " 1.2345678E+03-9.8765432E-01";
-    char point[TAILLE_POINT + 2] = {};
-    std::memcpy(point, bon.c_str(), bon.size());
-    EXPECT_TRUE(e_point_simple_valide(point));
+    // A line of two points, looked at as one point, as the other, and whole.
+    const std::string bon = " 1.2345678E+03-9.8765432E-01-1.0000000E+00 9.9999999E-99";
+    char ligne[2 * LONGUEUR_POINT_SIMPLE] = {};
+    std::memcpy(ligne, bon.c_str(), bon.size());
+    EXPECT_TRUE(e_point_simple_valide(ligne));
+    EXPECT_TRUE(e_point_simple_valide(ligne + LONGUEUR_POINT_SIMPLE));
+    EXPECT_TRUE(e_deux_points_simples_valides(ligne));
     int refus = 0;
-    for (int position = 0; position < LONGUEUR_POINT_SIMPLE; ++position) {
+    for (int position = 0; position < 2 * LONGUEUR_POINT_SIMPLE; ++position) {
         for (int octet = 0; octet < 256; ++octet) {
-            std::memcpy(point, bon.c_str(), bon.size());
-            point[position] = static_cast<char>(octet);
+            std::memcpy(ligne, bon.c_str(), bon.size());
+            ligne[position] = static_cast<char>(octet);
             bool attendu = permis(position % 14, static_cast<unsigned char>(octet));
-            ASSERT_EQ(e_point_simple_valide(point), attendu) << position << " " << octet;
+            bool premier = position < LONGUEUR_POINT_SIMPLE;
+            ASSERT_EQ(e_point_simple_valide(ligne), premier ? attendu : true) << position << " " << octet;
+            ASSERT_EQ(e_point_simple_valide(ligne + LONGUEUR_POINT_SIMPLE), premier ? true : attendu)
+                << position << " " << octet;
+            ASSERT_EQ(e_deux_points_simples_valides(ligne), attendu) << position << " " << octet;
             refus += attendu ? 0 : 1;
         }
     }
-    EXPECT_GT(refus, 6000);
+    EXPECT_GT(refus, 12000);
 }
 
 // The integer of a line's first ten columns, or the line refused as it was

@@ -115,14 +115,21 @@ public:
     // pointer (lisibles, the line's and what follows it); nullptr otherwise.
     // Nothing moves: avancer(k) takes k of the characters,
     // prendre_ligne_e00 the line with its end, the stream then as the line
-    // reader leaves it.
+    // reader leaves it. zero: whether a NUL stands among the longueur bytes.
     struct t_vue_e00 {
         const char *octets;
         size_t longueur;
         size_t fin;
         size_t lisibles;
+        bool zero;
     };
     bool voir_ligne_e00(size_t colonne, t_vue_e00 &vue) const;
+    // The line after one seen so, as voir_ligne_e00(0) would see it once
+    // that one is taken: whole in the same page, or false. Nothing moves;
+    // prendre_lignes_e00(vue) takes every line up to the one seen, its end
+    // included, as so many prendre_ligne_e00 would.
+    bool voir_ligne_e00_suivante(const t_vue_e00 &vue, t_vue_e00 &suivante) const;
+    void prendre_lignes_e00(const t_vue_e00 &derniere);
     void prendre_ligne_e00(size_t longueur, size_t fin) {
         pos_ += static_cast<int64_t>(longueur + fin);
         fin_de_ligne_e00(fin == 1, false);

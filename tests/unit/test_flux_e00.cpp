@@ -337,6 +337,79 @@ TEST(FluxE00, LigneVueEnPlaceCommeLeLecteur) {
     delete vite;
 }
 
+// Lines seen one after the other in place (voir_ligne_e00, then
+// voir_ligne_e00_suivante) are those the line reader gives, each with
+// whether a NUL stands in it, and taking them all at once
+// (prendre_lignes_e00) leaves the stream as reading them does: the chain
+// goes on exactly where a look from the stream would, and stops at a line
+// the reader must handle itself (past column 80, a lone CR, a page edge).
+TEST(FluxE00, LignesVuesALaSuiteCommeLeLecteur) {
+    std::string octets;
+    t_hasard hasard{777u};
+    const std::string sortes = std::string(" -.09Ex\t", 8) + std::string(1, '\0');
+    while (octets.size() < static_cast<size_t>(t_flux::PAGE_ENTREE) + 6000) {
+        std::string ligne;
+        for (unsigned k = hasard(6) == 0 ? hasard(100) : 56; k > 0; --k) {
+            ligne += hasard(40) == 0 ? sortes[hasard(static_cast<unsigned>(sortes.size()))] : "0123456789"[hasard(10)];
+        }
+        if (hasard(5) == 0) ligne += std::string(hasard(30), ' ');
+        unsigned fin = hasard(40);
+        octets += ligne + (fin == 0 ? "\r" : fin < 15 ? "\n" : "\r\n");
+    }
+    t_flux *ref = nullptr, *vite = nullptr;
+    ASSERT_TRUE(deux_lecteurs("e00-a-la-suite", octets, ref, vite));
+    int chaines = 0, prises = 0, zeros = 0;
+    for (int pas = 0;; ++pas) {
+        char a[128] = {}, b[128] = {};
+        t_flux::t_vue_e00 vue{};
+        if (!vite->voir_ligne_e00(0, vue)) {
+            bool lu_a = ref->lire_ligne(a, sizeof a);
+            ASSERT_EQ(lu_a, vite->lire_ligne(b, sizeof b)) << pas;
+            ASSERT_EQ(std::string(a, sizeof a), std::string(b, sizeof b)) << pas;
+            ASSERT_EQ(vu(ref, a), vu(vite, a)) << pas;
+            if (!lu_a || ref->e_fin()) break;
+            continue;
+        }
+        t_flux::t_vue_e00 derniere = vue;
+        const char *premiere = vue.octets;
+        auto debut = static_cast<size_t>(vite->position());
+        for (unsigned n = 1 + hasard(30);; --n) {
+            std::string texte(vue.octets, vue.longueur);
+            // Its bytes and those after it in the page: the file's.
+            ASSERT_EQ(std::string(vue.octets, vue.lisibles),
+                      octets.substr(debut + static_cast<size_t>(vue.octets - premiere), vue.lisibles)) << pas;
+            ASSERT_EQ(vue.zero, texte.find('\0') != std::string::npos) << pas;
+            zeros += vue.zero ? 1 : 0;
+            texte.erase(texte.find_last_not_of(' ') + 1);
+            ASSERT_TRUE(ref->lire_ligne(a, sizeof a)) << pas;
+            ASSERT_EQ(std::string(a, texte.size() + 2), texte + "\n" + std::string(1, '\0')) << pas;
+            derniere = vue;
+            ++prises;
+            if (n == 1 || !vite->voir_ligne_e00_suivante(derniere, vue)) break;
+        }
+        ++chaines;
+        t_flux::t_vue_e00 suivante{}, depuis_le_flux{};
+        bool apres = vite->voir_ligne_e00_suivante(derniere, suivante);
+        vite->prendre_lignes_e00(derniere);
+        ASSERT_EQ(vu(ref, a), vu(vite, a)) << pas;
+        // The stream now sees what the chain saw after its last line.
+        ASSERT_EQ(vite->voir_ligne_e00(0, depuis_le_flux), apres) << pas;
+        if (apres) {
+            ASSERT_EQ(depuis_le_flux.octets, suivante.octets) << pas;
+            ASSERT_EQ(depuis_le_flux.longueur, suivante.longueur) << pas;
+            ASSERT_EQ(depuis_le_flux.fin, suivante.fin) << pas;
+            ASSERT_EQ(depuis_le_flux.zero, suivante.zero) << pas;
+        }
+        if (ref->e_fin()) break;
+    }
+    EXPECT_GT(chaines, 1000);
+    EXPECT_GT(prises, 10000);
+    EXPECT_GT(zeros, 100);
+    EXPECT_TRUE(ref->e_fin());
+    delete ref;
+    delete vite;
+}
+
 namespace {
 
 // A source that serves given lines (each with its line end) at positions of

@@ -98,3 +98,7 @@ void ecrire_nb_points_de_la_suite(t_session &e, const t_couverture &cv, int64_t 
 // ranks given, as another reader found them there); a number outside 1 to
 // l_nb_arcs is a processing error.
 int64_t l_nb_points_de_l_arc(t_session &e, int64_t arc, int64_t &debut, const t_arc_donne *donne = nullptr);
+// For the tests only, never called by the programs: whether the records of
+// the coordinates file and the index entries are taken in place, several at
+// once (true unless said), or each read and parsed on its own.
+void fixer_lectures_en_place_pour_essais(bool permises);

@@ -422,6 +422,17 @@ void ecriture_arc_dans_fich_map_info(t_session &e, const t_couverture &cv, int64
     copier_point(cv, dernier_point, point);
 }
 
+void ecrire_le_compte(t_session &e, const char *compte, size_t longueur) {
+    t_flux *flux = e.map_info.s_flux;
+    char *ici = g_arret_demande ? nullptr : flux->place(longueur);
+    if (ici == nullptr) {
+        FPRINTF_N(e, flux, compte, longueur);
+        return;
+    }
+    std::memcpy(ici, compte, longueur);
+    flux->ecrits(longueur);
+}
+
 // Fills the count field at pos with the n points of the run, or reduces the
 // run to its first point under option r when n is over the limit; the file
 // is left at its end.
@@ -436,11 +447,12 @@ void ecrire_nb_points_de_la_suite(t_session &e, const t_couverture &cv, int64_t 
         // The two formats of the table are copied, not parsed.
         if (std::strcmp(format, "%4lld") == 0 || std::strcmp(format, "%-4lld") == 0) {
             longueur = static_cast<size_t>(formater_entier(compte, n, 4, format[1] == '-') - compte);
+            ecrire_le_compte(e, compte, longueur);
         } else {
             int ecrits = std::snprintf(compte, sizeof compte, format, static_cast<long long>(n));
             longueur = ecrits < 0 ? 0 : std::strlen(compte);
+            FPRINTF_N(e, e.map_info.s_flux, compte, longueur);
         }
-        FPRINTF_N(e, e.map_info.s_flux, compte, longueur);
     }
     FSEEK(e, e.map_info.s_flux, e.map_info.s_flux->taille());
 }

@@ -89,6 +89,10 @@ void ouvrir_suite_de_points(t_session &e, const t_couverture &cv, int64_t &pos, 
 void ecriture_arc_dans_fich_map_info(t_session &e, const t_couverture &cv, int64_t arc, int64_t debut, int64_t c,
                                      bool premier, int64_t &n,
                                      char *premier_point, char *dernier_point, const char *enregistrements = nullptr);
+// Writes the digits of a count field (no line end among them) at the
+// position of the MIF output, as FPRINTF_N writes them: in place when the
+// current page holds them.
+void ecrire_le_compte(t_session &e, const char *compte, size_t longueur);
 // Fills the count field at pos with the n points of the run, or reduces the
 // run to its first point under option r when n is over the limit of the
 // wanted type; the MIF output is left at its end.

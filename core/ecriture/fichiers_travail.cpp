@@ -11,6 +11,8 @@
 #include "ecriture/fichiers_travail.h"
 #include "ecriture/lignes_points.h"
 #include "lecture/lecture_e00.h"
+#include "lecture/points_simples.h"
+#include "support/champs_e00.h"
 #include "support/ecran.h"
 #include "support/entiers.h"
 #include "support/fichiers.h"
@@ -40,10 +42,19 @@ void lire_en_tete_d_arc(t_session &e, long &numero, int64_t &nb_points) {
     if (nb_points < 0) ligne_illisible(e);
 }
 
+// One point record: the point's 28 characters and CR LF.
+void poser_point(char *d, const char *point) {
+    std::memcpy(d, point, 16);
+    std::memcpy(d + 12, point + 12, 16);
+    d[LONGUEUR_POINT_SIMPLE] = '\r';
+    d[LONGUEUR_POINT_SIMPLE + 1] = '\n';
+}
+
 // The usual single-precision points of the arc that follow one another in
-// the E00 page (reste at most), walked in place and written straight into
-// the page of the coordinates file while it has room, as lecture_point_xy
-// and ecrire_points_arcs_tmp take them one by one; answers how many.
+// the E00 page (reste at most), walked in place, a line of two at once
+// where it can be, and written straight into the page of the coordinates
+// file while it has room, as lecture_point_xy and ecrire_points_arcs_tmp
+// take them one by one; answers how many.
 int64_t l_points_en_place(t_session &e, const t_couverture &cv, char *t_point_precedent, bool premier, int64_t reste,
                           int64_t &gardes) {
     constexpr size_t L = LONGUEUR_POINT_SIMPLE;
@@ -52,30 +63,39 @@ int64_t l_points_en_place(t_session &e, const t_couverture &cv, char *t_point_pr
     int64_t place = 0;
     char *debut = e.arcs_tmp.s_flux->place_disponible(place);
     if (debut == nullptr) return 0;
+    char *const fin = debut + place;
     char *d = debut;
     const char *precedent = t_point_precedent;
     bool le_premier = premier;
     int64_t repetes = 0;
     char dernier[TAILLE_POINT + 4];
-    int64_t pris = e.s_arc_info->parcourir_champs_e00(L, L + 2, reste, [&](const char *point) {
-        if (!e_point_simple_valide(point)) return false;
-        bool meme = !le_premier && std::memcmp(point, precedent, L) == 0;
-        if (!meme) {
-            if (place - (d - debut) < T) return false;
-            std::memcpy(d, point, 16);
-            std::memcpy(d + 12, point + 12, 16);
-            d[L] = '\r';
-            d[L + 1] = '\n';
-            d += T;
-        } else {
+    auto garder = [&](const char *point) {
+        if (!le_premier && std::memcmp(point, precedent, L) == 0) {
             ++repetes;
+        } else {
+            poser_point(d, point);
+            d += T;
         }
-        std::memcpy(dernier, point, 16);
-        std::memcpy(dernier + 12, point + 12, 16);
         precedent = point;
         le_premier = false;
+    };
+    auto un = [&](const char *point) {
+        if (!e_point_simple_valide(point) || fin - d < T) return false;
+        garder(point);
+        std::memcpy(dernier, point, 16);
+        std::memcpy(dernier + 12, point + 12, 16);
         return true;
-    });
+    };
+    // A line of two good points holds no line end and ends with no blank.
+    auto deux = [&](const char *points) {
+        if (fin - d < 2 * T || !e_deux_points_simples_valides(points)) return false;
+        garder(points);
+        garder(points + L);
+        std::memcpy(dernier, points + L, 16);
+        std::memcpy(dernier + 12, points + L + 12, 16);
+        return true;
+    };
+    int64_t pris = e.s_arc_info->parcourir_champs_e00(L, L + 2, reste, un, deux);
     if (pris == 0) return 0;
     e.arcs_tmp.s_flux->ecrits(static_cast<size_t>(d - debut));
     gardes -= repetes;
@@ -107,10 +127,11 @@ void creation_fichiers_de_travail(t_session &e, const t_couverture &cv) {
             lecture_point_xy(e, cv, point);
             ecrire_points_arcs_tmp(e, cv, precedent, point, i == 0, gardes);
         }
-        char index[32];
+        char index[64];  // room for the copies of 32 bytes of the writer
         char *fin = formater_entier(index, nb_ecrits, 10, false);
+        *fin++ = '\r';
         *fin++ = '\n';
-        FPRINTF_N(e, e.idx_arcs.s_flux, index, static_cast<size_t>(fin - index));
+        FPRINTF_LIGNE(e, e.idx_arcs.s_flux, index, static_cast<size_t>(fin - index));
         nb_ecrits += gardes;
     } while (numero != -1);
     FFLUSH(e, e.arcs_tmp.s_flux);

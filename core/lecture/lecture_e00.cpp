@@ -5,9 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#if defined(__SSE2__) && defined(__GNUC__)
-#include <emmintrin.h>
-#endif
 
 #include "lecture/lecture_e00.h"
 #include "lecture/colonnes_e00.h"
@@ -39,6 +36,45 @@ bool e_ligne_de_table(const char *ligne) {
         for (const char *nom : NOMS) {
             if (p[1] == nom[0] && p[2] == nom[1] && p[3] == nom[2]) return true;
         }
+    }
+    return false;
+}
+
+// Whether the three letters at q are those of a table the analysis knows.
+bool e_nom_de_table_connu(const char *q) {
+    static const char *const NOMS[] = {"AAT", "BND", "LUT", "PAT", "TIC"};
+    if (q[0] < 'A') return false;  // the usual digit after the point of a real
+    for (const char *nom : NOMS) {
+        if (q[0] == nom[0] && q[1] == nom[1] && q[2] == nom[2]) return true;
+    }
+    return false;
+}
+
+// The same as e_ligne_de_table for the n characters of a line seen in place,
+// without a NUL (lisibles bytes may be read from it): a name's letters are
+// looked for before its end only, where what the reader copies has its line
+// end. The points of the line are found sixteen bytes at a time where the
+// processor has the instructions.
+bool e_ligne_de_table_en_place(const char *ligne, size_t n, size_t lisibles) {
+    if (n >= 3 && std::memcmp(ligne, "EOI", 3) == 0) return true;
+#if defined(__SSE2__) && defined(__GNUC__)
+    if (((n + 15) & ~static_cast<size_t>(15)) <= lisibles) {
+        for (size_t b = 0; b < n; b += 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(ligne + b));
+            auto points = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.'))));
+            if (n - b < 16) points &= (1u << (n - b)) - 1;
+            for (; points != 0; points &= points - 1) {
+                size_t i = b + static_cast<size_t>(__builtin_ctz(points));
+                if (i + 3 < n && e_nom_de_table_connu(ligne + i + 1)) return true;
+            }
+        }
+        return false;
+    }
+#else
+    (void)lisibles;
+#endif
+    for (size_t i = 0; i + 3 < n; ++i) {
+        if (ligne[i] == '.' && e_nom_de_table_connu(ligne + i + 1)) return true;
     }
     return false;
 }
@@ -130,6 +166,7 @@ void lire_jusqu_avant_la_table(t_session &e, const char *suffixe) {
 // or as the word that begins a line (inclu 0).
 void lire_jusqu_avant_une_table(t_session &e, const char *mot_si_absent, unsigned char inclu) {
     for (;;) {
+        if (l_lignes_passees_en_place(e, INT64_MAX, nullptr, true) > 0) continue;
         bool fin = false;
         lire_sauf_eol(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info, fin);
         if (fin) arret_car_mot_introuvable(e, mot_si_absent, inclu);
@@ -166,51 +203,43 @@ void affiche_pourcentage_analyse(t_session &e, t_seuils_analyse &seuils) {
     }
 }
 
+int64_t l_lignes_passees_en_place(t_session &e, int64_t maximum, const t_seuils_analyse *seuils, bool avant_une_table) {
+    t_flux *flux = e.s_arc_info;
+    t_flux::t_vue_e00 vue{};
+    if (maximum <= 0 || !flux->voir_ligne_e00(0, vue)) return 0;
+    const char *premiere = vue.octets;
+    const int64_t debut = flux->position();
+    const bool une_seule = e.s_source_arc_info != nullptr;
+    t_flux::t_vue_e00 prise{};
+    size_t texte = 0;
+    int64_t passees = 0;
+    for (;;) {
+        size_t longueur = vue.longueur;  // what the reader gives: the closing blanks left out
+        while (longueur > 0 && vue.octets[longueur - 1] == ' ') --longueur;
+        if (g_arret_demande || longueur == 0 || vue.zero) break;
+        if (avant_une_table && e_ligne_de_table_en_place(vue.octets, longueur, vue.lisibles)) break;
+        prise = vue;
+        texte = longueur;
+        ++passees;
+        if (passees == maximum || une_seule || !flux->voir_ligne_e00_suivante(prise, vue)) break;
+        int64_t apres = debut + (vue.octets - premiere);
+        if (seuils != nullptr && (apres < seuils->l_bas || apres >= seuils->l_haut)) break;  // a new value to show
+    }
+    if (passees > 0) {
+        std::memcpy(e.t_ligne_lue, prise.octets, texte);
+        e.t_ligne_lue[texte] = '\n';
+        e.t_ligne_lue[texte + 1] = '\0';
+        flux->prendre_lignes_e00(prise);
+    }
+    return passees;
+}
+
 // The point is the 28 characters of a read line (shorter when the line is):
 // the check stops at its terminating zero.
 void verifier_point_xy(t_contexte &e, const t_couverture &cv, const char *point) {
     int largeur = cv.i_longueur_point / 2;
     verifier_validite_coordonnee(e, point, largeur, 0);
     verifier_validite_coordonnee(e, point, largeur, largeur);
-}
-
-namespace {
-
-#if defined(__SSE2__) && defined(__GNUC__)
-// Whether the first 14 of the 16 bytes have the form of a value, every
-// position at once: sign or blank, digit, point, seven digits, E, sign, two
-// digits.
-bool e_forme_de_valeur(__m128i v) {
-    const __m128i chiffres = _mm_setr_epi8(0, -1, 0, -1, -1, -1, -1, -1, -1, -1, 0, 0, -1, -1, 0, 0);
-    const __m128i signe_x = _mm_setr_epi8(-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    const __m128i point = _mm_setr_epi8(0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    const __m128i lettre = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0);
-    const __m128i signe_e = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0);
-    __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-    __m128i chiffre = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
-    __m128i moins = _mm_cmpeq_epi8(v, _mm_set1_epi8('-'));
-    __m128i bon = _mm_and_si128(chiffre, chiffres);
-    bon = _mm_or_si128(bon, _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), moins), signe_x));
-    bon = _mm_or_si128(bon, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')), point));
-    bon = _mm_or_si128(bon, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('E')), lettre));
-    bon = _mm_or_si128(bon, _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('+')), moins), signe_e));
-    return (_mm_movemask_epi8(bon) & 0x3FFF) == 0x3FFF;
-}
-#endif
-
-}  // namespace
-
-bool e_point_simple_valide(const char *point) {
-#if defined(__SSE2__) && defined(__GNUC__)
-    return e_forme_de_valeur(_mm_loadu_si128(reinterpret_cast<const __m128i *>(point))) &&
-           e_forme_de_valeur(_mm_loadu_si128(reinterpret_cast<const __m128i *>(point + 14)));
-#else
-    for (int position = 1; position <= LONGUEUR_POINT_SIMPLE; ++position) {
-        int p = position > 14 ? position - 14 : position;
-        if (!e_caractere_valide(p, 14, point[position - 1])) return false;
-    }
-    return true;
-#endif
 }
 
 static void verifier_validite_coordonnee(t_contexte &e, const char *point, int largeur, int decalage) {
@@ -242,8 +271,39 @@ void ligne_illisible(t_session &e) {
     erreur_traitement(e, "ligne illisible dans le fichier ARC/INFO :\n%s", e.t_ligne_lue);
 }
 
+namespace {
+
+// What lire_sauf_eol_et_test_eof would read into t_ligne_lue (n characters
+// at most), taken where it stands: a piece of n characters before the line
+// goes on, or a whole line with its end; false, nothing read, for anything
+// else (an empty line, a line end among the n characters, a page edge),
+// which the reader then reads.
+bool e_lire_en_place(t_session &e, t_flux *flux, int n) {
+    int k = n < TAILLE_LIGNE_LUE ? n : TAILLE_LIGNE_LUE - 1;  // what the reader is asked for
+    if (k <= 0) return false;
+    verifier_arret(e);
+    if (const char *champ = flux->voir_champ_e00(static_cast<size_t>(k), static_cast<size_t>(k))) {
+        std::memcpy(e.t_ligne_lue, champ, static_cast<size_t>(k));
+        e.t_ligne_lue[k] = '\0';
+        flux->avancer(static_cast<size_t>(k));
+        return true;
+    }
+    t_flux::t_vue_e00 vue{};
+    if (k < TAILLE_LIGNE_LUE - 1 || !flux->voir_ligne_e00(0, vue)) return false;
+    size_t texte = vue.longueur;
+    while (texte > 0 && vue.octets[texte - 1] == ' ') --texte;
+    if (texte == 0) return false;  // an empty line, which the reader passes over
+    std::memcpy(e.t_ligne_lue, vue.octets, texte);
+    e.t_ligne_lue[texte] = '\n';
+    e.t_ligne_lue[texte + 1] = '\0';
+    flux->prendre_ligne_e00(vue.longueur, vue.fin);
+    return true;
+}
+
+}  // namespace
+
 long lire_ligne_et_son_entier(t_session &e, t_flux *flux, int n) {
-    lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, n, flux);
+    if (!e_lire_en_place(e, flux, n)) lire_sauf_eol_et_test_eof(e, e.t_ligne_lue, n, flux);
     bool lu = false;
     long valeur = lire_entier(e.t_ligne_lue, 0, 10, lu);
     if (!lu) ligne_illisible(e);

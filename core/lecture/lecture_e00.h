@@ -49,16 +49,21 @@ struct t_seuils_analyse {
 // Shows the analysis percentage of s_arc_info's position in the input, when
 // it changed; keeps in seuils the positions of that value.
 void affiche_pourcentage_analyse(t_session &e, t_seuils_analyse &seuils);
+// Passes, as they stand in the input's page, up to maximum of the lines
+// that follow which lire_sauf_eol would read as they are (whole there,
+// ended within 80 columns, neither empty nor holding a NUL), the last one
+// left in t_ligne_lue as the reader leaves it. The walk stops when a stop
+// is asked; with seuils, after a line whose end leaves the span of the
+// value shown (a compressed input: after one line); with avant_une_table,
+// before a line that names a known table or closes the INFO part. Answers
+// the lines passed; the reader takes any other line.
+int64_t l_lignes_passees_en_place(t_session &e, int64_t maximum, const t_seuils_analyse *seuils, bool avant_une_table);
 // A point of e.i_longueur_point characters, x then y as the E00 spells
 // them: 14 each in single precision (" d.ddddddddE+dd"), 21 in double
 // precision (" d.ddddddddddddddE+dd"); the first other character, or a
 // point cut short by its terminating zero, is a processing error that names
 // its column.
 void verifier_point_xy(t_contexte &e, const t_couverture &cv, const char *point);
-// Whether the 28 characters of a single-precision point have that form, in
-// one look; 30 bytes are read from point (its buffer holds them). The
-// first character out of place is told by verifier_point_xy.
-bool e_point_simple_valide(const char *point);
 // The characters of an INFO real of 8 bytes.
 constexpr int LARGEUR_REEL_DOUBLE = 24;
 

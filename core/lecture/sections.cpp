@@ -96,7 +96,7 @@ public:
     bool e_attend_des_morceaux() const { return !fini_ && !abandon_ && suite_ == 0 && restants_ > 0; }
     void morceaux(int64_t longueur) {
         int64_t largeur = genre_ == ARCS ? largeur_point_ : genre_ == POLYGONES ? 30 : 80;
-        restants_ -= (longueur + largeur - 1) / largeur;
+        for (int64_t reste = longueur; reste > 0; reste -= largeur) --restants_;  // a few pieces a line
         abandon_ = restants_ < 0;
     }
     // The records counted, the closing one left out; -1 when not known.
@@ -127,21 +127,43 @@ private:
 // CHIFFRES_ET_SIGNES, looked at without a search.
 bool e_debut_de_donnees(char c) { return c == ' ' || c == '-' || c == '+' || (c >= '0' && c <= '9'); }
 
-// A line of pieces only, as it stands in the E00 page (whole there, ended
-// within 80 columns, starting as a data line, holding no zero): counted by
-// its length, and passed as the line reader passes it; false, nothing done,
-// for any other line, which the line reader then reads.
-bool e_ligne_de_morceaux_en_place(t_etat &e, t_compteur_d_enregistrements &compteur) {
+// The data lines that follow, as they stand in the E00 page (whole there,
+// ended within 80 columns, starting as a data line, holding no zero),
+// counted as the line reader would give them: a line of pieces by its
+// length, any other line copied into t_ligne_lue as the reader copies it.
+// The walk stops before a line that leaves the span of positions whose
+// percentage is shown (a compressed input: after one line), before any
+// other line, and when a stop is asked, all of which the line reader then
+// reads; the lines counted are passed. False when none was.
+bool e_lignes_de_donnees_en_place(t_etat &e, t_compteur_d_enregistrements &compteur, const t_seuils_analyse &seuils) {
+    t_flux *flux = e.s_arc_info;
     t_flux::t_vue_e00 vue{};
-    if (g_arret_demande || !compteur.e_attend_des_morceaux() || !e.s_arc_info->voir_ligne_e00(0, vue)) return false;
-    size_t longueur = vue.longueur;  // what the reader gives: the closing blanks left out
-    while (longueur > 0 && vue.octets[longueur - 1] == ' ') --longueur;
-    if (longueur == 0) return false;  // an empty line, which the reader passes over
-    if (!e_debut_de_donnees(vue.octets[0])) return false;
-    if (std::memchr(vue.octets, '\0', longueur) != nullptr) return false;
-    compteur.morceaux(static_cast<int64_t>(longueur));
-    e.s_arc_info->prendre_ligne_e00(vue.longueur, vue.fin);
-    return true;
+    if (!flux->voir_ligne_e00(0, vue)) return false;
+    const char *premiere = vue.octets;
+    const int64_t debut = flux->position();
+    const bool une_seule = e.s_source_arc_info != nullptr;
+    t_flux::t_vue_e00 prise{};
+    bool pris = false;
+    for (;;) {
+        size_t longueur = vue.longueur;  // what the reader gives: the closing blanks left out
+        while (longueur > 0 && vue.octets[longueur - 1] == ' ') --longueur;
+        if (g_arret_demande || longueur == 0 || vue.zero || !e_debut_de_donnees(vue.octets[0])) break;
+        if (compteur.e_attend_des_morceaux()) {
+            compteur.morceaux(static_cast<int64_t>(longueur));
+        } else {
+            std::memcpy(e.t_ligne_lue, vue.octets, longueur);
+            e.t_ligne_lue[longueur] = '\n';
+            e.t_ligne_lue[longueur + 1] = '\0';
+            compteur.ligne(e.t_ligne_lue);
+        }
+        prise = vue;
+        pris = true;
+        if (une_seule || !flux->voir_ligne_e00_suivante(prise, vue)) break;
+        int64_t ici = debut + (vue.octets - premiere);
+        if (ici < seuils.l_bas || ici >= seuils.l_haut) break;  // a new percentage to show
+    }
+    if (pris) flux->prendre_lignes_e00(prise);
+    return pris;
 }
 
 // A data line of a section whose columns are read: text past column 80
@@ -207,7 +229,7 @@ void calcule_longueur_table_arcs(t_etat &e, t_seuils_analyse &seuils) {
     t_compteur_d_enregistrements compteur(t_compteur_d_enregistrements::ARCS, e);
     for (;;) {
         affiche_pourcentage_analyse(e, seuils);
-        if (e_ligne_de_morceaux_en_place(e, compteur)) continue;
+        if (e_lignes_de_donnees_en_place(e, compteur, seuils)) continue;
         lire_ligne_requise(e);
         if (!e_ligne_de_donnees(e, compteur)) break;
     }
@@ -254,7 +276,7 @@ void trouve_long_table_a_partir_de(t_etat &e, t_seuils_analyse &seuils, const ch
         polygones ? t_compteur_d_enregistrements::POLYGONES : t_compteur_d_enregistrements::LABELS, e);
     for (;;) {
         affiche_pourcentage_analyse(e, seuils);
-        if (e_ligne_de_morceaux_en_place(e, compteur)) continue;
+        if (e_lignes_de_donnees_en_place(e, compteur, seuils)) continue;
         bool fin = false;
         lire_sauf_eol(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info, fin);
         if (fin) arret_car_mot_introuvable(e, mot, 0);
@@ -281,6 +303,14 @@ static int64_t l_sauter_informations_de_la_table(t_etat &e, t_seuils_analyse &se
     }
     int64_t a_lire = items + enregistrements;
     for (int64_t i = 0; i < a_lire; ++i) {
+        // Lines in place: the value is shown after the last of them, as it
+        // would be after each (it changes after that one only).
+        int64_t passees = l_lignes_passees_en_place(e, a_lire - i, &seuils, false);
+        if (passees > 0) {
+            i += passees - 1;
+            affiche_pourcentage_analyse(e, seuils);
+            continue;
+        }
         bool fin = false;
         lire_sauf_eol(e, e.t_ligne_lue, LONGUEUR_LECTURE, e.s_arc_info, fin);
         if (fin) {

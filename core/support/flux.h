@@ -87,72 +87,9 @@ public:
     }
     void avancer(size_t n) { pos_ += static_cast<int64_t>(n); }
     // Walks, in place, the fields of n characters that follow one another on
-    // E00 lines (nombre at most): each field that voir_champ_e00(n,
-    // lisibles) would give goes to prendre, which answers whether it takes
-    // it; a field taken is passed, then its line end as
-    // prendre_fin_de_ligne takes it. The walk keeps the stream's figures in
-    // hand and stops at the first field not given or not taken, or at a line
-    // end of another form. Answers the fields taken.
-    template <class F> int64_t parcourir_champs_e00(size_t n, size_t lisibles, int64_t nombre, F &&prendre) {
-        auto k = static_cast<int64_t>(n);
-        if (!e00_ || fin_ || n == 0 || buf_ == nullptr || pos_ < base_) return 0;
-        const int64_t fin_page = base_ + long_;
-        const int64_t fin_lisible = base_ + page_ - static_cast<int64_t>(lisibles);
-        int64_t pos = pos_, limite = limite_, blancs = blancs_, debut_ligne = debut_ligne_;
-        int64_t pris = 0;
-        bool ligne_finie = false, lf_seul = false, autre_fin = false, une_fin = false, dernier_lf_seul = false;
-        int64_t debut_ligne_lue = debut_ligne_lue_;
-        while (pris < nombre && pos + k <= fin_page && pos + k <= limite && pos <= fin_lisible) {
-            const char *champ = buf_ + (pos - base_);
-            if (champ[n - 1] == ' ' || e_fin_de_ligne_dans(champ, n) || !prendre(champ)) break;
-            pos += k;
-            ++pris;
-            // The line end after it, or a blank before text, or neither.
-            char c = pos < fin_page && pos < limite ? buf_[pos - base_] : '\n';
-            if (pos >= fin_page || pos >= limite) {
-                autre_fin = true;
-            } else if (c == '\n') {
-                ++pos;
-                ligne_finie = true;
-                lf_seul = true;
-            } else if (c == '\r' && pos + 1 < fin_page && buf_[pos + 1 - base_] == '\n') {
-                pos += 2;
-                ligne_finie = true;
-                lf_seul = false;
-            } else if (c == ' ' && pos >= blancs) {
-                char suivant = pos + 1 < fin_page && pos + 1 < limite ? buf_[pos + 1 - base_] : ' ';
-                if (suivant == ' ' || suivant == '\r' || suivant == '\n') {
-                    autre_fin = true;
-                } else {
-                    blancs = pos + 1;
-                }
-            } else if (c == '\r') {
-                autre_fin = true;
-            }
-            if (ligne_finie) {
-                debut_ligne_lue = debut_ligne;
-                debut_ligne = pos;
-                limite = pos + 80;
-                blancs = pos;
-                ligne_finie = false;
-                une_fin = true;
-                dernier_lf_seul = lf_seul;
-            }
-            if (autre_fin) break;
-        }
-        pos_ = pos;
-        limite_ = limite;
-        blancs_ = blancs;
-        debut_ligne_ = debut_ligne;
-        debut_ligne_lue_ = debut_ligne_lue;
-        if (une_fin) {
-            lf_seul_ = dernier_lf_seul;
-            apres_80_ = false;
-            if (pos_ == fin_fenetre_) passer_a_la_ligne_suivante();
-        }
-        if (autre_fin) prendre_fin_de_ligne();  // the steps of the line reader
-        return pris;
-    }
+    // E00 lines (nombre at most): see support/champs_e00.h, which defines it.
+    template <class F, class G>
+    int64_t parcourir_champs_e00(size_t n, size_t lisibles, int64_t nombre, F &&prendre, G &&prendre_deux);
     // The current page as it stands, for a reader that takes several pieces
     // of it at once: its bytes, where it starts in the file and how many it
     // holds (nullptr when there is none, or for E00 lines).
@@ -178,14 +115,21 @@ public:
     // pointer (lisibles, the line's and what follows it); nullptr otherwise.
     // Nothing moves: avancer(k) takes k of the characters,
     // prendre_ligne_e00 the line with its end, the stream then as the line
-    // reader leaves it.
+    // reader leaves it. zero: whether a NUL stands among the longueur bytes.
     struct t_vue_e00 {
         const char *octets;
         size_t longueur;
         size_t fin;
         size_t lisibles;
+        bool zero;
     };
     bool voir_ligne_e00(size_t colonne, t_vue_e00 &vue) const;
+    // The line after one seen so, as voir_ligne_e00(0) would see it once
+    // that one is taken: whole in the same page, or false. Nothing moves;
+    // prendre_lignes_e00(vue) takes every line up to the one seen, its end
+    // included, as so many prendre_ligne_e00 would.
+    bool voir_ligne_e00_suivante(const t_vue_e00 &vue, t_vue_e00 &suivante) const;
+    void prendre_lignes_e00(const t_vue_e00 &derniere);
     void prendre_ligne_e00(size_t longueur, size_t fin) {
         pos_ += static_cast<int64_t>(longueur + fin);
         fin_de_ligne_e00(fin == 1, false);

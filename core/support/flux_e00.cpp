@@ -232,6 +232,90 @@ bool t_flux::lire_ligne_e00(char *tampon, int n) {
     return true;
 }
 
+namespace {
+
+// The first CR or LF of [debut, bout), or bout, the bytes up to lisible
+// readable; zero says whether a NUL stands before it. Sixteen bytes at a
+// time where the processor has the instructions and what may be read holds
+// the blocks that cover the span.
+const char *jusqu_a_une_fin_de_ligne_et_zero(const char *debut, const char *bout, const char *lisible, bool &zero) {
+    auto n = static_cast<size_t>(bout - debut);
+#if defined(KERDAN_SSE2)
+    if (static_cast<size_t>(lisible - debut) >= ((n + 15) & ~static_cast<size_t>(15))) {
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i rien = _mm_setzero_si128();
+        unsigned nul = 0;
+        size_t k = 0;
+        if (lisible - debut >= 64) {
+            // The usual line and its end within 64 bytes: four blocks at once.
+            uint64_t fins = 0, zeros = 0;
+            for (int b = 0; b < 4; ++b) {
+                __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(debut + 16 * b));
+                __m128i f = _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr));
+                fins |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(f))) << (16 * b);
+                zeros |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, rien)))) << (16 * b);
+            }
+            if (fins != 0) {
+                auto j = static_cast<size_t>(__builtin_ctzll(fins));
+                if (j >= n) return bout;
+                zero = (zeros & ((uint64_t{1} << j) - 1)) != 0;
+                return debut + j;
+            }
+            if (n <= 64) return bout;
+            nul = zeros != 0 ? 1u : 0u;
+            k = 64;
+        }
+        for (; k < n; k += 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(debut + k));
+            auto fins = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+            auto zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, rien)));
+            if (fins != 0) {
+                size_t j = k + static_cast<size_t>(__builtin_ctz(fins));
+                if (j >= n) break;
+                zero = (nul | (zeros & ((fins & (0u - fins)) - 1))) != 0;
+                return debut + j;
+            }
+            nul |= zeros;
+        }
+        return bout;
+    }
+#else
+    (void)lisible;
+#endif
+    const char *q = debut;
+    bool nul = false;
+    while (q < bout && *q != '\n' && *q != '\r') {
+        nul = nul || *q == '\0';
+        ++q;
+    }
+    zero = nul;
+    return q;
+}
+
+// The line that starts at debut, its end (LF or CR LF) before bout, the
+// page's bytes ending at fin_page, those up to lisible readable.
+bool e_vue_de_ligne(const char *debut, const char *bout, const char *fin_page, const char *lisible,
+                    t_flux::t_vue_e00 &vue) {
+    bool zero = false;
+    const char *q = jusqu_a_une_fin_de_ligne_et_zero(debut, bout, lisible, zero);
+    if (q == bout) return false;
+    if (*q == '\n') {
+        vue.fin = 1;
+    } else if (q + 1 < fin_page && q[1] == '\n') {
+        vue.fin = 2;
+    } else {
+        return false;  // a CR alone is a character: the reader's own case
+    }
+    vue.octets = debut;
+    vue.longueur = static_cast<size_t>(q - debut);
+    vue.lisibles = static_cast<size_t>(fin_page - debut);
+    vue.zero = zero;
+    return true;
+}
+
+}  // namespace
+
 bool t_flux::voir_ligne_e00(size_t colonne, t_vue_e00 &vue) const {
     if (!e00_ || fin_ || !debut_connu_ || pos_ - debut_ligne_ != static_cast<int64_t>(colonne) || pos_ < base_ ||
         pos_ >= limite_ || pos_ >= base_ + long_) {
@@ -239,19 +323,24 @@ bool t_flux::voir_ligne_e00(size_t colonne, t_vue_e00 &vue) const {
     }
     const char *debut = buf_ + (pos_ - base_);
     const char *bout = buf_ + std::min<int64_t>(long_, limite_ - base_ + 1);
-    const char *q = jusqu_a_une_fin_de_ligne_lisible(debut, bout, buf_ + page_);
-    if (q == bout) return false;
-    if (*q == '\n') {
-        vue.fin = 1;
-    } else if (q + 1 < buf_ + long_ && q[1] == '\n') {
-        vue.fin = 2;
-    } else {
-        return false;  // a CR alone is a character: the reader's own case
-    }
-    vue.octets = debut;
-    vue.longueur = static_cast<size_t>(q - debut);
-    vue.lisibles = static_cast<size_t>(buf_ + long_ - debut);
-    return true;
+    return e_vue_de_ligne(debut, bout, buf_ + long_, buf_ + page_, vue);
+}
+
+// The stream standing after the line seen would start the next one there,
+// at column 0, its limit 80 columns on; a line that ends the page (and maybe
+// a source's window) has none after it here.
+bool t_flux::voir_ligne_e00_suivante(const t_vue_e00 &vue, t_vue_e00 &suivante) const {
+    const char *debut = vue.octets + vue.longueur + vue.fin;
+    const char *fin_page = buf_ + long_;
+    if (debut >= fin_page) return false;
+    const char *bout = fin_page - debut > 81 ? debut + 81 : fin_page;
+    return e_vue_de_ligne(debut, bout, fin_page, buf_ + page_, suivante);
+}
+
+void t_flux::prendre_lignes_e00(const t_vue_e00 &derniere) {
+    pos_ = base_ + (derniere.octets - buf_);
+    debut_ligne_ = pos_;
+    prendre_ligne_e00(derniere.longueur, derniere.fin);
 }
 
 size_t t_flux::copier_ligne_brute(int64_t debut, char *tampon, size_t n) {

@@ -1019,3 +1019,163 @@ TEST(AnalyseSeule, AucunAutreFichier) {
         EXPECT_EQ(presents, std::vector<std::string>{f}) << res.ecran;
     }
 }
+
+// ---------------------------------------------------------------------------
+// The lines of the ARC and PAL sections that the analysis counts as they
+// stand in the input's page count as the line reader gives them: the same
+// file with each of those lines padded with blanks past column 80 (which
+// the reader drops, but which no line in place may have) is read line by
+// line, and must be analysed the same way, on lines of every odd kind.
+
+namespace {
+
+// polygones.e00 with a first arc of `points` points, two to a line.
+std::string polygones_a_long_arc(int points) {
+    std::string arc = "         1         1         1         2         1         2" + std::string(10 - std::to_string(points).size(), ' ') +
+                      std::to_string(points) + "\n";
+    for (int i = 0; i < points; ++i) {
+        char point[32];
+        std::snprintf(point, sizeof point, "%14.7E%14.7E", i * 0.01, i * 0.02);
+        arc += point;
+        if (i % 2 == 1 || i + 1 == points) arc += "\n";
+    }
+    return remplacer(fixture("polygones.e00"),
+                     "         1         1         1         2         1         2         3\n"
+                     " 0.0000000E+00 0.0000000E+00 0.0000000E+00 1.0000000E+01\n 1.0000000E+01 1.0000000E+01\n",
+                     arc);
+}
+
+// Every line from the one after "ARC  2" up to "EOI" padded to 90 columns.
+std::string lignes_de_donnees_allongees(const std::string &texte) {
+    size_t debut = texte.find("ARC  2\n") + 7, fin = texte.find("\nEOI\n") + 1;
+    std::string r = texte.substr(0, debut);
+    for (size_t i = debut; i < fin;) {
+        size_t lf = texte.find('\n', i);
+        std::string ligne = texte.substr(i, lf - i);
+        r += ligne + std::string(ligne.size() < 90 ? 90 - ligne.size() : 0, ' ') + "\n";
+        i = lf + 1;
+    }
+    return r + texte.substr(fin);
+}
+
+// polygones.e00 with a .TIC table of n records.
+std::string polygones_a_longue_table(const std::string &texte, int n) {
+    std::string table = "POLYGONES.TIC                   XX   3   3  12" + std::string(10 - std::to_string(n).size(), ' ') +
+                        std::to_string(n) + "\n";
+    std::string enregistrements;
+    for (int i = 1; i <= n; ++i) {
+        std::string numero = std::to_string(i);
+        enregistrements += std::string(11 - numero.size(), ' ') + numero + " 0.0000000E+00 0.0000000E+00\n";
+    }
+    std::string r = remplacer(texte, "POLYGONES.TIC                   XX   3   3  12         1\n", table);
+    return remplacer(r, "          1 0.0000000E+00 0.0000000E+00\nEOI\n", enregistrements + "EOI\n");
+}
+
+// The line numbered k (from 0) of the text replaced.
+std::string remplacer_la_ligne(const std::string &texte, int k, const std::string &ligne) {
+    size_t i = 0;
+    for (int n = 0; n < k; ++n) i = texte.find('\n', i) + 1;
+    return texte.substr(0, i) + ligne + texte.substr(texte.find('\n', i));
+}
+
+std::string sans_blancs_finals(std::string ligne) {
+    while (ligne.size() >= 2 && ligne[ligne.size() - 2] == ' ') ligne.erase(ligne.size() - 2, 1);
+    return ligne;
+}
+
+}  // namespace
+
+TEST(AnalyseEnPlace, LignesDeDonneesCommeLeLecteur) {
+    const std::string base = polygones_a_long_arc(601);
+    const std::string z(1, '\0');
+    const std::string pal = "         2 0.0000000E+00 0.0000000E+00 1.0000000E+01 1.0000000E+01";
+    const std::string inconnue = fixture("tables_inconnues.e00");
+    struct t_cas {
+        const char *nom;
+        std::string texte;
+    } cas[] = {
+        {"ordinaire", base},
+        {"zero dans un point", remplacer_la_ligne(base, 60, " 5.8000000E-01 1.1" + z + "00000E+00 5.9000000E-01 1.1800000E+00")},
+        {"zero dans un en-tete", remplacer(base, "         2         2         2         1         2         1         3",
+                                           "         2         2         2         1         2         1   " + z + "     3")},
+        {"zero en tete", remplacer_la_ligne(base, 70, z + "5.8000000E-01 1.1600000E+00 5.9000000E-01 1.1800000E+00")},
+        {"ligne de blancs", remplacer_la_ligne(base, 80, "      ")},
+        {"point et blancs", remplacer_la_ligne(base, 90, " 5.8000000E-01 1.1600000E+00            ")},
+        {"signe plus", remplacer_la_ligne(base, 100, "+5.8000000E-01 1.1600000E+00 5.9000000E-01 1.1800000E+00")},
+        {"lettre", remplacer_la_ligne(base, 110, "x5.8000000E-01 1.1600000E+00 5.9000000E-01 1.1800000E+00")},
+        {"tabulation", remplacer_la_ligne(base, 120, "\t5.8000000E-01 1.1600000E+00 5.9000000E-01 1.1800000E+00")},
+        {"CR seul", remplacer_la_ligne(base, 130, " 5.8000000E-01 1.1600000E+00\r5.9000000E-01 1.1800000E+00")},
+        {"trois points", remplacer_la_ligne(base, 140, " 5.8000000E-01 1.1600000E+00 5.9000000E-01 1.1800000E+00 1.0E+00")},
+        {"en-tete illisible", remplacer(base, "         2         2         2         1         2         1         3",
+                                        "         2         2         2         1         2         1         x")},
+        {"zero dans le PAL", remplacer(base, pal + "\n        -1", pal + "\n   " + z + "    -1")},
+        {"PAL court", remplacer(base, pal + "\n        -1         1         0        -2         2         0",
+                                pal + "\n        -1         1         0")},
+        // The lines of the INFO tables passed over.
+        {"ligne de blancs dans une table", remplacer(base, "XMIN    ", "   \nXMIN    ")},
+        {"zero dans les bornes", remplacer(base, " 0.0000000E+00 0.0000000E+00 1.0000000E+01 1.0000000E+01\nPOLYGONES.PAT",
+                                          " 0.0000000E+00 0.0" + z + "00000E+00 1.0000000E+01 1.0000000E+01\nPOLYGONES.PAT")},
+        {"longue table", polygones_a_longue_table(base, 200)},
+        {"table inconnue", inconnue},
+        {"nom coupe par la fin de ligne", remplacer(inconnue, "LIGNE SUIVANTE\n\n", "LIGNE SUIVANTE.PA\nT\n")},
+        {"nom en fin de ligne", remplacer(inconnue, "LIGNE SUIVANTE\n", "LIGNE SUIVANTE.TIC\n")},
+        {"nom apres un zero", remplacer(inconnue, "\nXYZ\n", "\nX" + z + "Y.AAT\n")},
+        {"nom en minuscules", remplacer(inconnue, "\nXYZ\n", "\nXYZ.aat EOI\n")},
+        {"EOI en tete", remplacer(inconnue, "\nXYZ\n", "\nEOIXYZ\n")},
+    };
+    for (const t_cas &c : cas) {
+        for (bool crlf : {false, true}) {
+            std::string texte = crlf ? en_crlf(c.texte) : c.texte;
+            std::string allonge = crlf ? en_crlf(lignes_de_donnees_allongees(c.texte)) : lignes_de_donnees_allongees(c.texte);
+            std::string a = deposer(std::string("en_place_") + (crlf ? "crlf" : "lf"), texte);
+            std::string b = deposer(std::string("allonge_") + (crlf ? "crlf" : "lf"), allonge);
+            t_passe pa = analyser(a, "?");
+            t_passe pb = analyser(b, "?");
+            std::string quoi = std::string(c.nom) + (crlf ? " CR LF" : " LF");
+            EXPECT_EQ(pa.statut, pb.statut) << quoi;
+            // The screens differ only by the value shown when the run stops.
+            ASSERT_GT(pa.ecran.size(), LEGENDE_ANALYSE.size() + 7) << quoi;
+            ASSERT_GT(pb.ecran.size(), LEGENDE_ANALYSE.size() + 7) << quoi;
+            EXPECT_EQ(pa.ecran.substr(LEGENDE_ANALYSE.size() + 7), pb.ecran.substr(LEGENDE_ANALYSE.size() + 7)) << quoi;
+            EXPECT_EQ(pa.etat.l_nb_arcs_comptes, pb.etat.l_nb_arcs_comptes) << quoi;
+            EXPECT_EQ(pa.etat.l_nb_enregistrements_poly, pb.etat.l_nb_enregistrements_poly) << quoi;
+            EXPECT_EQ(pa.etat.i_type_reel_du_fichier, pb.etat.i_type_reel_du_fichier) << quoi;
+            for (auto champ : {&t_etat::l_pos_debut_table_arcs, &t_etat::l_pos_fin_table_arcs,
+                               &t_etat::l_pos_debut_table_poly, &t_etat::l_pos_fin_table_poly}) {
+                EXPECT_EQ(sans_blancs_finals(ligne_a(a, pa.etat.*champ)), sans_blancs_finals(ligne_a(b, pb.etat.*champ)))
+                    << quoi;
+            }
+            for (auto champ : {&t_etat::l_pos_table_labels_lignes, &t_etat::l_pos_table_labels_polygones,
+                               &t_etat::l_pos_coordonnees_tablettes}) {
+                EXPECT_EQ(sans_blancs_finals(ligne_a(a, pa.etat.*champ)), sans_blancs_finals(ligne_a(b, pb.etat.*champ)))
+                    << quoi;
+            }
+            EXPECT_EQ(pa.etat.e_degres_decimaux, pb.etat.e_degres_decimaux) << quoi;
+            EXPECT_EQ(pa.etat.l_nb_labels, pb.etat.l_nb_labels) << quoi;
+            if (std::string(c.nom) == "ordinaire" || std::string(c.nom) == "longue table") {
+                EXPECT_EQ(pa.statut, 0);
+                EXPECT_EQ(pa.etat.l_nb_arcs_comptes, 2);
+                EXPECT_EQ(pa.etat.l_nb_enregistrements_poly, 2);
+            }
+        }
+    }
+}
+
+// Over a section of lines much shorter than one hundredth of the file, the
+// value shown while the lines are counted in place moves by one at a time,
+// as it does line by line.
+TEST(AnalyseEnPlace, PourcentageDeLigneEnLigne) {
+    // The arc section, then a long table, each near half the file.
+    std::string nom = deposer("en_place_pourcentage", polygones_a_longue_table(polygones_a_long_arc(301), 300));
+    t_passe p = analyser(nom, "?", true);
+    EXPECT_EQ(p.statut, 0);
+    std::vector<int> valeurs;
+    std::regex valeur("<-?[0-9]+,42> *([0-9]+) %");
+    for (std::sregex_iterator i(p.ecran.begin(), p.ecran.end(), valeur), fin; i != fin; ++i) {
+        valeurs.push_back(std::stoi((*i)[1]));
+    }
+    ASSERT_GE(valeurs.size(), 90u) << p.ecran;
+    EXPECT_EQ(valeurs.front(), 0);
+    EXPECT_EQ(valeurs.back(), 100);
+    for (size_t i = 1; i < valeurs.size(); ++i) EXPECT_LE(valeurs[i] - valeurs[i - 1], 3) << i << p.ecran;
+}

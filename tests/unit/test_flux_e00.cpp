@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../../core/support/champs_e00.h"
 #include "../../core/support/flux.h"
 #include "../support/conversion.h"
 
@@ -157,6 +158,9 @@ bool deux_lecteurs(const std::string &nom, const std::string &octets, t_flux *&r
     return true;
 }
 
+// Whether 28 characters in place are a field as voir_champ_e00 gives one.
+bool vu_en_place(const char *champ) { return champ[27] != ' ' && std::string(champ, 28).find_first_of("\r\n") == std::string::npos; }
+
 // A piece of n characters as the line reader gives it, empty lines passed over.
 bool lire_piece(t_flux *f, char *t, int n) {
     bool lu = false;
@@ -179,10 +183,18 @@ TEST(FluxE00, ChampsEtFinsDeLigneCommeLeLecteur) {
     const std::string sortes = " -+.0123456789E\tx";
     while (octets.size() < static_cast<size_t>(t_flux::PAGE_ENTREE) + 4000) {
         std::string ligne;
-        switch (hasard(4)) {
+        switch (hasard(5)) {
         case 0: ligne = "-7.4500000E+01-5.2250000E+01 1.4496364E+01-5.2250400E+01"; break;
         case 1: ligne = " 2.0000000E+05 1.2000000E+06"; break;
         case 2: ligne = std::string(hasard(3) * 40, ' ') + "1.0E+00"; break;
+        case 3:
+            // Two fields with a blank, a CR or a LF where they meet or end.
+            ligne = "-7.4500000E+01-5.2250000E+01 1.4496364E+01-5.2250400E+01";
+            for (unsigned k = 1 + hasard(2); k > 0; --k) {
+                const unsigned places[] = {26, 27, 28, 29, 30, 54, 55, hasard(56)};
+                ligne[places[hasard(8)]] = " \r\n"[hasard(3)];
+            }
+            break;
         default:
             for (unsigned k = hasard(100); k > 0; --k) ligne += sortes[hasard(static_cast<unsigned>(sortes.size()))];
         }
@@ -202,16 +214,25 @@ TEST(FluxE00, ChampsEtFinsDeLigneCommeLeLecteur) {
         if (ref->lire_caractere() != '\n') ref->aller_a(ici);
         return true;
     };
-    int directs = 0, parcourus = 0;
+    int directs = 0, parcourus = 0, par_deux = 0;
     for (int pas = 0;; ++pas) {
         if (pas % 3 == 2) {
-            // Several fields walked in place; now and then one refused.
+            // Several fields walked in place, by two where the walk can;
+            // now and then one or two refused.
             std::vector<std::string> pris;
-            int64_t n = vite->parcourir_champs_e00(28, 30, 1 + hasard(6), [&](const char *champ) {
+            auto un = [&](const char *champ) {
                 if (hasard(20) == 0) return false;
                 pris.emplace_back(champ, 28);
                 return true;
-            });
+            };
+            auto deux = [&](const char *champs) {
+                if (hasard(10) == 0 || !vu_en_place(champs) || !vu_en_place(champs + 28)) return false;
+                pris.emplace_back(champs, 28);
+                pris.emplace_back(champs + 28, 28);
+                ++par_deux;
+                return true;
+            };
+            int64_t n = vite->parcourir_champs_e00(28, 30, 1 + hasard(6), un, deux);
             ASSERT_EQ(n, static_cast<int64_t>(pris.size()));
             parcourus += static_cast<int>(n);
             for (const std::string &champ : pris) {
@@ -243,6 +264,7 @@ TEST(FluxE00, ChampsEtFinsDeLigneCommeLeLecteur) {
     // Both direct paths were taken, not only the line reader.
     EXPECT_GT(directs, 1000);
     EXPECT_GT(parcourus, 1000);
+    EXPECT_GT(par_deux, 300);
     delete ref;
     delete vite;
 }
@@ -311,6 +333,79 @@ TEST(FluxE00, LigneVueEnPlaceCommeLeLecteur) {
     }
     EXPECT_GT(entieres, 1000);
     EXPECT_GT(parties, 1000);
+    delete ref;
+    delete vite;
+}
+
+// Lines seen one after the other in place (voir_ligne_e00, then
+// voir_ligne_e00_suivante) are those the line reader gives, each with
+// whether a NUL stands in it, and taking them all at once
+// (prendre_lignes_e00) leaves the stream as reading them does: the chain
+// goes on exactly where a look from the stream would, and stops at a line
+// the reader must handle itself (past column 80, a lone CR, a page edge).
+TEST(FluxE00, LignesVuesALaSuiteCommeLeLecteur) {
+    std::string octets;
+    t_hasard hasard{777u};
+    const std::string sortes = std::string(" -.09Ex\t", 8) + std::string(1, '\0');
+    while (octets.size() < static_cast<size_t>(t_flux::PAGE_ENTREE) + 6000) {
+        std::string ligne;
+        for (unsigned k = hasard(6) == 0 ? hasard(100) : 56; k > 0; --k) {
+            ligne += hasard(40) == 0 ? sortes[hasard(static_cast<unsigned>(sortes.size()))] : "0123456789"[hasard(10)];
+        }
+        if (hasard(5) == 0) ligne += std::string(hasard(30), ' ');
+        unsigned fin = hasard(40);
+        octets += ligne + (fin == 0 ? "\r" : fin < 15 ? "\n" : "\r\n");
+    }
+    t_flux *ref = nullptr, *vite = nullptr;
+    ASSERT_TRUE(deux_lecteurs("e00-a-la-suite", octets, ref, vite));
+    int chaines = 0, prises = 0, zeros = 0;
+    for (int pas = 0;; ++pas) {
+        char a[128] = {}, b[128] = {};
+        t_flux::t_vue_e00 vue{};
+        if (!vite->voir_ligne_e00(0, vue)) {
+            bool lu_a = ref->lire_ligne(a, sizeof a);
+            ASSERT_EQ(lu_a, vite->lire_ligne(b, sizeof b)) << pas;
+            ASSERT_EQ(std::string(a, sizeof a), std::string(b, sizeof b)) << pas;
+            ASSERT_EQ(vu(ref, a), vu(vite, a)) << pas;
+            if (!lu_a || ref->e_fin()) break;
+            continue;
+        }
+        t_flux::t_vue_e00 derniere = vue;
+        const char *premiere = vue.octets;
+        auto debut = static_cast<size_t>(vite->position());
+        for (unsigned n = 1 + hasard(30);; --n) {
+            std::string texte(vue.octets, vue.longueur);
+            // Its bytes and those after it in the page: the file's.
+            ASSERT_EQ(std::string(vue.octets, vue.lisibles),
+                      octets.substr(debut + static_cast<size_t>(vue.octets - premiere), vue.lisibles)) << pas;
+            ASSERT_EQ(vue.zero, texte.find('\0') != std::string::npos) << pas;
+            zeros += vue.zero ? 1 : 0;
+            texte.erase(texte.find_last_not_of(' ') + 1);
+            ASSERT_TRUE(ref->lire_ligne(a, sizeof a)) << pas;
+            ASSERT_EQ(std::string(a, texte.size() + 2), texte + "\n" + std::string(1, '\0')) << pas;
+            derniere = vue;
+            ++prises;
+            if (n == 1 || !vite->voir_ligne_e00_suivante(derniere, vue)) break;
+        }
+        ++chaines;
+        t_flux::t_vue_e00 suivante{}, depuis_le_flux{};
+        bool apres = vite->voir_ligne_e00_suivante(derniere, suivante);
+        vite->prendre_lignes_e00(derniere);
+        ASSERT_EQ(vu(ref, a), vu(vite, a)) << pas;
+        // The stream now sees what the chain saw after its last line.
+        ASSERT_EQ(vite->voir_ligne_e00(0, depuis_le_flux), apres) << pas;
+        if (apres) {
+            ASSERT_EQ(depuis_le_flux.octets, suivante.octets) << pas;
+            ASSERT_EQ(depuis_le_flux.longueur, suivante.longueur) << pas;
+            ASSERT_EQ(depuis_le_flux.fin, suivante.fin) << pas;
+            ASSERT_EQ(depuis_le_flux.zero, suivante.zero) << pas;
+        }
+        if (ref->e_fin()) break;
+    }
+    EXPECT_GT(chaines, 1000);
+    EXPECT_GT(prises, 10000);
+    EXPECT_GT(zeros, 100);
+    EXPECT_TRUE(ref->e_fin());
     delete ref;
     delete vite;
 }

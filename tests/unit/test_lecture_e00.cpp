@@ -5,13 +5,15 @@
 #include <string>
 
 #include "../../core/lecture/lecture_e00.h"
+#include "../../core/lecture/points_simples.h"
 #include "../../core/support/fichiers.h"
 #include "../support/banc.h"
 #include "../support/conversion.h"
 
-// The one-look check of a single-precision point accepts exactly what the
-// rule of the format accepts, position by position: every byte value put
-// at every position of a good point.
+// The one-look checks of a single-precision point and of a line of two
+// accept exactly what the rule of the format accepts, position by
+// position: every byte value put at every position of a good line; each
+// reads only its own characters (the buffer ends with the line).
 TEST(LectureE00, FormeDUnPointEnUnCoup) {
     auto permis = [](int position, unsigned char c) {  // 0-based within a value of 14
         bool chiffre = c >= '0' && c <= '9';
@@ -23,21 +25,28 @@ TEST(LectureE00, FormeDUnPointEnUnCoup) {
         default: return chiffre;
         }
     };
-    const std::string bon = " 1.2345678E+03-9.8765432E-01";
-    char point[TAILLE_POINT + 2] = {};
-    std::memcpy(point, bon.c_str(), bon.size());
-    EXPECT_TRUE(e_point_simple_valide(point));
+    // A line of two points, looked at as one point, as the other, and whole.
+    const std::string bon = " 1.2345678E+03-9.8765432E-01-1.0000000E+00 9.9999999E-99";
+    char ligne[2 * LONGUEUR_POINT_SIMPLE] = {};
+    std::memcpy(ligne, bon.c_str(), bon.size());
+    EXPECT_TRUE(e_point_simple_valide(ligne));
+    EXPECT_TRUE(e_point_simple_valide(ligne + LONGUEUR_POINT_SIMPLE));
+    EXPECT_TRUE(e_deux_points_simples_valides(ligne));
     int refus = 0;
-    for (int position = 0; position < LONGUEUR_POINT_SIMPLE; ++position) {
+    for (int position = 0; position < 2 * LONGUEUR_POINT_SIMPLE; ++position) {
         for (int octet = 0; octet < 256; ++octet) {
-            std::memcpy(point, bon.c_str(), bon.size());
-            point[position] = static_cast<char>(octet);
+            std::memcpy(ligne, bon.c_str(), bon.size());
+            ligne[position] = static_cast<char>(octet);
             bool attendu = permis(position % 14, static_cast<unsigned char>(octet));
-            ASSERT_EQ(e_point_simple_valide(point), attendu) << position << " " << octet;
+            bool premier = position < LONGUEUR_POINT_SIMPLE;
+            ASSERT_EQ(e_point_simple_valide(ligne), premier ? attendu : true) << position << " " << octet;
+            ASSERT_EQ(e_point_simple_valide(ligne + LONGUEUR_POINT_SIMPLE), premier ? true : attendu)
+                << position << " " << octet;
+            ASSERT_EQ(e_deux_points_simples_valides(ligne), attendu) << position << " " << octet;
             refus += attendu ? 0 : 1;
         }
     }
-    EXPECT_GT(refus, 6000);
+    EXPECT_GT(refus, 12000);
 }
 
 // The integer of a line's first ten columns, or the line refused as it was
@@ -54,4 +63,73 @@ TEST(LectureE00, LigneEtSonEntier) {
     EXPECT_EQ(lire_ligne_et_son_entier(b.e, f, 30), -1);
     EXPECT_EQ(sortie_attendue(b.e, [&] { lire_ligne_et_son_entier(b.e, f, TAILLE_LIGNE_LUE); }), 1);
     EXPECT_EQ(b.texte(), "\nErreur de traitement : ligne illisible dans le fichier ARC/INFO :\n  ARC 2\n\n");
+}
+
+// The integer of a line read where the line stands in the input's page
+// (a piece before the line goes on, a whole line with its end) is read as
+// the line reader reads it: the same text, value and stream after it, on
+// pieces of 30 and whole lines of every shape (closing blanks, empty lines,
+// a lone CR, a NUL, text past column 80, LF or CR LF), across page edges.
+TEST(LectureE00, LigneEtSonEntierEnPlaceCommeLeLecteur) {
+    std::string octets;
+    unsigned graine = 99u;
+    auto hasard = [&graine](unsigned n) {
+        graine = graine * 1103515245u + 12345u;
+        return (graine >> 16) % n;
+    };
+    while (octets.size() < static_cast<size_t>(t_flux::PAGE_ENTREE) + 5000) {
+        std::string ligne;
+        for (unsigned k = 1 + hasard(9); k > 0; --k) {
+            std::string v = std::to_string(static_cast<int>(hasard(200000)) - 1000);
+            ligne += std::string(10 - v.size(), ' ') + v;
+        }
+        unsigned sorte = hasard(30);
+        if (sorte == 0) ligne = std::string(hasard(4), ' ');
+        // A lone CR or a NUL in the blanks that open a field (never the
+        // first of a piece of 30: every piece keeps its integer).
+        const size_t debuts[] = {10, 20, 40, 50, 70};
+        size_t ici = debuts[hasard(5)];
+        if (sorte == 1 && ici < ligne.size()) ligne[ici] = '\r';
+        if (sorte == 2 && ici < ligne.size()) ligne[ici] = '\0';
+        if (sorte == 3) ligne = ligne.substr(0, 30) + std::string(hasard(60), ' ');
+        if (sorte == 4) ligne = ligne.substr(0, 29) + " ";
+        if (sorte == 5 && ligne.size() > 40) ligne[29] = ' ';  // a piece that ends with a blank, text after it
+        unsigned fin = hasard(3);
+        octets += ligne + (fin == 0 ? "\n" : "\r\n");
+    }
+    std::string rep = repertoire_temporaire("entier-en-place");
+    ecrire_fichier(rep + "a", octets);
+    t_banc b;
+    b.allouer();
+    t_flux *ref = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
+    t_flux *vite = t_flux::ouvrir((rep + "a").c_str(), t_flux::LECTURE);
+    ASSERT_NE(ref, nullptr);
+    ASSERT_NE(vite, nullptr);
+    ref->lignes_e00();
+    vite->lignes_e00();
+    b.e.s_arc_info = vite;
+    int lus = 0;
+    while (true) {
+        int n = hasard(2) == 0 ? 30 : TAILLE_LIGNE_LUE;
+        char attendu[TAILLE_LIGNE_LUE + 2] = {};
+        bool marque = false;
+        lire_sauf_eol(b.e, attendu, n, ref, marque);
+        if (marque) break;
+        bool lu = false;
+        long valeur = lire_entier(attendu, 0, 10, lu);
+        ASSERT_TRUE(lu) << lus;
+        std::memset(b.e.t_ligne_lue, 0, TAILLE_LIGNE_LUE);
+        ASSERT_EQ(lire_ligne_et_son_entier(b.e, vite, n), valeur) << lus;
+        ASSERT_EQ(std::string(b.e.t_ligne_lue, TAILLE_LIGNE_LUE), std::string(attendu, TAILLE_LIGNE_LUE)) << lus;
+        ASSERT_EQ(vite->position(), ref->position()) << lus;
+        ASSERT_EQ(vite->debut_ligne_lue(), ref->debut_ligne_lue()) << lus;
+        ASSERT_EQ(vite->e_fin_lf_seul(), ref->e_fin_lf_seul()) << lus;
+        ASSERT_EQ(vite->e_texte_apres_colonne_80(), ref->e_texte_apres_colonne_80()) << lus;
+        ASSERT_EQ(vite->e_fin(), ref->e_fin()) << lus;
+        ++lus;
+    }
+    EXPECT_GT(lus, 20000);
+    b.e.s_arc_info = nullptr;
+    delete ref;
+    delete vite;
 }

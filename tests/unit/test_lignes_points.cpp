@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "../../core/ecriture/entete_mif.h"
 #include "../../core/ecriture/lignes_points.h"
 #include "../../core/support/entiers.h"
+#include "../../core/support/flux.h"
 #include "../../core/support/messages.h"
 #include "../../core/support/plateforme.h"
 #include "../support/conversion.h"
@@ -696,6 +698,137 @@ TEST(FormaterEntier, CommeLeFormat) {
                 char *fin = formater_entier(obtenu, v, largeur, a_gauche);
                 EXPECT_EQ(std::string(obtenu, fin), attendu) << v << " " << largeur << " " << a_gauche;
             }
+        }
+    }
+}
+
+// ---- Points walked in place, by lines of two, against the rule
+
+namespace {
+
+// A line coverage of many arcs whose points are drawn from a few, so that
+// repeats fall inside a line, across lines and across arcs; lines end in
+// LF or CR LF, some with blanks after the points; the arc section passes
+// the edges of the input's and the work file's pages, a repeat just after
+// the first. coordonnees and
+// index get the work files the rule makes of it (heads apart).
+struct t_couverture_tiree {
+    std::string e00, coordonnees, index;
+};
+
+t_couverture_tiree couverture_tiree(unsigned graine, int nb_arcs) {
+    std::mt19937 hasard(graine);
+    auto tirer = [&](unsigned n) { return static_cast<unsigned>(hasard() % n); };
+    const char *valeurs[] = {" 1.0000000E+05", "-2.5000000E+00", " 9.9999999E-99", "-1.2345678E+03"};
+    t_couverture_tiree c;
+    c.e00 = "EXP  0 /KERDAN/TIREE\nARC  2\n";
+    std::string precedent;
+    int64_t gardes = 0;
+    char champ[128];
+    auto fin_de_ligne = [&] { return std::string(tirer(12) == 0 ? 1 + tirer(20) : 0, ' ') + (tirer(3) == 0 ? "\n" : "\r\n"); };
+    for (int a = 1; a <= nb_arcs; ++a) {
+        unsigned nb = tirer(6) == 0 ? tirer(3) : 2 + tirer(40);
+        std::snprintf(champ, sizeof champ, "%10d%10d%10d%10d%10d%10d%10u", a, a, a, a + 1, 0, 0, nb);
+        c.e00 += champ + fin_de_ligne();
+        std::snprintf(champ, sizeof champ, "%10lld\n", static_cast<long long>(gardes));
+        c.index += champ;
+        for (unsigned i = 0; i < nb; ++i) {
+            // A repeat wherever an input page ends in the first point of a line.
+            size_t ici = c.e00.size();
+            bool au_bord = i % 2 == 0 && (ici + 27) % t_flux::PAGE_ENTREE < 27;
+            std::string point = (au_bord || tirer(4) == 0) && !precedent.empty()
+                                    ? precedent
+                                    : std::string(valeurs[tirer(4)]) + valeurs[tirer(4)];
+            // Before the edge, a second point of its own, most often another
+            // than the first: the repeat after the edge is told from it.
+            if (i % 2 == 1 && (ici + 90) % t_flux::PAGE_ENTREE < 60) point = std::string(valeurs[a % 4]) + valeurs[i % 4];
+            if (i == 0 || point != precedent) {
+                c.coordonnees += point + "\n";
+                ++gardes;
+            }
+            precedent = point;
+            c.e00 += point + (i % 2 == 1 || i + 1 == nb ? fin_de_ligne() : "");
+        }
+    }
+    std::snprintf(champ, sizeof champ, "%10lld\n", static_cast<long long>(gardes));
+    c.index += champ;
+    c.e00 += "        -1         0         0         0         0         0         0\n"
+             "IFO  2\n"
+             "TIREE.BND                       XX   4   4  16         1\n"
+             "XMIN              4-1   14-1  12 3 60-1  -1  -1-1                   1-\n"
+             "YMIN              4-1   54-1  12 3 60-1  -1  -1-1                   2-\n"
+             "XMAX              4-1   94-1  12 3 60-1  -1  -1-1                   3-\n"
+             "YMAX              4-1  134-1  12 3 60-1  -1  -1-1                   4-\n"
+             "-2.5000000E+00-1.2345678E+03 1.0000000E+05 1.0000000E+05\n";
+    std::snprintf(champ, sizeof champ, "TIREE.AAT                       XX   7   7  28%10d\n", nb_arcs);
+    c.e00 += champ;
+    const char *items[] = {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#", "LENGTH", "TIREE#", "TIREE-ID"};
+    for (int i = 0; i < 7; ++i) {
+        std::snprintf(champ, sizeof champ, "%-16s  4-1%4d4-1  %s-1                   %d-\n", items[i], 4 * i + 1,
+                      i == 4 ? "12 3 60-1  -1  -1" : " 5-1 50-1  -1  -1", i + 1);
+        c.e00 += champ;
+    }
+    for (int a = 1; a <= nb_arcs; ++a) {
+        std::snprintf(champ, sizeof champ, "%11d%11d%11d%11d 1.0000000E+00%11d%11d\n", a, a + 1, 0, 0, a, a);
+        c.e00 += champ;
+    }
+    c.e00 += "EOI\nEOS\n";
+    return c;
+}
+
+// The work files of a run, taken while its MIF phase starts.
+t_resultat convertir_et_prendre_le_travail(const std::string &chemin, std::string &coordonnees, std::string &index) {
+    std::string rep = dossier(chemin);
+    return convertir_avec_espion({chemin}, [&](const std::string &legende) {
+        std::vector<std::string> f = fichiers_de_travail(rep);
+        if (legende.find(".MIF") != std::string::npos && f.size() == 4) {
+            coordonnees = lire_fichier(f[0]);
+            index = lire_fichier(f[1]);
+        }
+    });
+}
+
+}  // namespace
+
+// Tens of thousands of points, most of them walked in place two by two:
+// the work files are what the rule gives, byte for byte.
+TEST(PointsEnPlace, TravailCommeLaRegle) {
+    t_couverture_tiree c = couverture_tiree(2026, 3000);
+    ASSERT_GT(c.e00.size(), static_cast<size_t>(1.2 * 1024 * 1024));
+    std::string chemin = preparer("en_place_regle", "tiree.e00", c.e00);
+    std::string coordonnees, index;
+    auto r = convertir_et_prendre_le_travail(chemin, coordonnees, index);
+    ASSERT_EQ(r.statut, 0) << r.ecran;
+    // Where they differ first, not the megabytes of both.
+    auto ecart = [](const std::string &a, const std::string &b) {
+        return std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin();
+    };
+    std::string attendu = TETE_COORDONNEES + en_crlf(c.coordonnees);
+    EXPECT_TRUE(coordonnees == attendu) << ecart(coordonnees, attendu) << " / " << attendu.size();
+    attendu = TETE_INDEX + en_crlf(c.index);
+    EXPECT_TRUE(index == attendu) << ecart(index, attendu) << " / " << attendu.size();
+}
+
+// A character out of place in either point of a line of two, or in the
+// point alone on its line, is refused as the point read alone would be:
+// its column and the point named, the run stopped there.
+TEST(PointsEnPlace, PointRefuseCommeSeul) {
+    const std::string bon = couverture_tiree(7, 40).e00;
+    const size_t debut = bon.find("\n", bon.find("ARC  2\n") + 7) + 1;  // the first arc's first line of points
+    ASSERT_EQ(bon.substr(debut, 1).find_first_of(" -"), 0u);
+    for (size_t position : {0, 1, 2, 10, 11, 13, 14, 26, 27, 28, 29, 38, 41, 54, 55}) {
+        for (char octet : {'x', '+', '\t'}) {
+            std::string e00 = bon;
+            if (e00[debut + position] == octet || (octet == '+' && (position % 14 == 11))) continue;
+            e00[debut + position] = octet;
+            size_t point = debut + position / 28 * 28;
+            std::string attendu = "le caractère n°" + std::to_string(position % 28 + 1) + " du point \"" +
+                                  e00.substr(point, 28) + "\"    lu dans le fichier ARC/INFO est incorrect";
+            std::string chemin = preparer("en_place_refus", "tiree.e00", e00);
+            auto r = convertir({chemin});
+            EXPECT_EQ(r.statut, 1) << position << " " << octet;
+            EXPECT_NE(r.ecran.find(attendu), std::string::npos) << position << " " << octet << "\n" << r.ecran;
+            EXPECT_TRUE(fichiers_de_travail(dossier(chemin)).empty());
         }
     }
 }

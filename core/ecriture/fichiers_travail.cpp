@@ -33,7 +33,47 @@ namespace {
 
 constexpr int LONGUEUR_LECTURE = TAILLE_LIGNE_LUE;
 
+// The usual arc header: 7 fields of 10 columns, 70 characters in all, the
+// line end right after them. A field of blanks then 1 to 9 digits: its
+// value, -1 for anything else.
+constexpr size_t LONGUEUR_EN_TETE = 70;
+
+long l_champ_de_chiffres(const char *champ) {
+    int blancs = 0;
+    while (blancs < 9 && champ[blancs] == ' ') ++blancs;
+    if (blancs == 0) return -1;
+    long valeur = 0;
+    for (int i = blancs; i < 10; ++i) {
+        auto chiffre = static_cast<unsigned char>(champ[i] - '0');
+        if (chiffre > 9) return -1;
+        valeur = valeur * 10 + chiffre;
+    }
+    return valeur;
+}
+
+// The header in place when it is the usual one, its arc number and count
+// of points read as the line reader and lire_entier would read them (the
+// number's field ends before a blank, the count's ends the line), the line
+// then taken as the line reader takes it, into e.t_ligne_lue as well.
+// False for anything else (a stop asked included): nothing moved.
+bool e_en_tete_en_place(t_session &e, long &numero, int64_t &nb_points) {
+    t_flux::t_vue_e00 vue{};
+    if (g_arret_demande || !e.s_arc_info->voir_ligne_e00(0, vue) || vue.longueur != LONGUEUR_EN_TETE) return false;
+    const char *ligne = vue.octets;
+    long arc = l_champ_de_chiffres(ligne);
+    long points = l_champ_de_chiffres(ligne + 60);
+    if (arc < 0 || ligne[10] != ' ' || points < 0) return false;
+    std::memcpy(e.t_ligne_lue, ligne, LONGUEUR_EN_TETE);
+    e.t_ligne_lue[LONGUEUR_EN_TETE] = '\n';
+    e.t_ligne_lue[LONGUEUR_EN_TETE + 1] = '\0';
+    e.s_arc_info->prendre_ligne_e00(vue.longueur, vue.fin);
+    numero = arc;
+    nb_points = points;
+    return true;
+}
+
 void lire_en_tete_d_arc(t_session &e, long &numero, int64_t &nb_points) {
+    if (e_en_tete_en_place(e, numero, nb_points)) return;
     numero = lire_ligne_et_son_entier(e, e.s_arc_info, LONGUEUR_LECTURE);
     bool points_lus = false;
     nb_points = lire_entier(e.t_ligne_lue, 60, 1000, points_lus);

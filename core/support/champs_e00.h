@@ -4,19 +4,20 @@
 // that takes a line of two fields at once.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "support/flux.h"
 
-// The line end right after the two fields of n characters at champs:
-// its bytes (1 for a LF, 2 for CR LF; the byte after a CR is looked at only
-// when apres_cr), 0 for anything else. Blanks that start the second field
-// are text then: it holds no line end and does not end with a blank.
-inline size_t i_fin_apres_deux_champs(const char *champs, size_t n, bool apres_cr) {
+// The line end right after the two fields of n characters at champs (both
+// bytes after them may be read): its bytes (1 for a LF, 2 for CR LF), 0 for
+// anything else. Blanks that start the second field are text then: it
+// holds no line end and does not end with a blank.
+inline size_t i_fin_apres_deux_champs(const char *champs, size_t n) {
     char c = champs[2 * n];
     if (c == '\n') return 1;
-    return c == '\r' && apres_cr && champs[2 * n + 1] == '\n' ? 2 : 0;
+    return c == '\r' && champs[2 * n + 1] == '\n' ? 2 : 0;
 }
 
 // Each field that voir_champ_e00(n, lisibles) would give goes to prendre,
@@ -50,17 +51,20 @@ int64_t t_flux::parcourir_champs_e00(size_t n, size_t lisibles, int64_t nombre, 
         une_fin = true;
         dernier_lf_seul = lf_seul;
     };
-    while (pris < nombre && pos + k <= fin_page && pos + k <= limite && pos <= fin_lisible) {
-        const char *champ = buf_ + (pos - base_);
-        if (nombre - pris >= 2 && pos + 2 * k < limite && pos + 2 * k < fin_page && pos + k <= fin_lisible) {
-            size_t fin = i_fin_apres_deux_champs(champ, n, pos + 2 * k + 1 < fin_page);
-            if (fin != 0 && prendre_deux(champ)) {
-                pos += 2 * k + static_cast<int64_t>(fin);
-                pris += 2;
-                ligne_finie(fin == 1);
-                continue;
-            }
+    // Lines of two fields go at once while both, and the two bytes after
+    // them, stand in the page, the first before fin_lisible.
+    const int64_t borne_des_paires = std::min(fin_page - 2 * k - 2, fin_lisible - k);
+    for (;;) {
+        while (nombre - pris >= 2 && pos <= borne_des_paires && pos + 2 * k < limite) {
+            const char *champs = buf_ + (pos - base_);
+            size_t fin = i_fin_apres_deux_champs(champs, n);
+            if (fin == 0 || !prendre_deux(champs)) break;
+            pos += 2 * k + static_cast<int64_t>(fin);
+            pris += 2;
+            ligne_finie(fin == 1);
         }
+        if (!(pris < nombre && pos + k <= fin_page && pos + k <= limite && pos <= fin_lisible)) break;
+        const char *champ = buf_ + (pos - base_);
         if (champ[n - 1] == ' ' || e_fin_de_ligne_dans(champ, n) || !prendre(champ)) break;
         pos += k;
         ++pris;

@@ -21,6 +21,10 @@
 
 namespace {
 
+// Whether the records and index entries are taken in place (the tests set
+// it off, to compare with the reads record by record).
+bool g_en_place = true;
+
 // Copies at most n characters of the text, as "%.*s" does; answers where
 // the copy ends. Points go through here once each, so no format is parsed;
 // the text is measured byte by byte, since a wide read past its n bytes
@@ -52,6 +56,37 @@ bool lire_point_de_travail(t_session &e, const t_couverture &cv, char *point) {
     return false;
 }
 
+// One record of single-precision points as written (28 bytes without CR,
+// LF or zero, then CR LF; 30 bytes to read at r) put at d as its point line
+// (ecrire_ligne_de_point's bytes, 31 at most): answers the bytes put, 0
+// when the record is not whole (the bytes at d then mean nothing).
+inline int64_t l_ligne_d_un_enregistrement(const char *r, char *d) {
+    constexpr size_t L = LONGUEUR_POINT_SIMPLE;
+#if defined(KERDAN_SSE2)
+    // The two loads that check the record are the two halves written. Its
+    // 28 characters at 0x0E or above hold no CR, LF or zero; one below (a
+    // rare control character) is left to the byte by byte check.
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(r));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(r + L / 2));
+    const __m128i bas = _mm_set1_epi8(0x0E);
+    auto hauts = [&](__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, bas), bas)); };
+    if ((hauts(a) | hauts(b) << 16) != 0x3FFFFFFF || r[L] != '\r' || r[L + 1] != '\n') {
+        if (!e_enregistrement_entier(r, L)) return 0;
+    }
+    int64_t blanc = r[L / 2] == '-' ? 1 : 0;
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(d), a);
+    d[L / 2] = ' ';  // written over by b's first byte when no blank goes there
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(d + L / 2 + blanc), b);
+#else
+    if (!e_enregistrement_entier(r, L)) return 0;
+    int64_t blanc = r[L / 2] == '-' ? 1 : 0;
+    std::memcpy(d, r, L / 2);
+    d[L / 2] = ' ';
+    std::memcpy(d + L / 2 + blanc, r + L / 2, L / 2 + 2);
+#endif
+    return static_cast<int64_t>(L) + 2 + blanc;
+}
+
 // A run of whole records of single-precision points, forwards or
 // backwards (k at most), that the bytes at page (longueur of them, the
 // record at premier first) hold, each written as its point line into the
@@ -64,7 +99,7 @@ int64_t l_copier_des_enregistrements(t_session &e, const char *page, int64_t lon
     constexpr size_t L = LONGUEUR_POINT_SIMPLE;
     constexpr int64_t T = static_cast<int64_t>(L) + 2;
     constexpr int64_t LIGNE_MAX = T + 1;  // a blank between x and y at most
-    if (g_arret_demande || premier < 0 || premier + T > longueur) return 0;
+    if (!g_en_place || g_arret_demande || premier < 0 || premier + T > longueur) return 0;
     int64_t place = 0;
     int64_t tenus = avant ? (longueur - premier) / T : premier / T + 1;
     char *debut = e.map_info.s_flux->place_disponible(place);
@@ -74,14 +109,15 @@ int64_t l_copier_des_enregistrements(t_session &e, const char *page, int64_t lon
     const int64_t pas = avant ? T : -T;
     char *d = debut;
     int64_t faits = 0;
+    if (n > 0 && !ecrire_le_premier) {
+        if (!e_enregistrement_entier(r, L)) return 0;
+        faits = 1;
+        r += pas;
+    }
     for (; faits < n; ++faits, r += pas) {
-        if (!e_enregistrement_entier(r, L)) break;
-        if (faits == 0 && !ecrire_le_premier) continue;
-        size_t blanc = r[L / 2] == '-' ? 1 : 0;
-        std::memcpy(d, r, 16);
-        if (blanc != 0) d[L / 2] = ' ';
-        std::memcpy(d + L / 2 + blanc, r + L / 2, 16);
-        d += T + static_cast<int64_t>(blanc);
+        int64_t ecrits = l_ligne_d_un_enregistrement(r, d);
+        if (ecrits == 0) break;
+        d += ecrits;
     }
     if (faits == 0) return 0;
     dernier = r - pas;
@@ -92,21 +128,92 @@ int64_t l_copier_des_enregistrements(t_session &e, const char *page, int64_t lon
     return faits;
 }
 
-// The same from the rank `rang` on, out of the current page of the
-// coordinates file, which is left where the last read would have left it.
-int64_t l_copier_une_suite(t_session &e, const t_couverture &cv, int64_t rang, bool avant, int64_t k,
-                           bool ecrire_le_premier, char *point) {
+// The point of a whole record (its 28 characters, then the zero), as
+// lire_point_de_travail gives it.
+void point_de_l_enregistrement(char *point, const char *enregistrement) {
+    std::memcpy(point, enregistrement, 16);
+    std::memcpy(point + 12, enregistrement + 12, 16);
+    point[LONGUEUR_POINT_SIMPLE] = '\0';
+}
+
+// The same from the position of the coordinates file on (where the reads
+// one by one would read; the records of the arc's ranks unless one was not
+// as written), out of the page that holds it when one in memory does; the
+// file is left where the last read would have left it. The first record's
+// point goes into premier_point unless nullptr.
+int64_t l_copier_une_suite(t_session &e, const t_couverture &cv, bool avant, int64_t k, bool ecrire_le_premier,
+                           char *point, char *premier_point) {
     constexpr int64_t T = static_cast<int64_t>(LONGUEUR_POINT_SIMPLE) + 2;
-    if (cv.i_longueur_point != LONGUEUR_POINT_SIMPLE) return 0;
+    t_flux *flux = e.arcs_tmp.s_flux;
+    if (!g_en_place || cv.i_longueur_point != LONGUEUR_POINT_SIMPLE || flux->voir_octets(T) == nullptr) return 0;
     int64_t base = 0, longueur = 0;
-    const char *page = e.arcs_tmp.s_flux->page_courante(base, longueur);
+    const char *page = flux->page_courante(base, longueur);
     if (page == nullptr) return 0;
     const char *dernier = nullptr;
-    int64_t faits = l_copier_des_enregistrements(e, page, longueur, rang * T + e.i_longueur_msg_arcs_tmp - base, avant,
-                                                 k, ecrire_le_premier, point, dernier);
-    if (faits > 0) e.arcs_tmp.s_flux->aller_a(base + (dernier - page) + T);
+    int64_t premier = flux->position() - base;
+    int64_t faits = l_copier_des_enregistrements(e, page, longueur, premier, avant, k, ecrire_le_premier, point, dernier);
+    if (faits == 0) return 0;
+    if (premier_point != nullptr) point_de_l_enregistrement(premier_point, page + premier);
+    flux->aller_a(base + (dernier - page) + T);
     return faits;
 }
+
+// The ranks of an index entry as written, 22 bytes at r: a record (blanks,
+// then digits up to its 10th character, one digit at least), CR LF, and the
+// next record's 10 characters in the same form; read as lire_entier reads
+// them (up to its bound). false for any other form.
+#if defined(KERDAN_SSE2)
+// The 10 characters of a record in that form: their blanks (a run from the
+// first) and digits as the two masks of the 16 bytes that hold them, from
+// lane `de` on.
+bool e_rang_tel_qu_ecrit(const char *seize, int de) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(seize));
+    const __m128i chiffre = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    auto blancs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))) >> de) & 0x3FF;
+    auto chiffres = static_cast<unsigned>(
+                        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(chiffre, _mm_set1_epi8(9)), chiffre)) >> de) &
+                    0x3FF;
+    return (blancs | chiffres) == 0x3FF && (blancs & (blancs + 1)) == 0 && blancs != 0x3FF;
+}
+
+// The value of such a record: its blanks count as zeros, its first 8
+// characters taken at once (the first the highest digit; the processor's
+// byte order is the one with the first byte lowest).
+int64_t l_valeur_du_rang(const char *r) {
+    uint64_t v = 0;
+    std::memcpy(&v, r, 8);
+    v = ((v & 0x0F0F0F0F0F0F0F0FULL) * (10 * 256 + 1)) >> 8;
+    v = ((v & 0x00FF00FF00FF00FFULL) * (100 * 65536 + 1)) >> 16;
+    v = ((v & 0x0000FFFF0000FFFFULL) * (10000 * (uint64_t{1} << 32) + 1)) >> 32;
+    auto valeur = static_cast<int64_t>(v * 100 + static_cast<uint64_t>((r[8] & 0x0F) * 10 + (r[9] & 0x0F)));
+    return std::min<int64_t>(valeur, 2147483647);  // lire_entier's bound
+}
+
+bool e_entree_telle_qu_ecrite(const char *r, int64_t &debut, int64_t &suivant) {
+    if (!e_rang_tel_qu_ecrit(r, 0) || !e_rang_tel_qu_ecrit(r + 6, 6) || r[10] != '\r' || r[11] != '\n') return false;
+    debut = l_valeur_du_rang(r);
+    suivant = l_valeur_du_rang(r + 12);
+    return true;
+}
+#else
+bool e_rang_tel_qu_ecrit(const char *r, int64_t &valeur) {
+    int i = 0;
+    while (i < 10 && r[i] == ' ') ++i;
+    if (i == 10) return false;
+    int64_t v = 0;
+    for (; i < 10; ++i) {
+        auto chiffre = static_cast<unsigned>(static_cast<unsigned char>(r[i])) - '0';
+        if (chiffre > 9) return false;
+        v = v * 10 + chiffre;
+    }
+    valeur = std::min<int64_t>(v, 2147483647);  // lire_entier's bound
+    return true;
+}
+
+bool e_entree_telle_qu_ecrite(const char *r, int64_t &debut, int64_t &suivant) {
+    return r[10] == '\r' && r[11] == '\n' && e_rang_tel_qu_ecrit(r, debut) && e_rang_tel_qu_ecrit(r + 12, suivant);
+}
+#endif
 
 // One rank of the index file: its 10 characters, and its line end when
 // avec_fin.
@@ -119,7 +226,23 @@ int64_t lire_index(t_session &e, bool avec_fin) {
     return valeur;
 }
 
+// The index entry at the position of the index file (its rank and the next
+// one's): taken in place when the page in memory that holds it holds it as
+// written, else read record by record, as lire_index reads them.
+void lire_entree_d_index(t_session &e, int64_t &debut, int64_t &suivant) {
+    t_flux *flux = e.idx_arcs.s_flux;
+    const char *r = g_arret_demande || !g_en_place ? nullptr : flux->voir_octets(22);
+    if (r != nullptr && e_entree_telle_qu_ecrite(r, debut, suivant)) {
+        flux->aller_a(flux->position() + 22);
+        return;
+    }
+    debut = lire_index(e, true);
+    suivant = lire_index(e, false);
+}
+
 }  // namespace
+
+void fixer_lectures_en_place_pour_essais(bool permises) { g_en_place = permises; }
 
 void preliminaire_commun_a_tout_mif(t_session &e, const t_couverture &cv) {
     legende_avec_nom_de_base(e, e.t_nom_de_base, "MIF", "\n\n");
@@ -178,8 +301,8 @@ int64_t l_nb_points_de_l_arc(t_session &e, int64_t arc, int64_t &debut, const t_
     int64_t place = (numero - 1) * 12 + e.i_longueur_msg_idx_arcs;
     e.idx_arcs.s_flux->prevoir(place, place + 22);  // this record and the next one's rank
     FSEEK(e, e.idx_arcs.s_flux, place);
-    debut = lire_index(e, true);
-    int64_t suivant = lire_index(e, false);
+    int64_t suivant = 0;
+    lire_entree_d_index(e, debut, suivant);
     return suivant - debut;
 }
 
@@ -251,16 +374,15 @@ static void ecrire_les_enregistrements(t_session &e, const t_couverture &cv, con
         bool ecrire = i > 0 || premier;
         int64_t r = avant ? i : c - 1 - i;
         const char *dernier = nullptr;
-        int64_t pris = l_copier_des_enregistrements(e, enregistrements, c * T, r * T, avant, i == 0 ? 1 : c - i, ecrire,
-                                                    point, dernier);
+        int64_t pris = l_copier_des_enregistrements(e, enregistrements, c * T, r * T, avant, c - i, ecrire, point,
+                                                    dernier);
         if (pris == 0) {
             verifier_arret(e);
-            std::memcpy(point, enregistrements + r * T, LONGUEUR_POINT_SIMPLE);
-            point[LONGUEUR_POINT_SIMPLE] = '\0';
+            point_de_l_enregistrement(point, enregistrements + r * T);
             if (ecrire) ecrire_ligne_de_point(e, cv, point);
             pris = 1;
         }
-        if (i == 0) copier_point(cv, premier_point, point);
+        if (i == 0) point_de_l_enregistrement(premier_point, enregistrements + r * T);
         i += pris;
     }
 }
@@ -287,18 +409,28 @@ void ecriture_arc_dans_fich_map_info(t_session &e, const t_couverture &cv, int64
     for (int64_t i = 0; i < c;) {
         if (i > 0 && !avant) FSEEK(e, e.arcs_tmp.s_flux, e.arcs_tmp.s_flux->position() - 2 * taille);
         bool ecrire = i > 0 || premier;  // the first point of a ring's next arc is the last one's
-        int64_t pris = en_suite ? l_copier_une_suite(e, cv, avant ? debut + i : debut + c - 1 - i, avant,
-                                                     i == 0 ? 1 : c - i, ecrire, point)
-                                : 0;
+        int64_t pris =
+            en_suite ? l_copier_une_suite(e, cv, avant, c - i, ecrire, point, i == 0 ? premier_point : nullptr) : 0;
         if (pris == 0) {
             en_suite = lire_point_de_travail(e, cv, point);
             if (ecrire) ecrire_ligne_de_point(e, cv, point);
+            if (i == 0) copier_point(cv, premier_point, point);
             pris = 1;
         }
-        if (i == 0) copier_point(cv, premier_point, point);
         i += pris;
     }
     copier_point(cv, dernier_point, point);
+}
+
+void ecrire_le_compte(t_session &e, const char *compte, size_t longueur) {
+    t_flux *flux = e.map_info.s_flux;
+    char *ici = g_arret_demande ? nullptr : flux->place(longueur);
+    if (ici == nullptr) {
+        FPRINTF_N(e, flux, compte, longueur);
+        return;
+    }
+    std::memcpy(ici, compte, longueur);
+    flux->ecrits(longueur);
 }
 
 // Fills the count field at pos with the n points of the run, or reduces the
@@ -315,11 +447,12 @@ void ecrire_nb_points_de_la_suite(t_session &e, const t_couverture &cv, int64_t 
         // The two formats of the table are copied, not parsed.
         if (std::strcmp(format, "%4lld") == 0 || std::strcmp(format, "%-4lld") == 0) {
             longueur = static_cast<size_t>(formater_entier(compte, n, 4, format[1] == '-') - compte);
+            ecrire_le_compte(e, compte, longueur);
         } else {
             int ecrits = std::snprintf(compte, sizeof compte, format, static_cast<long long>(n));
             longueur = ecrits < 0 ? 0 : std::strlen(compte);
+            FPRINTF_N(e, e.map_info.s_flux, compte, longueur);
         }
-        FPRINTF_N(e, e.map_info.s_flux, compte, longueur);
     }
     FSEEK(e, e.map_info.s_flux, e.map_info.s_flux->taille());
 }

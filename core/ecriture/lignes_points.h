@@ -89,6 +89,10 @@ void ouvrir_suite_de_points(t_session &e, const t_couverture &cv, int64_t &pos, 
 void ecriture_arc_dans_fich_map_info(t_session &e, const t_couverture &cv, int64_t arc, int64_t debut, int64_t c,
                                      bool premier, int64_t &n,
                                      char *premier_point, char *dernier_point, const char *enregistrements = nullptr);
+// Writes the digits of a count field (no line end among them) at the
+// position of the MIF output, as FPRINTF_N writes them: in place when the
+// current page holds them.
+void ecrire_le_compte(t_session &e, const char *compte, size_t longueur);
 // Fills the count field at pos with the n points of the run, or reduces the
 // run to its first point under option r when n is over the limit of the
 // wanted type; the MIF output is left at its end.
@@ -98,3 +102,7 @@ void ecrire_nb_points_de_la_suite(t_session &e, const t_couverture &cv, int64_t 
 // ranks given, as another reader found them there); a number outside 1 to
 // l_nb_arcs is a processing error.
 int64_t l_nb_points_de_l_arc(t_session &e, int64_t arc, int64_t &debut, const t_arc_donne *donne = nullptr);
+// For the tests only, never called by the programs: whether the records of
+// the coordinates file and the index entries are taken in place, several at
+// once (true unless said), or each read and parsed on its own.
+void fixer_lectures_en_place_pour_essais(bool permises);

@@ -101,7 +101,7 @@ static void ecrire_nb_parties_de_region(t_session &e, const t_couverture &cv, in
     FSEEK(e, e.map_info.s_flux, pos);
     char compte[32];
     char *fin = formater_entier(compte, parties, 10, true);
-    FPRINTF_N(e, e.map_info.s_flux, compte, static_cast<size_t>(fin - compte));
+    ecrire_le_compte(e, compte, static_cast<size_t>(fin - compte));
     FSEEK(e, e.map_info.s_flux, e.map_info.s_flux->taille());
 }
 

@@ -201,6 +201,18 @@ public:
         if (courante_ >= 0 && debut >= base_ && fin <= base_ + long_) pages_[courante_].servi += fin - debut;
     }
 
+    // The next n bytes in place, as they stand on disk, when the current
+    // page holds them, or else when a page or a piece in memory holds the
+    // position: that one then becomes the current page, as a read of those
+    // bytes would make it (nothing is read from the disk). nullptr
+    // otherwise, or when they do not all stand in it; nothing moves (the
+    // reader goes on with aller_a). Not for E00 lines.
+    const char *voir_octets(size_t n) {
+        auto k = static_cast<int64_t>(n);
+        if (e00_ || pos_ < 0 || k > taille_ - pos_) return nullptr;
+        if (!(pos_ >= base_ && pos_ < base_ + long_) && (defaut_ || !e_deja_en_memoire(pos_, false))) return nullptr;
+        return pos_ + k <= base_ + long_ ? buf_ + (pos_ - base_) : nullptr;
+    }
     // Copies the next n bytes as they stand on disk (no line end translated)
     // and moves past them, for records of fixed length this program wrote;
     // not for E00 lines. Answers false, the position and the end mark
@@ -315,6 +327,7 @@ private:
     int passer_apres_la_colonne_80();
     bool lire_ligne_e00(char *tampon, int n);
     bool charger(int64_t position, bool pour_ecrire = false);
+    bool e_deja_en_memoire(int64_t position, bool pour_ecrire);
     bool e_morceau_voulu(int64_t position, bool pour_ecrire);
     void juger_la_page(const t_page &page);
     bool charger_un_morceau(int64_t position);

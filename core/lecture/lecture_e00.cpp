@@ -282,7 +282,14 @@ bool e_lire_en_place(t_session &e, t_flux *flux, int n) {
     int k = n < TAILLE_LIGNE_LUE ? n : TAILLE_LIGNE_LUE - 1;  // what the reader is asked for
     if (k <= 0) return false;
     verifier_arret(e);
-    if (const char *champ = flux->voir_champ_e00(static_cast<size_t>(k), static_cast<size_t>(k))) {
+    const char *champ = flux->voir_champ_e00(static_cast<size_t>(k), static_cast<size_t>(k));
+    // A field that starts the next line (a list of two entries a line): the
+    // line end before it goes as the reader passes over an empty line.
+    if (champ == nullptr && k < TAILLE_LIGNE_LUE - 1) {
+        champ = flux->voir_champ_e00_apres_fin_de_ligne(static_cast<size_t>(k), static_cast<size_t>(k));
+        if (champ != nullptr) verifier_arret(e);
+    }
+    if (champ != nullptr) {
         std::memcpy(e.t_ligne_lue, champ, static_cast<size_t>(k));
         e.t_ligne_lue[k] = '\0';
         flux->avancer(static_cast<size_t>(k));

@@ -337,30 +337,17 @@ bool t_flux::voir_ligne_e00_suivante(const t_vue_e00 &vue, t_vue_e00 &suivante) 
     return e_vue_de_ligne(debut, bout, fin_page, buf_ + page_, suivante);
 }
 
-const char *t_flux::voir_champ_e00_apres_fin_de_ligne(size_t n, size_t lisibles) {
-    if (!e00_ || fin_ || n == 0 || pos_ < base_ || pos_ >= base_ + long_ || pos_ >= limite_) return nullptr;
+bool t_flux::e_prendre_fin_de_ligne_e00() {
+    if (!e00_ || fin_ || pos_ < base_ || pos_ >= base_ + long_ || pos_ >= limite_) return false;
     const char *ici = buf_ + (pos_ - base_);
-    int64_t fin = 0;
     if (*ici == '\n') {
-        fin = 1;
+        prendre_ligne_e00(0, 1);
     } else if (*ici == '\r' && pos_ + 1 < base_ + long_ && ici[1] == '\n') {
-        fin = 2;
+        prendre_ligne_e00(0, 2);
     } else {
-        return nullptr;
+        return false;
     }
-    // The next line starts in this page (not at a source window's end) and
-    // holds the field before its column 80.
-    int64_t suivante = pos_ + fin;
-    auto k = static_cast<int64_t>(n);
-    if (suivante == fin_fenetre_ || k > 80 || suivante + k > base_ + long_ ||
-        suivante - base_ + static_cast<int64_t>(lisibles) > page_) {
-        return nullptr;
-    }
-    const char *debut = ici + fin;
-    if (debut[n - 1] == ' ' || e_fin_de_ligne_dans(debut, n)) return nullptr;
-    pos_ = suivante;
-    fin_de_ligne_e00(fin == 1, false);
-    return debut;
+    return true;
 }
 
 void t_flux::prendre_lignes_e00(const t_vue_e00 &derniere) {

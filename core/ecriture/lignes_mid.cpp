@@ -97,21 +97,35 @@ void passer_les_items_lus(t_session &e, const t_couverture &cv, t_mid &m) {
     refuser_texte_apres_la_colonne_80(e, e.s_arc_info);
 }
 
+// The items that lie whole, one after the other, at the start of the n
+// characters at c, the first of them not yet begun: each taken where it
+// stands. Answers the characters they took.
+int i_prendre_les_items_entiers(t_session &e, const t_couverture &cv, t_mid &m, const char *c, int n, size_t lisibles) {
+    const int *largeurs = cv.i_longueur_attribut_arc_info;
+    int pris = 0;
+    while (m.item < cv.i_nb_attributs_utilises && largeurs[m.item] <= n - pris) {
+        int largeur = largeurs[m.item];
+        finir_l_item(e, cv, m, c + pris, lisibles - static_cast<size_t>(pris));
+        pris += largeur;
+    }
+    return pris;
+}
+
 // n characters of the record, from c (nullptr: blanks; lisibles bytes may be
 // read from it), to the items; an item that lies whole among them is taken
 // where it stands.
 void donner_aux_items(t_session &e, const t_couverture &cv, t_mid &m, const char *c, int n, size_t lisibles) {
     while (n > 0) {
         passer_les_items_lus(e, cv, m);
+        if (c != nullptr && m.lus == 0) {
+            int pris = i_prendre_les_items_entiers(e, cv, m, c, n, lisibles);
+            c += pris;
+            lisibles -= static_cast<size_t>(pris);
+            n -= pris;
+            if (n == 0) return;
+        }
         int largeur = cv.i_longueur_attribut_arc_info[m.item];
         int prendre = std::min(n, largeur - m.lus);
-        if (c != nullptr && m.lus == 0 && prendre == largeur) {
-            finir_l_item(e, cv, m, c, lisibles);
-            c += prendre;
-            lisibles -= static_cast<size_t>(prendre);
-            n -= prendre;
-            continue;
-        }
         if (c != nullptr) {
             std::memcpy(m.brut.data() + m.lus, c, static_cast<size_t>(prendre));
             c += prendre;

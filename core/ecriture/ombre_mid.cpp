@@ -36,6 +36,26 @@ void ecrire_plage(t_contexte &e, t_ombre &o, int64_t de, int64_t a) {
 
 }  // namespace
 
+void t_ombre::poser_au_bord(const char *source, size_t n, bool fin_de_ligne) {
+    int64_t fin = ici + static_cast<int64_t>(n);
+    auto besoin = static_cast<size_t>(fin - debut);
+    if (octets.size() < besoin) octets.resize(std::max(besoin, 2 * octets.size()));
+    if (fin > haut) {
+        int64_t neuf = std::max(ici, haut);
+        int64_t bord_page = bord_de_page(neuf);
+        if (bord_page < fin) {
+            passage = true;
+            ligne_bord = fin_de_ligne;
+            bord = fin_de_ligne ? ici : bord_page;
+            octet_bord = source[bord_page - ici];
+        }
+        haut = fin;
+    }
+    copier_court(a(ici), source, n);
+    if (fin > change) change = fin;
+    recadrer();
+}
+
 void envoyer(t_contexte &e, t_ombre &o) {
     if (o.passage) {
         ecrire_plage(e, o, o.debut, o.bord);
@@ -54,14 +74,4 @@ void envoyer(t_contexte &e, t_ombre &o) {
     o.debut = o.change = o.ici;
     o.passage = false;
     o.recadrer();
-}
-
-void envoyer_s_il_faut(t_contexte &e, t_ombre &o) {
-    if (o.passage || o.change - o.debut > FENETRE_MID) envoyer(e, o);
-}
-
-void poser_un_separateur(t_contexte &e, t_ombre &o) {
-    o.poser(",", 1, false);
-    o.ici += 1;
-    envoyer_s_il_faut(e, o);
 }

@@ -60,32 +60,21 @@ struct t_ombre {
     char *a(int64_t position) { return octets.data() + (position - debut); }
     static int64_t bord_de_page(int64_t position) { return (position + t_flux::PAGE - 1) / t_flux::PAGE * t_flux::PAGE; }
     void recadrer() { sans_bord = std::min(bord_de_page(haut), debut + static_cast<int64_t>(octets.size())); }
-    // n bytes at ici, which does not move.
+    // n bytes at ici, which does not move: where the window has room and
+    // no page edge is reached, by one short copy; otherwise by poser_au_bord.
     void poser(const char *source, size_t n, bool fin_de_ligne) {
         int64_t fin = ici + static_cast<int64_t>(n);
-        if (fin <= sans_bord) {
-            copier_court(a(ici), source, n);
-            if (fin > haut) haut = fin;
-            if (fin > change) change = fin;
+        if (fin > sans_bord) {
+            poser_au_bord(source, n, fin_de_ligne);
             return;
         }
-        auto besoin = static_cast<size_t>(fin - debut);
-        if (octets.size() < besoin) octets.resize(std::max(besoin, 2 * octets.size()));
-        if (fin > haut) {
-            int64_t neuf = std::max(ici, haut);
-            int64_t bord_page = bord_de_page(neuf);
-            if (bord_page < fin) {
-                passage = true;
-                ligne_bord = fin_de_ligne;
-                bord = fin_de_ligne ? ici : bord_page;
-                octet_bord = source[bord_page - ici];
-            }
-            haut = fin;
-        }
         copier_court(a(ici), source, n);
+        if (fin > haut) haut = fin;
         if (fin > change) change = fin;
-        recadrer();
     }
+    // poser where the window must grow or a page edge may be reached: the
+    // first byte of the run to reach one is noted.
+    void poser_au_bord(const char *source, size_t n, bool fin_de_ligne);
 };
 
 // What the window changed goes into the file (the byte that reached a page
@@ -94,6 +83,12 @@ struct t_ombre {
 void envoyer(t_contexte &e, t_ombre &o);
 // After a value or a separator: the window is written when a page edge was
 // reached, or when it holds many rows' worth.
-void envoyer_s_il_faut(t_contexte &e, t_ombre &o);
+inline void envoyer_s_il_faut(t_contexte &e, t_ombre &o) {
+    if (o.passage || o.change - o.debut > FENETRE_MID) envoyer(e, o);
+}
 // The comma between two values, then envoyer_s_il_faut.
-void poser_un_separateur(t_contexte &e, t_ombre &o);
+inline void poser_un_separateur(t_contexte &e, t_ombre &o) {
+    o.poser(",", 1, false);
+    o.ici += 1;
+    envoyer_s_il_faut(e, o);
+}

@@ -273,15 +273,11 @@ void ligne_illisible(t_session &e) {
 
 namespace {
 
-// What lire_sauf_eol_et_test_eof would read into t_ligne_lue (n characters
-// at most), taken where it stands: a piece of n characters before the line
+// What lire_sauf_eol_et_test_eof would read into t_ligne_lue (k characters
+// at most), taken where it stands: a piece of k characters before the line
 // goes on, or a whole line with its end; false, nothing read, for anything
-// else (an empty line, a line end among the n characters, a page edge),
-// which the reader then reads.
-bool e_lire_en_place(t_session &e, t_flux *flux, int n) {
-    int k = n < TAILLE_LIGNE_LUE ? n : TAILLE_LIGNE_LUE - 1;  // what the reader is asked for
-    if (k <= 0) return false;
-    verifier_arret(e);
+// else (an empty line, a line end among the k characters, a page edge).
+bool e_piece_ou_ligne_en_place(t_session &e, t_flux *flux, int k) {
     if (const char *champ = flux->voir_champ_e00(static_cast<size_t>(k), static_cast<size_t>(k))) {
         std::memcpy(e.t_ligne_lue, champ, static_cast<size_t>(k));
         e.t_ligne_lue[k] = '\0';
@@ -298,6 +294,20 @@ bool e_lire_en_place(t_session &e, t_flux *flux, int n) {
     e.t_ligne_lue[texte + 1] = '\0';
     flux->prendre_ligne_e00(vue.longueur, vue.fin);
     return true;
+}
+
+// The same, n characters asked, from where the stream stands or after the
+// line end that stands there (the end of the line before, read up to it):
+// the reader passes over that line end as over an empty line and reads on,
+// which the caller does when this answers false.
+bool e_lire_en_place(t_session &e, t_flux *flux, int n) {
+    int k = n < TAILLE_LIGNE_LUE ? n : TAILLE_LIGNE_LUE - 1;  // what the reader is asked for
+    if (k <= 0) return false;
+    verifier_arret(e);
+    if (e_piece_ou_ligne_en_place(e, flux, k)) return true;
+    if (!flux->e_prendre_fin_de_ligne_e00()) return false;
+    verifier_arret(e);  // as the reader's next line
+    return e_piece_ou_ligne_en_place(e, flux, k);
 }
 
 }  // namespace

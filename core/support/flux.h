@@ -85,6 +85,10 @@ public:
         if (debut[n - 1] == ' ' || e_fin_de_ligne_dans(debut, n)) return nullptr;
         return debut;
     }
+    // A line end (LF or CR LF) at the position, in the page before column
+    // 80, taken as the line reader takes an empty line; false, nothing
+    // moved, for anything else (the reader's own cases).
+    bool e_prendre_fin_de_ligne_e00();
     void avancer(size_t n) { pos_ += static_cast<int64_t>(n); }
     // Walks, in place, the fields of n characters that follow one another on
     // E00 lines (nombre at most): see support/champs_e00.h, which defines it.

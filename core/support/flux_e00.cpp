@@ -337,6 +337,19 @@ bool t_flux::voir_ligne_e00_suivante(const t_vue_e00 &vue, t_vue_e00 &suivante) 
     return e_vue_de_ligne(debut, bout, fin_page, buf_ + page_, suivante);
 }
 
+bool t_flux::e_prendre_fin_de_ligne_e00() {
+    if (!e00_ || fin_ || pos_ < base_ || pos_ >= base_ + long_ || pos_ >= limite_) return false;
+    const char *ici = buf_ + (pos_ - base_);
+    if (*ici == '\n') {
+        prendre_ligne_e00(0, 1);
+    } else if (*ici == '\r' && pos_ + 1 < base_ + long_ && ici[1] == '\n') {
+        prendre_ligne_e00(0, 2);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void t_flux::prendre_lignes_e00(const t_vue_e00 &derniere) {
     pos_ = base_ + (derniere.octets - buf_);
     debut_ligne_ = pos_;

@@ -56,6 +56,14 @@ bool lire_point_de_travail(t_session &e, const t_couverture &cv, char *point) {
     return false;
 }
 
+// The point of a whole record (its 28 characters, then the zero), as
+// lire_point_de_travail gives it.
+void point_de_l_enregistrement(char *point, const char *enregistrement) {
+    std::memcpy(point, enregistrement, 16);
+    std::memcpy(point + 12, enregistrement + 12, 16);
+    point[LONGUEUR_POINT_SIMPLE] = '\0';
+}
+
 // One record of single-precision points as written (28 bytes without CR,
 // LF or zero, then CR LF; 30 bytes to read at r) put at d as its point line
 // (ecrire_ligne_de_point's bytes, 31 at most): answers the bytes put, 0
@@ -121,19 +129,9 @@ int64_t l_copier_des_enregistrements(t_session &e, const char *page, int64_t lon
     }
     if (faits == 0) return 0;
     dernier = r - pas;
-    std::memcpy(point, dernier, 16);
-    std::memcpy(point + 12, dernier + 12, 16);
-    point[L] = '\0';
+    point_de_l_enregistrement(point, dernier);
     e.map_info.s_flux->ecrits(static_cast<size_t>(d - debut));
     return faits;
-}
-
-// The point of a whole record (its 28 characters, then the zero), as
-// lire_point_de_travail gives it.
-void point_de_l_enregistrement(char *point, const char *enregistrement) {
-    std::memcpy(point, enregistrement, 16);
-    std::memcpy(point + 12, enregistrement + 12, 16);
-    point[LONGUEUR_POINT_SIMPLE] = '\0';
 }
 
 // The same from the position of the coordinates file on (where the reads

@@ -203,34 +203,22 @@ void affiche_pourcentage_analyse(t_session &e, t_seuils_analyse &seuils) {
     }
 }
 
+void copier_comme_ligne_lue(char *tampon, const char *octets, size_t n) {
+    std::memcpy(tampon, octets, n);
+    tampon[n] = '\n';
+    tampon[n + 1] = '\0';
+}
+
 int64_t l_lignes_passees_en_place(t_session &e, int64_t maximum, const t_seuils_analyse *seuils, bool avant_une_table) {
-    t_flux *flux = e.s_arc_info;
-    t_flux::t_vue_e00 vue{};
-    if (maximum <= 0 || !flux->voir_ligne_e00(0, vue)) return 0;
-    const char *premiere = vue.octets;
-    const int64_t debut = flux->position();
-    const bool une_seule = e.s_source_arc_info != nullptr;
-    t_flux::t_vue_e00 prise{};
+    const char *derniere = nullptr;
     size_t texte = 0;
-    int64_t passees = 0;
-    for (;;) {
-        size_t longueur = vue.longueur;  // what the reader gives: the closing blanks left out
-        while (longueur > 0 && vue.octets[longueur - 1] == ' ') --longueur;
-        if (g_arret_demande || longueur == 0 || vue.zero) break;
-        if (avant_une_table && e_ligne_de_table_en_place(vue.octets, longueur, vue.lisibles)) break;
-        prise = vue;
-        texte = longueur;
-        ++passees;
-        if (passees == maximum || une_seule || !flux->voir_ligne_e00_suivante(prise, vue)) break;
-        int64_t apres = debut + (vue.octets - premiere);
-        if (seuils != nullptr && (apres < seuils->l_bas || apres >= seuils->l_haut)) break;  // a new value to show
-    }
-    if (passees > 0) {
-        std::memcpy(e.t_ligne_lue, prise.octets, texte);
-        e.t_ligne_lue[texte] = '\n';
-        e.t_ligne_lue[texte + 1] = '\0';
-        flux->prendre_lignes_e00(prise);
-    }
+    int64_t passees = l_parcourir_lignes_en_place(e, maximum, seuils, [&](const t_flux::t_vue_e00 &vue, size_t n) {
+        if (avant_une_table && e_ligne_de_table_en_place(vue.octets, n, vue.lisibles)) return false;
+        derniere = vue.octets;
+        texte = n;
+        return true;
+    });
+    if (passees > 0) copier_comme_ligne_lue(e.t_ligne_lue, derniere, texte);
     return passees;
 }
 
@@ -286,12 +274,9 @@ bool e_piece_ou_ligne_en_place(t_session &e, t_flux *flux, int k) {
     }
     t_flux::t_vue_e00 vue{};
     if (k < TAILLE_LIGNE_LUE - 1 || !flux->voir_ligne_e00(0, vue)) return false;
-    size_t texte = vue.longueur;
-    while (texte > 0 && vue.octets[texte - 1] == ' ') --texte;
+    size_t texte = vue.texte();
     if (texte == 0) return false;  // an empty line, which the reader passes over
-    std::memcpy(e.t_ligne_lue, vue.octets, texte);
-    e.t_ligne_lue[texte] = '\n';
-    e.t_ligne_lue[texte + 1] = '\0';
+    copier_comme_ligne_lue(e.t_ligne_lue, vue.octets, texte);
     flux->prendre_ligne_e00(vue.longueur, vue.fin);
     return true;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "support/etat.h"
+#include "support/plateforme.h"
 
 
 
@@ -49,6 +50,37 @@ struct t_seuils_analyse {
 // Shows the analysis percentage of s_arc_info's position in the input, when
 // it changed; keeps in seuils the positions of that value.
 void affiche_pourcentage_analyse(t_session &e, t_seuils_analyse &seuils);
+// Puts the n characters of a line into tampon as the line reader leaves
+// it there: its end as "\n", then the terminating zero (n + 2 bytes).
+void copier_comme_ligne_lue(char *tampon, const char *octets, size_t n);
+// Walks the lines that follow as they stand in the input's page, each as
+// the line reader would give it (whole there, ended within 80 columns,
+// neither empty nor holding a NUL): prendre(vue, n) answers whether it
+// takes the line seen, of n characters. The walk stops at a line not taken, after
+// maximum lines, when a stop is asked, after one line of a compressed
+// input, and, with seuils, before a line that leaves the span of the value
+// shown. The lines taken are passed; answers how many.
+template <class F>
+int64_t l_parcourir_lignes_en_place(t_session &e, int64_t maximum, const t_seuils_analyse *seuils, F &&prendre) {
+    t_flux *flux = e.s_arc_info;
+    t_flux::t_vue_e00 vue{};
+    if (maximum <= 0 || !flux->voir_ligne_e00(0, vue)) return 0;
+    const char *premiere = vue.octets;
+    const int64_t debut = flux->position();
+    const bool une_seule = e.s_source_arc_info != nullptr;
+    t_flux::t_vue_e00 prise{};
+    int64_t prises = 0;
+    for (;;) {
+        size_t texte = vue.texte();
+        if (g_arret_demande || texte == 0 || vue.zero || !prendre(vue, texte)) break;
+        prise = vue;
+        if (++prises == maximum || une_seule || !flux->voir_ligne_e00_suivante(prise, vue)) break;
+        int64_t ici = debut + (vue.octets - premiere);
+        if (seuils != nullptr && (ici < seuils->l_bas || ici >= seuils->l_haut)) break;  // a new value to show
+    }
+    if (prises > 0) flux->prendre_lignes_e00(prise);
+    return prises;
+}
 // Passes, as they stand in the input's page, up to maximum of the lines
 // that follow which lire_sauf_eol would read as they are (whole there,
 // ended within 80 columns, neither empty nor holding a NUL), the last one

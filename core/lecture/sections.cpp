@@ -136,34 +136,17 @@ bool e_debut_de_donnees(char c) { return c == ' ' || c == '-' || c == '+' || (c 
 // other line, and when a stop is asked, all of which the line reader then
 // reads; the lines counted are passed. False when none was.
 bool e_lignes_de_donnees_en_place(t_etat &e, t_compteur_d_enregistrements &compteur, const t_seuils_analyse &seuils) {
-    t_flux *flux = e.s_arc_info;
-    t_flux::t_vue_e00 vue{};
-    if (!flux->voir_ligne_e00(0, vue)) return false;
-    const char *premiere = vue.octets;
-    const int64_t debut = flux->position();
-    const bool une_seule = e.s_source_arc_info != nullptr;
-    t_flux::t_vue_e00 prise{};
-    bool pris = false;
-    for (;;) {
-        size_t longueur = vue.longueur;  // what the reader gives: the closing blanks left out
-        while (longueur > 0 && vue.octets[longueur - 1] == ' ') --longueur;
-        if (g_arret_demande || longueur == 0 || vue.zero || !e_debut_de_donnees(vue.octets[0])) break;
+    auto compter = [&](const t_flux::t_vue_e00 &vue, size_t n) {
+        if (!e_debut_de_donnees(vue.octets[0])) return false;
         if (compteur.e_attend_des_morceaux()) {
-            compteur.morceaux(static_cast<int64_t>(longueur));
+            compteur.morceaux(static_cast<int64_t>(n));
         } else {
-            std::memcpy(e.t_ligne_lue, vue.octets, longueur);
-            e.t_ligne_lue[longueur] = '\n';
-            e.t_ligne_lue[longueur + 1] = '\0';
+            copier_comme_ligne_lue(e.t_ligne_lue, vue.octets, n);
             compteur.ligne(e.t_ligne_lue);
         }
-        prise = vue;
-        pris = true;
-        if (une_seule || !flux->voir_ligne_e00_suivante(prise, vue)) break;
-        int64_t ici = debut + (vue.octets - premiere);
-        if (ici < seuils.l_bas || ici >= seuils.l_haut) break;  // a new percentage to show
-    }
-    if (pris) flux->prendre_lignes_e00(prise);
-    return pris;
+        return true;
+    };
+    return l_parcourir_lignes_en_place(e, INT64_MAX, &seuils, compter) > 0;
 }
 
 // A data line of a section whose columns are read: text past column 80

@@ -126,6 +126,13 @@ public:
         size_t fin;
         size_t lisibles;
         bool zero;
+        // The line's characters as the line reader gives them: its closing
+        // blanks left out.
+        size_t texte() const {
+            size_t n = longueur;
+            while (n > 0 && octets[n - 1] == ' ') --n;
+            return n;
+        }
     };
     bool voir_ligne_e00(size_t colonne, t_vue_e00 &vue) const;
     // The line after one seen so, as voir_ligne_e00(0) would see it once

@@ -62,6 +62,9 @@ struct t_ombre {
     void recadrer() { sans_bord = std::min(bord_de_page(haut), debut + static_cast<int64_t>(octets.size())); }
     // n bytes at ici, which does not move: where the window has room and
     // no page edge is reached, by one short copy; otherwise by poser_au_bord.
+#if defined(__GNUC__)
+    __attribute__((always_inline))
+#endif
     void poser(const char *source, size_t n, bool fin_de_ligne) {
         int64_t fin = ici + static_cast<int64_t>(n);
         if (fin > sans_bord) {

@@ -35,12 +35,15 @@ t_forme forme_de(const char *c, int n, size_t lisibles) {
             unsigned garde = n - b >= 16 ? 0xFFFFu : (1u << (n - b)) - 1u;
             unsigned texte = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blanc))) & garde;
             __m128i speciaux = _mm_or_si128(_mm_cmpeq_epi8(v, virgule), _mm_cmpeq_epi8(v, guillemet));
+            __m128i nuls = _mm_cmpeq_epi8(v, nul);
             if (texte != 0) {
                 if (f.debut == n) f.debut = b + __builtin_ctz(texte);
                 f.fin = b + 32 - __builtin_clz(texte);
             }
+            // Most blocks hold neither: one test for both.
+            if ((static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(speciaux, nuls))) & garde) == 0) continue;
             f.special = f.special || (static_cast<unsigned>(_mm_movemask_epi8(speciaux)) & garde) != 0;
-            f.nul = f.nul || (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, nul))) & garde) != 0;
+            f.nul = f.nul || (static_cast<unsigned>(_mm_movemask_epi8(nuls)) & garde) != 0;
         }
         return f;
     }

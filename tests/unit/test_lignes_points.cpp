@@ -13,6 +13,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../console/sortie_console.h"
@@ -393,6 +394,24 @@ TEST(LignesMid, VirguleDansUnNombre) {
     EXPECT_EQ(lire_fichier(dossier(chemin) + "rangee.MID"),
               en_crlf("5,Rue de la Paix,\"12,500\",27/05/1995\n6,\"Paris, 8e\",3.250,01/06/1995\n"));
     EXPECT_NE(r.ecran.find("Attention : 2 champs de type caractère contiennent"), std::string::npos);
+}
+
+// A NUL byte in a value is written as nothing, where the value is taken in
+// place as where it is read a character at a time: in a number (its blanks
+// after the NUL then kept), in a text, in a text that is quoted.
+TEST(LignesMid, OctetNulDansUneValeur) {
+    std::string e00 = fixture("rangee.e00");
+    const std::pair<const char *, size_t> nuls[] = {{"          5Rue", 4}, {"Rue de la Paix", 3}, {"Paris, 8e", 7}};
+    for (const auto &[texte, decalage] : nuls) {
+        size_t i = e00.find(texte);
+        ASSERT_NE(i, std::string::npos) << texte;
+        e00[i + decalage] = '\0';
+    }
+    std::string chemin = preparer("mid_nul", "rangee.e00", e00);
+    auto r = convertir({chemin});
+    ASSERT_EQ(r.statut, 0) << r.ecran;
+    EXPECT_EQ(lire_fichier(dossier(chemin) + "rangee.MID"),
+              en_crlf("     5,Ruede la Paix,12.500,27/05/1995\n6,\"Paris, e\",3.250,01/06/1995\n"));
 }
 
 // A record cut by the end of the file stops the run; the MID keeps what was

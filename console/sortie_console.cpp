@@ -212,9 +212,8 @@ bool t_sortie_console::compte(t_rang_de_compte rang, const char *legende, int64_
         if (!objets) legende_ouverts_ecrite_ = true;
     }
     char t[32];
-    char *fin = formater_entier(t, valeur, 4, false);  // as "%4lld"
-    *fin = '\0';
-    if (e_compte_en_place(ligne, t, static_cast<size_t>(fin - t))) return true;
+    *formater_entier(t, valeur, 4, false) = '\0';  // as "%4lld"
+    if (e_compte_en_place(ligne, t)) return true;
     aller_a(41, ligne);
     return texte(t);
 }
@@ -223,17 +222,15 @@ bool t_sortie_console::compte(t_rang_de_compte rang, const char *legende, int64_
 // texte would put them, when that row is kept and nothing else is due (no
 // width to wrap at, no row to write out): every object of a phase but the
 // first. false, nothing done, otherwise.
-bool t_sortie_console::e_compte_en_place(int ligne, const char *chiffres, size_t n) {
+bool t_sortie_console::e_compte_en_place(int ligne, const char *chiffres) {
     long rang_vu = ligne - premiere_;
-    if (curseur_mobile_ || defaut_ || largeur_ > 0 || n == 0 || rang_vu < 0 || rang_vu > LIGNES_GARDEES ||
+    if (curseur_mobile_ || defaut_ || largeur_ > 0 || chiffres[0] == '\0' || rang_vu < 0 || rang_vu > LIGNES_GARDEES ||
         rang_vu >= static_cast<long>(lignes_.size())) {
         return false;
     }
-    std::u32string &rang = lignes_[static_cast<size_t>(rang_vu)];
-    if (rang.size() < 40 + n) rang.resize(40 + n, U' ');
-    for (size_t k = 0; k < n; ++k) rang[40 + k] = static_cast<unsigned char>(chiffres[k]);
     ligne_ = ligne;
-    colonne_ = 41 + static_cast<int>(n);
+    colonne_ = 41;
+    poser_ascii(chiffres);
     return true;
 }
 

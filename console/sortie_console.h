@@ -41,7 +41,7 @@ public:
 private:
     // Cursor addressing (1-based column and row).
     bool aller_a(int colonne, int ligne);
-    bool e_compte_en_place(int ligne, const char *chiffres, size_t n);
+    bool e_compte_en_place(int ligne, const char *chiffres);
     bool envoyer(bool tout);
     void poser(char32_t c);
     void poser_ascii(const char *texte);
